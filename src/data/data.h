@@ -1,0 +1,30 @@
+// Game data files: discovery, validation, loading, and the two screens whose
+// pictures come from the overlay file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+void scanGameFiles();
+void loadGameInfo();
+void loadGameStructure();
+void loadScreen();
+// Rebuild activeClues, introLines and closingLines for the current level.
+void buildLevelLists();
+void drawSelectionScreen();
+void drawGameScreen();
+
+// --- file operations (current directory, names as the game passes them) ----
+int32_t fileSize(const std::string& name);
+int16_t countMatchingFiles(const std::string& pattern);
+void listMatchingFiles(const std::string& pattern, std::vector<std::string>& names);
+void readBlock(std::FILE* file, std::span<uint8_t> destination);
+void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset,
+               int keySize);
+void applyKeyStream(std::span<uint8_t> text, std::span<const uint8_t> key);
+// Overwrite bytes at `offset` of an existing file without changing its
+// length; a missing or read-only file is left alone (returns false).
+bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes);

@@ -1,0 +1,77 @@
+// The one seam between the game's machine (platform.h) and a host.
+//
+// - The devices' state (screen, palette, mouse driver record, key buffer)
+//   lives in the platform layer itself and is the same for every host; a
+//   backend only feeds it events and shows or sounds it.
+// - Every platform call first calls Backend::poll(): the SDL backend pumps
+//   events and presents a changed screen there; the simulated machine
+//   advances its virtual clock and steps its script there.
+// - Ending the program from anywhere (quit confirmed, window closed, script
+//   done) throws ProgramExit; the entry catches it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct ProgramExit {
+  int status;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool hasMouse() = 0;
+  // Called at the start of every platform call.
+  virtual void poll() = 0;
+  // Current tick count (no other effect).
+  virtual int32_t ticks() = 0;
+  // Tick count with its fraction, for traces.
+  virtual double preciseTicks() = 0;
+  // A square wave of `frequency` Hz (>= 37) while waiting for `ticks` tick
+  // boundaries; returns when the tone has ended.
+  virtual void tone(int frequency, int ticks) = 0;
+  // The game moved the pointer (mouse units); a host with its own pointer follows.
+  virtual void pointerWarped(int x, int y) { (void)x, (void)y; }
+  virtual void modeChanged(bool graphics) { (void)graphics; }
+};
+
+// The running backend; there is always one (a silent null machine by default).
+Backend& backend();
+void setBackend(Backend* b);  // nullptr: back to the null machine
+
+// --- device state shared by all backends ------------------------------------
+namespace machine {
+
+// Screen pixels (row by row) and palette (6-bit levels) as the game drew them.
+const std::array<uint8_t, 320 * 200>& screenPixels();
+const std::array<std::array<uint8_t, 3>, 256>& paletteLevels();
+bool graphicsMode();
+// Bumped on every change of pixels, palette, pointer shape, position or
+// visibility; a presenter compares it with the value it last showed.
+uint64_t changeCount();
+
+// Mouse driver record.
+struct PointerView {
+  int x, y;            // mouse units
+  bool shown;          // visibility counter is 0
+  int hotX, hotY;
+  std::array<uint16_t, 16> screenMask, pointerMask;
+  int xMin, xMax, yMin, yMax;
+};
+PointerView pointer();
+// Host input: absolute position in mouse units (confined by the driver),
+// left/right/middle button changes (1..3), and key texts as readKey returns them.
+void feedPointerPosition(int x, int y);
+void feedButton(int button, bool down);
+void feedKey(const std::string& key);
+
+// The screen as shown: 320x200 RGB (8 bits a channel), with the pointer
+// composed in when it is shown.
+void composeView(std::array<uint8_t, 320 * 200 * 3>& rgb, bool withPointer);
+
+// Back to a freshly powered-on machine (default palette, text mode, no keys,
+// driver not reset).
+void resetMachine();
+
+}  // namespace machine

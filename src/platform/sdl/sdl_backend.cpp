@@ -1,0 +1,1 @@
+// SDL2 host: window, pointer, keyboard, speaker, clock.

@@ -1,0 +1,15 @@
+// Placeholders until game play lands; delete each as it is built.
+#include "data/data.h"
+#include "panel/panel.h"
+#include "play/play.h"
+void playGame() {}
+void moveDials() {}
+void handleInput() {}
+void registerHit() {}
+void registerMiss() {}
+void endClue() {}
+void timeStep() {}
+void nextClue() {}
+void drawPin(int16_t, int16_t) {}
+void updatePanel(int16_t) {}
+void drawGameScreen() {}
