@@ -1,0 +1,78 @@
+// The simulated machine: a virtual clock, scripted input, no window. The
+// headless runner (snaphit-run) and the tests run the real game on it.
+//
+// - Virtual time advances by kQuantum at every platform call (poll) and by
+//   exactly the tone's length in a tone, so a run is fast and the same files,
+//   script and options always give the same trace, byte for byte.
+// - The script is stepped from inside poll(): commands run as soon as the
+//   one before them is done (`wait` and `until` take virtual time).
+// - Stopping (program over, script done, --max-ticks, an `until` running out)
+//   throws ProgramExit out of poll(); the status says which (see RunStatus).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+enum RunStatus : int {
+  kRunOk = 0,           // program ended, script done, or --max-ticks reached
+  kRunScriptError = 2,  // bad usage or a script line that cannot run
+  kRunUntilTimedOut = 4,
+};
+
+struct SimOptions {
+  bool mouse = true;
+  int32_t startTick = 0;
+  double maxTicks = 1000000;  // of virtual time from the start
+  // Stop (kRunOk) once the last script command has run. Tests that call a
+  // procedure directly usually leave it off and let the procedure return.
+  bool stopWhenScriptDone = true;
+  std::string tracePath;  // JSON Lines; empty: no trace
+};
+
+// One parsed script; `error` is non-empty (with the line number) when the
+// text does not parse.
+struct SimScript {
+  struct Command {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+  };
+  std::vector<Command> commands;
+  std::string error;
+};
+SimScript parseSimScript(const std::string& text);
+
+class SimMachine final : public Backend {
+ public:
+  explicit SimMachine(SimOptions options, SimScript script = {});
+  ~SimMachine() override;
+
+  bool hasMouse() override;
+  void poll() override;
+  int32_t ticks() override;
+  double preciseTicks() override;
+  void tone(int frequency, int ticks) override;
+  void pointerWarped(int x, int y) override;
+  void modeChanged(bool graphics) override;
+
+  // Queue more commands (tests may add as they go).
+  void addScript(const std::string& text);
+  bool scriptDone() const;
+  // Output files written by `shot`, `view`, `dump` go relative to the
+  // current directory, like the game's own files.
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The runner's whole job, also callable from tests: reset the game state and
+// the machine, chdir into `dir` (and back afterwards), run programMain on a
+// SimMachine with the script, write the trace's "exit" event, and return the
+// exit status (0, 2 or 4 as RunStatus says; the program's own status when it
+// ended by itself). Errors of the script are reported on stderr.
+int runHeadless(const std::string& dir, const SimOptions& options, const std::string& scriptText);
