@@ -9,6 +9,5 @@ void pauseGame() {}
 void confirmQuitGame() {}
 void waitForClick() {}
 void showPrompt(const std::string&) {}
-void drawCentredText(int16_t, const std::string&, int16_t) {}
 void endGame() {}
 void offerAdjustment() {}

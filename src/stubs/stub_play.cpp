@@ -2,6 +2,7 @@
 #include "data/data.h"
 #include "panel/panel.h"
 #include "play/play.h"
+#include <string>
 void playGame() {}
 void moveDials() {}
 void handleInput() {}
@@ -13,3 +14,4 @@ void nextClue() {}
 void drawPin(int16_t, int16_t) {}
 void updatePanel(int16_t) {}
 void drawGameScreen() {}
+void drawCentredText(int16_t, const std::string&, int16_t) {}
