@@ -1,7 +1,10 @@
 // Writers of both data-file formats, from plain records. The authoring tool
 // builds its files with these, and the tests build their fixtures with them.
 // Every file they return is sealed: signature (game files) and check field
-// for its final length.
+// for its final length. A text line over 255 characters or a text block,
+// clue block or map over 32767 bytes cannot be stored: they throw
+// std::length_error instead of cutting it. Character fields are padded with
+// spaces (or cut) to their width.
 #pragma once
 
 #include <array>
@@ -54,7 +57,8 @@ std::vector<uint8_t> buildOverlayFile(const OverlaySource& overlay);
 // last-byte rule loses nothing.
 std::vector<uint8_t> encodeRegionMap(std::span<const uint8_t, 200 * 150> cells);
 
-// Signature and check field for the bytes' current length.
+// Signature and check field for the bytes' current length (left alone where
+// the bytes are too short to hold them).
 void sealGameFile(std::vector<uint8_t>& bytes);
 void sealOverlayFile(std::vector<uint8_t>& bytes);
 

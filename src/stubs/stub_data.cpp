@@ -11,7 +11,6 @@ int16_t countMatchingFiles(const std::string&) { return 0; }
 void listMatchingFiles(const std::string&, std::vector<std::string>&) {}
 void readBlock(std::FILE*, std::span<uint8_t>) {}
 void sortByKey(std::span<uint8_t>, int, int, int, int) {}
-void applyKeyStream(std::span<uint8_t>, std::span<const uint8_t>) {}
 bool writeFileAt(const std::string&, int64_t, std::span<const uint8_t>) { return false; }
 int32_t scoreValue(const ScoreRecord&) { return 0; }
 std::string formatScoreLine(const ScoreRecord&) { return std::string(33, ' '); }

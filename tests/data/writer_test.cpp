@@ -1,0 +1,78 @@
+// The writers lay files out where the readers look for them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/check.h"
+#include "data/format.h"
+#include "support/fixtures.h"
+
+namespace {
+
+int32_t int32At(const std::vector<uint8_t>& b, size_t offset) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | b[offset + i];
+  return static_cast<int32_t>(v);
+}
+int16_t int16At(const std::vector<uint8_t>& b, size_t offset) {
+  return static_cast<int16_t>(b[offset] | (b[offset + 1] << 8));
+}
+std::string textAt(const std::vector<uint8_t>& b, size_t offset, size_t n) {
+  return std::string(b.begin() + offset, b.begin() + offset + n);
+}
+
+TEST(GameFileWriter, FourLevelGameHasItsHeaderAndTableAtTheFixedOffsets) {
+  auto game = fixtures::tinyGame(2, true, "Boxes", "BOX");
+  game.scoreTables[0][0] = fixtures::scoreRecord("BOX", "ANN", 850, 123, 700);
+  const auto bytes = buildGameFile(game);
+
+  EXPECT_EQ(textAt(bytes, 3, 7), "SNAPHIT");
+  EXPECT_TRUE(checkFieldMatches(std::span(bytes).subspan(10, 8), bytes.size()));
+  EXPECT_EQ(int16At(bytes, 42), -1);
+  EXPECT_EQ(textAt(bytes, 44, 23), "BOX  Boxes             ");
+  EXPECT_EQ(textAt(bytes, 67, 25), "BOX  ANN      850 123 700");
+  // The screen table lists two records, each starting with its three lengths.
+  const int32_t table = int32At(bytes, 34) - 1;
+  ASSERT_EQ(int16At(bytes, table), 2);
+  const int32_t first = int32At(bytes, table + 2) - 1;
+  // Per level "Screen 1 level N" and "Level N done" (17 + 13 bytes) and six empty lines.
+  EXPECT_EQ(int32At(bytes, first + 4), 4 * (17 + 13 + 6));
+  EXPECT_GT(int32At(bytes, first + 8), 0);
+}
+
+TEST(GameFileWriter, OneLevelGamesHaveFourHeadersAndFourTables) {
+  auto game = fixtures::tinyGame(1, false, "Boxes", "BOX");
+  for (int k = 0; k < 4; ++k) game.scoreTables[k][0] = fixtures::scoreRecord("BOX", "P" + std::to_string(k), 10 + k, 1, 1);
+  const auto bytes = buildGameFile(game);
+  EXPECT_EQ(int16At(bytes, 42), 0);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(textAt(bytes, 44 + 23 * k, 23), "BOX" + std::to_string(k + 1) + " Boxes " + std::to_string(k + 1) + "           ");
+    EXPECT_EQ(textAt(bytes, 136 + 250 * k + 5, 2), "P" + std::to_string(k));
+  }
+}
+
+TEST(GameFileWriter, RefusesWhatTheFormatCannotHold) {
+  auto game = fixtures::tinyGame(1);
+  game.infoLines[3] = std::string(256, 'x');
+  EXPECT_THROW(buildGameFile(game), std::length_error);
+}
+
+TEST(OverlayWriter, PlacesEveryPartAtItsOffset) {
+  auto overlay = fixtures::tinyOverlay();
+  overlay.allTimeScores[0] = fixtures::scoreRecord("BOX", "ANN", 850, 123, 700);
+  overlay.backdrop[0] = 200;
+  overlay.panel[0] = 201;
+  overlay.backdropPalette[0] = 0x030201;
+  const auto bytes = buildOverlayFile(overlay);
+  EXPECT_TRUE(checkFieldMatches(std::span(bytes).subspan(10, 8), bytes.size()));
+  EXPECT_EQ(textAt(bytes, 32 + 5, 3), "ANN");
+  EXPECT_EQ(bytes[282], 200);
+  EXPECT_EQ(int32At(bytes, 64282), 0x030201);
+  EXPECT_EQ(bytes[65243], 201);
+  const int32_t page2 = int32At(bytes, 80253);
+  EXPECT_EQ(textAt(bytes, 80258, 13), "Page 2 line 1");
+  const int32_t page3 = int32At(bytes, 80257 + page2);
+  EXPECT_EQ(80257 + page2 + 4 + page3 + 4 + int32At(bytes, 80257 + page2 + 4 + page3), (int32_t)bytes.size());
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Sealing in place: only bytes 3..17 change, so the length stays what the
+// check field says.
+#include "make/seal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/format.h"
+#include "data/writer.h"
+
+namespace {
+
+bool hasGameExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".snp";
+}
+
+int fail(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "snaphit-make seal: %s: %s\n", path.c_str(), why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int runSeal(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return fail(path, "no such file");
+
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) return fail(path, "cannot open for reading and writing");
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  if (std::ferror(file)) {
+    std::fclose(file);
+    return fail(path, "read error");
+  }
+
+  const bool gameFile = hasGameExtension(path);
+  const size_t minimum = gameFile ? format::kMinGameFileSize : format::kMinOverlaySize;
+  if (bytes.size() < minimum) {
+    std::fclose(file);
+    return fail(path, "too short (" + std::to_string(bytes.size()) + " bytes, at least " +
+                          std::to_string(minimum) + " needed for " +
+                          (gameFile ? "a game file" : "an overlay file") + ")");
+  }
+
+  if (gameFile)
+    sealGameFile(bytes);
+  else
+    sealOverlayFile(bytes);
+  const long first = format::kSignatureOffset;
+  const size_t count = format::kCheckOffset + format::kCheckDigits - first;
+  const bool written = std::fseek(file, first, SEEK_SET) == 0 &&
+                       std::fwrite(bytes.data() + first, 1, count, file) == count;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return fail(path, "write error");
+  return 0;
+}
