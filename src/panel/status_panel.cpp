@@ -1,0 +1,109 @@
+// The side panel's moving parts: the speed and skill dials and the rolling
+// five-digit score counter.
+//
+// - The dial angle uses the constant 6.28318 (not 2 pi) and is held in single
+//   precision, while the needle end is worked out in double: v = 45 therefore
+//   stops just short of straight up and floors to x 250.
+// - The counter counts up one by one but redraws only every step-th value;
+//   the normal roll pauses (and ticks) only at multiples of 2^step.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int16_t kPivotX = 251;
+constexpr int16_t kSpeedPivotY = 44;
+constexpr int16_t kSkillPivotY = 104;
+constexpr double kNeedleLength = 22;
+constexpr double kTwoPi = 6.28318;
+constexpr int16_t kNeedleColour = 1;
+constexpr int16_t kSpeedFaceColour = 4;
+constexpr int16_t kSkillFaceColour = 5;
+
+constexpr int16_t kCounterRow = 138;
+constexpr int16_t kCounterColumn = 30;
+constexpr int16_t kDigitColour = 8;
+constexpr int16_t kCounterBackColour = 2;
+constexpr int32_t kCounterWraps = 100000;  // from here on only the last five digits show
+constexpr int16_t kRollTickHz = 1200;
+constexpr int32_t kFastRollParts = 54;     // an adjustment rolls in about 54 redraws
+constexpr int32_t kFastRollMinStep = 20;
+
+void waitOneTick() {
+  const int32_t until = tickCount() + 1;
+  while (tickCount() < until) {
+  }
+}
+
+void drawDial(int16_t pivotY, int16_t value, int16_t faceColour, int16_t& endX, int16_t& endY) {
+  drawLine(kPivotX, pivotY, endX, endY, faceColour);
+  const float theta = static_cast<float>(value * kTwoPi / 180.0);
+  endX = static_cast<int16_t>(std::floor(kPivotX - kNeedleLength * std::cos(double{theta})));
+  endY = static_cast<int16_t>(std::floor(pivotY - kNeedleLength * std::sin(double{theta})));
+  drawLine(kPivotX, pivotY, endX, endY, kNeedleColour);
+}
+
+// n with leading zeros to five digits; only the last five of larger values.
+std::string counterText(int32_t n) {
+  const std::string digits = std::to_string(int64_t{n} + kCounterWraps);
+  return digits.substr(digits.size() - 5);
+}
+
+void redrawCounter(int32_t& shown, int32_t now) {
+  drawText(kCounterRow, kCounterColumn, counterText(shown), kCounterBackColour);
+  shown = now;
+  drawText(kCounterRow, kCounterColumn, counterText(shown), kDigitColour);
+}
+
+void rollScore() {
+  if (gs.score <= gs.shownScore) return;
+  int32_t old = gs.shownScore;
+  const bool fast = gs.scoreAdjusting != 0;
+  int32_t step = 0;
+  int32_t tickStep = 0;
+  if (fast) {
+    step = static_cast<int32_t>(std::nearbyint(gs.score / double{kFastRollParts}));
+    if (step < kFastRollMinStep) step = kFastRollMinStep;
+  } else {
+    step = gs.speedLevel + 2;
+    tickStep = int32_t{1} << step;
+  }
+  while (gs.shownScore != gs.score) {
+    ++gs.shownScore;
+    if (gs.shownScore % step != 0) continue;
+    redrawCounter(old, gs.shownScore);
+    if (fast) {
+      waitOneTick();
+    } else {
+      if (gs.shownScore >= kCounterWraps) waitOneTick();
+      if (gs.shownScore % tickStep == 0) {
+        if (gs.soundOn != 0) speakerTone(kRollTickHz, 1);
+        waitOneTick();
+      }
+    }
+  }
+  redrawCounter(old, gs.shownScore);
+}
+
+}  // namespace
+
+void updatePanel(int16_t element) {
+  switch (element) {
+    case 1:
+      drawDial(kSpeedPivotY, gs.shownSpeed, kSpeedFaceColour, gs.speedNeedleX, gs.speedNeedleY);
+      break;
+    case 2:
+      drawDial(kSkillPivotY, gs.shownSkill, kSkillFaceColour, gs.skillNeedleX, gs.skillNeedleY);
+      break;
+    case 3:
+      rollScore();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,144 @@
+// What comes after every clue: the pace adapts to how much of the last
+// track was left, a finished level hands over to endLevel (late screens give
+// a bonus pin), and the next clue is picked, shown and timed.
+//
+// - Picks are positions in activeClues; with five or more clues a level asks
+//   five different ones, with two to four never the same one twice in a row,
+//   and a level with fewer than two ends the game.
+// - Random picks are worked out in double: a float product can round up to
+//   the count itself, one past the last position.
+// - Clicks made before the clue was shown are never judged: they are
+//   discarded last of all, also when the game has just ended.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "play/play.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int16_t kSlowest = 1, kFastest = 4;
+constexpr int16_t kTrackSpan = 124;   // rows of track before screens and clues shorten it
+constexpr int16_t kMostPins = 10;
+constexpr int16_t kFirstBonusScreen = 4;
+constexpr int16_t kLastLevel = 3;
+constexpr int16_t kBackground = 1;
+constexpr int16_t kClueTextColour = 31;
+constexpr int16_t kStandingPinColour = 15;
+constexpr int16_t kFirstMarkerColour = 9;
+constexpr int kMarkerColours = 5;
+constexpr int16_t kMarkerStartPos = 18;
+
+int floorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+void adjustPace() {
+  const int a = kTrackSpan - 4 * (gs.screenNumber + gs.clueNumber);
+  const int left = a - gs.lastMarkerPos;
+  if (left < floorDiv(3 * a, 10))
+    --gs.speedLevel;
+  else if (left > floorDiv(a, 2))
+    ++gs.speedLevel;
+  if (gs.speedLevel < kSlowest) gs.speedLevel = kSlowest;
+  if (gs.speedLevel > kFastest) gs.speedLevel = kFastest;
+  gs.stepTickCount = 1;
+}
+
+void awardPin() {
+  ++gs.pinsLeft;
+  drawPin(static_cast<int16_t>(212 + 9 * gs.pinsLeft), kStandingPinColour);
+}
+
+void checkCompletion() {
+  const int total = gs.lostClueCount + gs.hitCount;
+  const bool lateScreen = gs.screenNumber >= kFirstBonusScreen && gs.pinsLeft < kMostPins;
+  if (gs.fourLevelGame == 0) {
+    if (total != gs.cluesPerLevel * gs.screenNumber) return;
+    if (lateScreen) awardPin();
+  } else {
+    if (total != (4 * gs.screenNumber + gs.level - 3) * gs.cluesPerLevel) return;
+    if (lateScreen && gs.level == kLastLevel) awardPin();
+  }
+  endLevel();
+}
+
+int16_t randomPick() {
+  return static_cast<int16_t>(std::floor(gs.activeClueCount * double{randomUnit()}));
+}
+
+bool pickedBefore(int16_t pos) {
+  for (int i = 1; i < gs.clueNumber; ++i)
+    if (gs.recentPicks[i] == pos) return true;
+  return false;
+}
+
+// False when the level has too few clues to play.
+bool pickClue() {
+  int16_t pos = 0;
+  if (gs.cluesPerLevel == 5 && gs.activeClueCount > 4) {
+    if (gs.clueNumber == 1) {
+      pos = randomPick();
+      gs.recentPicks[1] = pos;
+      for (int i = 2; i <= 5; ++i) gs.recentPicks[i] = -1;
+    } else if (gs.clueNumber <= 5) {
+      do pos = randomPick();
+      while (pickedBefore(pos));
+      gs.recentPicks[gs.clueNumber] = pos;
+    } else {
+      pos = randomPick();
+    }
+  } else if (gs.activeClueCount <= 1) {
+    return false;
+  } else {
+    do pos = randomPick();
+    while (pos == gs.currentClue);
+  }
+  gs.currentClue = pos;
+  return true;
+}
+
+void showClue() {
+  const int k = gs.activeClues[gs.currentClue];
+  std::vector<std::string> lines;
+  for (const std::string& line : gs.clueText[gs.level][k])
+    if (!line.empty()) lines.push_back(line);
+  static constexpr int16_t kRows[4][3] = {{}, {173}, {168, 177}, {164, 173, 182}};
+  for (size_t i = 0; i < lines.size(); ++i)
+    drawCentredText(kRows[lines.size()][i], lines[i], kClueTextColour);
+  fillBox(305, 36, 310, 46, gs.markerColour);
+  gs.lastStepTick = tickCount();
+}
+
+void discardClicks() {
+  int16_t buttons = 0, presses = 0;
+  mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+}
+
+}  // namespace
+
+void nextClue() {
+  if (gs.gameOver != -1) {
+    adjustPace();
+    checkCompletion();
+  }
+  if (gs.gameOver != -1) {
+    fillBox(7, 160, 206, 194, kBackground);
+    ++gs.clueNumber;
+    gs.markerPos = kMarkerStartPos;
+    const int16_t before = gs.markerColour;
+    do gs.markerColour = static_cast<int16_t>(
+           std::floor(double{randomUnit()} * kMarkerColours + kFirstMarkerColour));
+    while (gs.markerColour == before);
+    if (!pickClue()) {
+      gs.gameOver = -1;
+      return;
+    }
+    showClue();
+  }
+  discardClicks();
+}

@@ -1,0 +1,117 @@
+// The time step: the marker sliding down its track at the current pace, the
+// speed rating, the time-out, and the CAM assist pulling the pointer towards
+// the asked object.
+//
+// - The track is free wherever it still has the background colour; the
+//   first other row under the marker (an end mark) ends the clue's time.
+// - CAM creeps at most 8 pixels per axis per step towards the nearest of the
+//   clue's three reference points (the later point wins a tie) and rests as
+//   soon as the pointer lies on one of the asked regions.
+// - The pointer's cell is looked up in the region map only when it lies on
+//   the map; off the map CAM simply keeps pulling.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "play/play.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int kMapWidth = 200;
+constexpr int kMapHeight = 150;
+constexpr int16_t kCamStartPos = 35;  // CAM waits until the marker has moved 18 rows
+constexpr int kCamStride = 8;
+constexpr int16_t kBackground = 1;
+constexpr int16_t kMarkerLeft = 305, kMarkerRight = 310;
+constexpr int16_t kTickEvery = 6;
+
+struct Tone {
+  int16_t hz, ticks;
+};
+constexpr Tone kLossTones[] = {{1600, 1}, {1200, 1}, {900, 1}, {450, 1}, {225, 3}};
+
+int floorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
+int16_t roundedDistance(int dx, int dy) {
+  return static_cast<int16_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy))));
+}
+
+int stepTowards(int from, int to) {
+  const int d = to - from;
+  if (std::abs(d) < kCamStride) return to;
+  return d > 0 ? from + kCamStride : from - kCamStride;
+}
+
+void camAssist() {
+  int16_t mx = 0, my = 0, buttons = 0;
+  mouseState(mx, my, buttons);
+  const int y = my - 5;
+  const int x = floorHalf(mx) - 6;
+  const int k = gs.activeClues[gs.currentClue];
+  if (x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight) {
+    const int region = gs.regionMap[y * kMapWidth + x] - 1;
+    if (bitIsSet(gs.clueMask[k], static_cast<uint16_t>(region)) != 0) return;
+  }
+  const auto& px = gs.cluePointX[k];
+  const auto& py = gs.cluePointY[k];
+  int16_t d[3];
+  for (int p = 0; p < 3; ++p) d[p] = roundedDistance(px[p] - x, py[p] - y);
+  int target = 0;
+  if (d[1] > d[0])
+    target = d[2] > d[0] ? 0 : 2;
+  else
+    target = d[2] > d[1] ? 1 : 2;
+  const int nx = stepTowards(x, px[target]);
+  const int ny = stepTowards(y, py[target]);
+  mouseSetPosition(static_cast<int16_t>(2 * nx + 13), static_cast<int16_t>(ny + 5));
+}
+
+void updateSpeedRating() {
+  const int pace = std::abs(gs.speedLevel - 5);
+  const auto base = static_cast<int32_t>(std::nearbyint(1000.0 / pace));
+  int32_t speedNow = base / (gs.markerPos - 17);
+  if (speedNow > gs.speedRating) speedNow = gs.speedRating;
+  const int32_t v = (gs.speedTotal + speedNow) / (gs.lostClueCount + gs.hitCount + 1);
+  gs.speedRating = static_cast<int16_t>(v > 100 ? 100 : (v < 0 ? 0 : v));
+}
+
+void timeOut() {
+  if (gs.soundOn != 0)
+    for (const Tone& t : kLossTones) speakerTone(t.hz, t.ticks);
+  ++gs.lostClueCount;
+  // A timed-out clue counts three misses in all, whatever was missed before.
+  gs.missCount = static_cast<int16_t>(gs.missCount - gs.clueMisses + 3);
+  gs.skillRating = static_cast<int16_t>(int32_t{100} * gs.hitCount / (gs.hitCount + gs.missCount));
+  gs.clueMisses = 3;
+  endClue();
+  nextClue();
+}
+
+}  // namespace
+
+void timeStep() {
+  if (gs.gameOver == -1) return;
+  gs.lastStepTick = tickCount();
+  if (gs.markerPos > kCamStartPos && gs.camOn != 0) camAssist();
+
+  ++gs.stepTickCount;
+  if (!(std::abs(gs.speedLevel - 5) < gs.stepTickCount)) return;
+  gs.stepTickCount = 1;
+
+  if (gs.markerPos % kTickEvery == 0 && gs.soundOn != 0)
+    speakerTone(static_cast<int16_t>(20 * gs.markerPos + 5000), 1);
+
+  updateSpeedRating();
+
+  if (readPixel(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 29)) == kBackground) {
+    fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 18), kMarkerRight,
+            static_cast<int16_t>(gs.markerPos + 18), kBackground);
+    ++gs.markerPos;
+    fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 28), kMarkerRight,
+            static_cast<int16_t>(gs.markerPos + 28), gs.markerColour);
+    return;
+  }
+  timeOut();
+}

@@ -1,0 +1,150 @@
+// A small simulated PC for calling game-play procedures one at a time: a
+// virtual tick clock that moves on a little at every platform call and by a
+// tone's length in a tone, timed input events, and a fresh game state.
+//
+// - Input is fed at virtual times (at(t, ...)), or at once before a call.
+// - A run that never ends (a wait nobody answers) stops with ProgramExit
+//   once the clock passes `limit`, so a faulty procedure fails its test
+//   instead of hanging it.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "support/recording_trace.h"
+#include "shell/game_state.h"
+#include "support/fixtures.h"
+
+class PlayMachine final : public Backend {
+ public:
+  static constexpr double kQuantum = 1.0 / 128;  // virtual ticks per platform call
+  static constexpr int kTimedOut = 99;
+
+  double now = 1000;      // the game reads nothing into an early zero
+  double limit = 200000;  // ticks
+  RecordingTrace trace;
+
+  PlayMachine() {
+    machine::resetMachine();
+    resetGameState();
+    setBackend(this);
+    gs.mousePresent = mouseReset();
+    enterGraphicsMode();
+  }
+  ~PlayMachine() override { setBackend(nullptr); }
+
+  // Runs `action` once the clock has reached `tick`.
+  void at(double tick, std::function<void()> action) {
+    events_.push_back({tick, std::move(action)});
+  }
+  // The same every `period` ticks from `first` on, `count` times.
+  void every(double first, double period, int count, const std::function<void()>& action) {
+    for (int i = 0; i < count; ++i) at(first + i * period, action);
+  }
+
+  // Input as the driver would see it, in mouse units.
+  static void pointAt(int mx, int my) { machine::feedPointerPosition(mx, my); }
+  static void click(int mx, int my) {
+    machine::feedPointerPosition(mx, my);
+    machine::feedButton(1, true);
+    machine::feedButton(1, false);
+  }
+  // A click on a picture point (0..199 x 0..149).
+  static void clickPicture(int px, int py) {
+    click(fixtures::mouseX(px), fixtures::mouseY(py));
+  }
+  static void key(const std::string& k) { machine::feedKey(k); }
+
+  static int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+  static std::array<uint8_t, 3> levels(int index) { return machine::paletteLevels()[index]; }
+
+  bool hasMouse() override { return true; }
+  void poll() override {
+    now += kQuantum;
+    fire();
+  }
+  int32_t ticks() override { return static_cast<int32_t>(std::floor(now)); }
+  double preciseTicks() override { return now; }
+  void tone(int, int ticks) override {
+    now += ticks;
+    fire();
+  }
+
+ private:
+  struct Event {
+    double at;
+    std::function<void()> action;
+  };
+  std::vector<Event> events_;
+  bool firing_ = false;
+
+  void fire() {
+    if (now > limit) throw ProgramExit{kTimedOut};
+    if (firing_) return;
+    firing_ = true;
+    for (bool again = true; again;) {
+      again = false;
+      for (size_t i = 0; i < events_.size(); ++i) {
+        if (events_[i].at <= now) {
+          auto action = std::move(events_[i].action);
+          events_.erase(events_.begin() + static_cast<long>(i));
+          action();
+          again = true;
+          break;
+        }
+      }
+    }
+    firing_ = false;
+  }
+};
+
+// A played screen in the game state, without any file: the six boxes of the
+// tiny fixture game (box k is region k and clue k), its picture in
+// imageBuffer, all six clues active on level 0, screen 1, the first game's
+// play fields as playGame leaves them before the first clue.
+inline void setUpBoxScreen(int16_t screen = 1) {
+  const ScreenSource s = fixtures::tinyScreen(screen);
+  gs.regionMap = s.regionMap;
+  for (int k = 0; k < 76; ++k) {
+    gs.clueMask[k] = s.clueMask[k];
+    gs.cluePointX[k] = s.pointX[k];
+    gs.cluePointY[k] = s.pointY[k];
+    for (int level = 0; level < 4; ++level) gs.clueText[level][k] = s.clueText[k][level];
+  }
+  gs.imageBuffer[1] = 200 * 8;
+  gs.imageBuffer[2] = 150;
+  auto block = gs.imageBlock();
+  for (int i = 0; i < 200 * 150; ++i) block[4 + i] = s.picture[i];
+  gs.activeClueCount = fixtures::kBoxCount;
+  for (int k = 0; k < fixtures::kBoxCount; ++k) gs.activeClues[k] = static_cast<int16_t>(k);
+  gs.screenNumber = screen;
+  gs.screenCount = 3;
+  gs.level = 0;
+  gs.fourLevelGame = -1;
+  gs.cluesPerLevel = 5;
+  gs.pinsLeft = 3;
+  gs.speedLevel = 2;
+  gs.stepTickCount = 1;
+  gs.soundOn = -1;
+  gs.gameOver = 0;
+  gs.markerColour = 9;
+  // The track free from row 18 to 148, with the frame's end band at 149.
+  fillBox(303, 18, 312, 148, 1);
+  fillBox(303, 149, 312, 149, 2);
+  seedRandom(7);
+}
+
+// Asks clue `k` (a box) as if nextClue had picked it: marker at the top.
+inline void askClue(int16_t k, int16_t clueNumber = 1) {
+  gs.currentClue = k;
+  gs.clueNumber = clueNumber;
+  gs.markerPos = 18;
+  fillBox(305, 36, 310, 46, gs.markerColour);
+  gs.lastStepTick = tickCount();
+}
