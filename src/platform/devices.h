@@ -1,0 +1,59 @@
+// Private to the platform layer: the device state behind platform.h and
+// backend.h, shared by the device files (screen, palette, text, mouse,
+// keyboard, timer). Game code never includes this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace machine::detail {
+
+inline constexpr int kPaletteSize = 256;
+inline constexpr int kLevelMask = 0x3F;  // the DAC keeps 6 bits a channel
+inline constexpr int kColourMask = 0xFF;
+
+using Palette = std::array<std::array<uint8_t, 3>, kPaletteSize>;
+
+// Screen memory of mode 13h: one byte a pixel, row by row.
+extern std::array<uint8_t, 320 * 200> screen;
+// The DAC's 256 entries, 6-bit levels.
+extern Palette palette;
+// True between enterGraphicsMode and leaveGraphicsMode.
+extern bool graphics;
+// Bumped whenever anything a viewer could see changes.
+extern uint64_t changes;
+
+// The standard mode-13h palette the BIOS loads on a mode set.
+const Palette& defaultPalette();
+
+inline void changed() { ++changes; }
+
+// Plots one pixel when it lies on the screen; colour's low byte only.
+inline void plot(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= 320 || y >= 200) return;
+  screen[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>(colour & kColourMask);
+}
+
+// The mouse driver's record: what interrupt 33h keeps between calls.
+struct MouseDriver {
+  bool found = false;   // mouseReset answered -1
+  int x = 320, y = 100; // mouse units
+  int buttons = 0;      // held now, bits 0..2
+  std::array<int, 3> pressCount{};
+  std::array<int, 3> pressX{}, pressY{};
+  int visibility = -1;  // drawn only at 0
+  int xMin = 0, xMax = 639, yMin = 0, yMax = 199;
+  int hotX = 0, hotY = 0;
+  std::array<uint16_t, 16> screenMask{}, pointerMask{};
+};
+extern MouseDriver mouse;
+void resetMouseDriver();  // the driver's own reset (function 0)
+
+// Keys typed and not yet read, each as readKey returns it.
+extern std::deque<std::string> keys;
+
+void resetRandom();
+
+}  // namespace machine::detail

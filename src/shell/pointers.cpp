@@ -1,0 +1,57 @@
+// The game's two mouse pointers: a pointing hand for choosing among buttons
+// and a magnifying glass over the picture.
+//
+// Each is 16 rows of screen mask then 16 of pointer mask, bit 15 leftmost;
+// "." transparent, "#" black, "o" white in the pictures beside the rows.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace {
+
+using Masks = std::array<uint16_t, 32>;
+
+// Hot spot: the top of the raised index finger.
+constexpr int16_t kHandHotX = 3, kHandHotY = 0;
+constexpr Masks kHand = {
+    0xE7FF, 0xC3FF, 0xC3FF, 0xC3FF, 0xC0FF, 0xC01F, 0xC003, 0x8001,  // screen mask
+    0x0001, 0x0001, 0x0001, 0x0001, 0x0001, 0x0001, 0x8003, 0xC007,
+    0x0000, 0x1800, 0x1800, 0x1800, 0x1800, 0x1B00, 0x1B60, 0x1B6C,  // pointer mask
+    0x5B6C, 0x5FFC, 0x5FFC, 0x7FFC, 0x7FFC, 0x7FFC, 0x3FF8, 0x0000,
+};
+// ...##...........   ..#oo#..........   ..#oo#..........   ..#oo#..........
+// ..#oo###........   ..#oo#oo###.....   ..#oo#oo#oo###..   .##oo#oo#oo#oo#.
+// #o#oo#oo#oo#oo#.   #o#ooooooooooo#.   #o#ooooooooooo#.   #ooooooooooooo#.
+// #ooooooooooooo#.   #ooooooooooooo#.   .#ooooooooooo#..   ..###########...
+
+// Hot spot: the centre of the small cross inside the ring.
+constexpr int16_t kLensHotX = 7, kLensHotY = 7;
+constexpr Masks kLens = {
+    0xFFFF, 0xF01F, 0xC007, 0x8003, 0x07C1, 0x0FE1, 0x0EE1, 0x0C61,  // screen mask
+    0x0EE1, 0x0FE1, 0x07C1, 0x8003, 0xC001, 0xF000, 0xFFF8, 0xFFFC,
+    0x0000, 0x0000, 0x07C0, 0x1C70, 0x3018, 0x600C, 0x610C, 0x638C,  // pointer mask
+    0x610C, 0x600C, 0x3018, 0x1C70, 0x07C8, 0x0004, 0x0002, 0x0000,
+};
+// ................   ....#######.....   ..###ooooo###...   .##ooo###ooo##..
+// ##oo#.....#oo##.   #oo#.......#oo#.   #oo#...o...#oo#.   #oo#..ooo..#oo#.
+// #oo#...o...#oo#.   #oo#.......#oo#.   ##oo#.....#oo##.   .##ooo###ooo##..
+// ..###ooooo##o##.   ....#########o##   .............#o#   ..............##
+
+// The driver's 64-byte form: little-endian words.
+std::string shapeBytes(const Masks& masks) {
+  std::string bytes;
+  for (uint16_t w : masks) {
+    bytes.push_back(static_cast<char>(w & 0xFF));
+    bytes.push_back(static_cast<char>(w >> 8));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void setHandPointer() { mouseSetShape(kHandHotX, kHandHotY, shapeBytes(kHand)); }
+
+void setLensPointer() { mouseSetShape(kLensHotX, kLensHotY, shapeBytes(kLens)); }
