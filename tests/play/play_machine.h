@@ -55,10 +55,11 @@ class PlayMachine final : public Backend {
     machine::feedButton(1, true);
     machine::feedButton(1, false);
   }
-  // A click on a picture point (0..199 x 0..149).
-  static void clickPicture(int px, int py) {
-    click(fixtures::mouseX(px), fixtures::mouseY(py));
-  }
+  // Mouse units that the game reads as picture point (px, py): it takes
+  // floor(x / 2) - 6 and y - 5 (so x 12..410 covers columns 0..199).
+  static int mouseAtX(int px) { return 2 * (px + 6); }
+  static int mouseAtY(int py) { return py + 5; }
+  static void clickPicture(int px, int py) { click(mouseAtX(px), mouseAtY(py)); }
   static void key(const std::string& k) { machine::feedKey(k); }
 
   static int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }

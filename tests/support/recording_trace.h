@@ -39,7 +39,9 @@ class RecordingTrace final : public TraceSink {
   std::vector<TracedText> texts;
   std::vector<TracedPalette> palettes;
   std::vector<std::pair<int, int>> warps;
-  // Called after a palette entry is recorded (e.g. to look at the screen then).
+  // Called after a tone or a palette entry is recorded (e.g. to look at the
+  // screen at that moment).
+  std::function<void(const TracedTone&)> onTone;
   std::function<void(const TracedPalette&)> onPalette;
 
   void clear() {
@@ -60,7 +62,10 @@ class RecordingTrace final : public TraceSink {
     return out;
   }
 
-  void tone(int hz, int ticks) override { tones.push_back({hz, ticks}); }
+  void tone(int hz, int ticks) override {
+    tones.push_back({hz, ticks});
+    if (onTone) onTone(tones.back());
+  }
   void text(int row, int col, int colour, const std::string& text) override {
     texts.push_back({row, col, colour, text});
   }
