@@ -1,0 +1,113 @@
+// The selection screen from scratch: backdrop and palette from the overlay
+// file, the two switch lights, the game list, the program's own colours and
+// the pointer's window.
+#include <array>
+#include <cstdio>
+
+#include "data/data.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/panel_frame.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kOverlayName = "snaphit.ovl";
+constexpr long kBackdropOffset = 282;
+constexpr int kBackdropBytes = 320 * 200;
+constexpr int kBackdropWidthBits = 320 * 8;
+constexpr int kBackdropHeight = 200;
+constexpr int kFirstFilePaletteEntry = 16;
+constexpr int kFilePaletteEntries = 240;
+
+constexpr int16_t kLightOn = 2, kLightOff = 1;
+constexpr int16_t kSoundLightLeft = 94, kSoundLightRight = 96;
+constexpr int16_t kCamLightLeft = 187, kCamLightRight = 189;
+constexpr int16_t kLightTop = 149, kLightBottom = 156;
+
+// Entry 47 lights the backdrop's own lamps; a file that leaves it unset
+// gets this green.
+constexpr int kLampEntry = 47;
+constexpr int32_t kLampGreen = 37 * 256;
+
+struct ProgramColour {
+  int16_t entry, red, green, blue;
+};
+// Set last, in this order, once everything drawn in them is in place.
+constexpr std::array<ProgramColour, 10> kProgramColours{{
+    {1, 47, 47, 29},
+    {2, 1, 45, 1},
+    {3, 5, 30, 7},
+    {4, 45, 45, 45},
+    {5, 16, 16, 16},
+    {6, 3, 6, 3},
+    {7, 3, 6, 3},
+    {8, 3, 6, 3},
+    {15, 60, 45, 30},
+    {31, 60, 45, 30},
+}};
+// Entries hidden while the screen is drawn.
+constexpr std::array<int16_t, 9> kHiddenEntries{1, 2, 3, 4, 5, 6, 7, 8, 15};
+
+constexpr int16_t kPointerMinX = 10, kPointerMaxX = 610;
+constexpr int16_t kPointerMinY = 4, kPointerMaxY = 182;
+constexpr int16_t kPointerStartX = 432, kPointerStartY = 178;
+
+// The backdrop into imageBuffer behind a 320x200 block header, and its
+// palette into entries 16..255. A short or missing file leaves what the
+// buffers held, as a short read always has.
+void readBackdrop() {
+  auto block = gs.imageBlock();
+  block[0] = kBackdropWidthBits & 0xFF;
+  block[1] = kBackdropWidthBits >> 8;
+  block[2] = kBackdropHeight & 0xFF;
+  block[3] = kBackdropHeight >> 8;
+
+  std::FILE* file = std::fopen((gs.dataDir + kOverlayName).c_str(), "rb");
+  if (!file) return;
+  if (std::fseek(file, kBackdropOffset, SEEK_SET) == 0) {
+    readBlock(file, block.subspan(4, kBackdropBytes));
+    // The file's colours are little-endian int32s; start from the current
+    // entries so that a short read keeps them.
+    std::array<uint8_t, kFilePaletteEntries * 4> bytes{};
+    for (int i = 0; i < kFilePaletteEntries; ++i) {
+      const auto v = static_cast<uint32_t>(gs.palette[kFirstFilePaletteEntry + i]);
+      for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+    }
+    readBlock(file, bytes);
+    for (int i = 0; i < kFilePaletteEntries; ++i) {
+      uint32_t v = 0;
+      for (int b = 0; b < 4; ++b) v |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
+      gs.palette[kFirstFilePaletteEntry + i] = static_cast<int32_t>(v);
+    }
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
+void drawSelectionScreen() {
+  for (int16_t entry : kHiddenEntries) setPaletteEntry(entry, 0, 0, 0);
+  fillBox(0, 0, 319, 199, 1);
+
+  readBackdrop();
+  putBlock(0, 0, gs.imageBlock());
+
+  if (gs.palette[kLampEntry] == -1) gs.palette[kLampEntry] = kLampGreen;
+  setPalette(gs.palette);
+
+  fillBox(kSoundLightLeft, kLightTop, kSoundLightRight, kLightBottom,
+          gs.soundOn ? kLightOn : kLightOff);
+  fillBox(kCamLightLeft, kLightTop, kCamLightRight, kLightBottom,
+          gs.camOn ? kLightOn : kLightOff);
+
+  drawGameListRows();
+
+  for (const ProgramColour& c : kProgramColours)
+    setPaletteEntry(c.entry, c.red, c.green, c.blue);
+
+  mouseLimitX(kPointerMinX, kPointerMaxX);
+  mouseLimitY(kPointerMinY, kPointerMaxY);
+  mouseSetPosition(kPointerStartX, kPointerStartY);
+  setHandPointer();
+}

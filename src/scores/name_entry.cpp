@@ -1,0 +1,146 @@
+// The player types a name for a new high-score entry, into the name column
+// of its listing line, on that table's page shown full-screen.
+//
+// - Codes 32..122 are taken (a blank too, also first); anything else, an
+//   eighth character or Backspace on an empty name is refused with a tone
+//   that sounds even with sound off, so the player knows the key was seen.
+// - Enter, Escape or a click in the name box ends the entry; Escape keeps
+//   what was typed (there is no cancelling a high score).
+// - Text has no background: drawing the same characters again in the page
+//   colour rubs out exactly their pixels.
+#include <string>
+
+#include "platform/platform.h"
+#include "scores/scores.h"
+#include "shell/game_state.h"
+#include "shell/panel_frame.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr size_t kNameLength = 7;
+constexpr unsigned char kFirstNameCode = 32, kLastNameCode = 122;
+constexpr char kEnter = 13, kEscape = 27, kBackspace = 8;
+constexpr int16_t kLeftButton = 1;
+
+constexpr int16_t kBlipHz = 2000, kBlipTicks = 2, kBlipGap = 2, kBlips = 3;
+constexpr int16_t kRefusalHz = 2500, kRefusalTicks = 1;
+
+constexpr int16_t kPageColour = 1, kNameColour = 2, kHighlightColour = 3;
+constexpr int16_t kScreenColour = 5;
+constexpr int16_t kCodeColumn = 4, kNameColumn = 10, kRestColumn = 17;
+constexpr size_t kCodeChars = 6, kRestFrom = 13;
+
+// Name box and its hot area (mouse units for x).
+constexpr int16_t kBoxLeft = 74, kBoxTop = 158, kBoxRight = 236, kBoxBottom = 170;
+constexpr int16_t kBoxLabelRow = 162, kBoxLabelColumn = 12;
+constexpr int16_t kBoxHotTop = 159, kBoxHotBottom = 170;
+constexpr int16_t kBoxHotLeft = 146, kBoxHotRight = 468;
+
+constexpr int16_t kPointerMinX = 10, kPointerMaxX = 610;
+constexpr int16_t kPointerMinY = 4, kPointerMaxY = 182;
+constexpr int16_t kPointerStartX = 432, kPointerStartY = 178;
+
+// Page base of the edited line: the listing page holds base + 1 .. base + 16.
+int16_t pageBase(int16_t element) {
+  if (element > 100) return 96;
+  if (element > 84) return 80;
+  return 64;
+}
+
+std::string part(const std::string& s, size_t from, size_t count = std::string::npos) {
+  return from < s.size() ? s.substr(from, count) : std::string();
+}
+
+void setNameColours() {
+  setPaletteEntry(1, 55, 55, 45);
+  setPaletteEntry(2, 1, 47, 1);
+  setPaletteEntry(3, 1, 35, 1);
+  setPaletteEntry(4, 48, 48, 48);
+}
+
+std::string withHyphens(const std::string& name) {
+  return name + std::string(kNameLength - name.size(), '-');
+}
+
+}  // namespace
+
+std::string enterName(int16_t element) {
+  if (gs.soundOn) {
+    for (int i = 0; i < kBlips; ++i) {
+      speakerTone(kBlipHz, kBlipTicks);
+      const int32_t start = tickCount();
+      while (tickCount() < start + kBlipGap) {
+      }
+    }
+  }
+
+  setPaletteEntry(kScreenColour, 16, 16, 16);
+  fillBox(0, 0, 319, 199, kScreenColour);
+  setNameColours();
+  fillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPageColour);
+  drawPanelTitles();
+
+  fillBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kScreenColour);
+  fillBox(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kButtonFaceColour);
+  drawText(kBoxLabelRow, kBoxLabelColumn, "-Enter Your Name-", kScreenColour);
+
+  const int16_t base = pageBase(element);
+  for (int16_t m = 1; m <= 16; ++m)
+    drawText(pageLineRow(m), 4, gs.textLines[base + m], kPanelTextColour);
+
+  // An element outside the listing pages cannot be edited; it would index
+  // past textLines.
+  const bool onPage = element > base && element <= base + 16;
+  const int16_t row = pageLineRow(static_cast<int16_t>(onPage ? element - base : 1));
+  if (onPage) {
+    const std::string& line = gs.textLines[element];
+    drawText(row, kCodeColumn, part(line, 0, kCodeChars), kHighlightColour);
+    drawText(row, kNameColumn, part(line, kCodeChars, kNameLength), kNameColour);
+    drawText(row, kRestColumn, part(line, kRestFrom), kHighlightColour);
+  }
+
+  flushKeys();
+  std::string name;
+
+  mouseLimitX(kPointerMinX, kPointerMaxX);
+  mouseLimitY(kPointerMinY, kPointerMaxY);
+  mouseSetPosition(kPointerStartX, kPointerStartY);
+  setHandPointer();
+  mouseShow();
+
+  for (;;) {
+    const std::string key = readKey();
+    if (!key.empty()) {
+      const auto code = static_cast<unsigned char>(key[0]);
+      if (key.size() == 1 && (code == kEnter || code == kEscape)) break;
+      if (key.size() == 1 && code == kBackspace) {
+        if (name.empty()) {
+          speakerTone(kRefusalHz, kRefusalTicks);
+        } else {
+          mouseHide();
+          drawText(row, kNameColumn, withHyphens(name), kPageColour);
+          name.pop_back();
+          drawText(row, kNameColumn, withHyphens(name), kNameColour);
+          mouseShow();
+        }
+      } else if (code < kFirstNameCode || code > kLastNameCode || key.size() > 1 ||
+                 name.size() >= kNameLength) {
+        speakerTone(kRefusalHz, kRefusalTicks);
+      } else {
+        mouseHide();
+        drawText(row, kNameColumn, std::string(name.size(), ' ') + "-", kPageColour);
+        name += key[0];
+        drawText(row, kNameColumn, name, kNameColour);
+        mouseShow();
+      }
+    }
+    int16_t down = 0, presses = 0;
+    mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
+    if (presses > 0 && gs.mouseY >= kBoxHotTop && gs.mouseY <= kBoxHotBottom &&
+        gs.mouseX >= kBoxHotLeft && gs.mouseX <= kBoxHotRight)
+      break;
+  }
+  mouseHide();
+  return name;
+}
