@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct TracedPalette {
   int index, red, green, blue;
   bool operator==(const TracedPalette&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& os, const TracedTone& t) {
+  return os << t.hz << " Hz x" << t.ticks;
+}
+inline std::ostream& operator<<(std::ostream& os, const TracedText& t) {
+  return os << "(" << t.row << "," << t.column << "," << t.colour << ") \"" << t.text << "\"";
+}
+inline std::ostream& operator<<(std::ostream& os, const TracedPalette& p) {
+  return os << "[" << p.index << "] " << p.red << "," << p.green << "," << p.blue;
+}
 
 class RecordingTrace final : public TraceSink {
  public:
