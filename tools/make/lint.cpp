@@ -1,0 +1,306 @@
+// `check`: would the game accept the file, and what would trip up a player.
+//
+// - Errors are what breaks play: a file the game skips, a structure that
+//   cannot be read, a level with fewer than two clues (the game ends there),
+//   a clue that can never be found, the panel's time track not free.
+// - Warnings are what looks wrong: text wider than the box, pixels in
+//   colours the game overrides, reference points off their clue's regions.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "colour_fit.h"
+#include "commands.h"
+#include "data/format.h"
+#include "file_reader.h"
+#include "game_colours.h"
+#include "manifest.h"
+
+namespace {
+
+bool maskBit(const std::array<uint8_t, 9>& mask, int n) {
+  return (mask[n / 8] & (0x80 >> (n % 8))) != 0;
+}
+
+std::string screenName(const ParsedGame& game, size_t s) {
+  if (game.hasIntroScreen && s == 0) return "introduction screen";
+  return "screen " + std::to_string(game.hasIntroScreen ? s : s + 1);
+}
+
+void lintLine(const std::string& line, const std::string& where, size_t fits, LintFindings& f) {
+  if (line.size() > static_cast<size_t>(kMaxLineLength))
+    f.errors.push_back(where + ": \"" + line + "\" is " + std::to_string(line.size()) +
+                       " characters, wider than the screen (40)");
+  else if (line.size() > fits)
+    f.warnings.push_back(where + ": \"" + line + "\" is " + std::to_string(line.size()) +
+                         " characters, wider than its box (" + std::to_string(fits) + ")");
+}
+
+std::string clueName(const ScreenSource& screen, int c) {
+  for (const auto& level : screen.clueText[c])
+    for (const auto& line : level)
+      if (!line.empty()) return "clue " + std::to_string(c) + " (\"" + line + "\")";
+  return "clue " + std::to_string(c);
+}
+
+// Pixels of a picture in entries the screen itself redefines, and used
+// entries whose palette value is -1 (they show whatever was there before).
+void lintPicture(const uint8_t* pixels, size_t count, const std::array<int32_t, 240>& palette,
+                 const std::vector<bool>& allowed, const std::set<int>& mayBeUnset,
+                 const std::string& where, LintFindings& f) {
+  std::array<size_t, 256> uses{};
+  for (size_t i = 0; i < count; ++i) ++uses[pixels[i]];
+  size_t overridden = 0;
+  std::string entries;
+  for (int e = 0; e < 256; ++e) {
+    if (!uses[e] || allowed[e]) continue;
+    overridden += uses[e];
+    if (entries.size() < 60) entries += (entries.empty() ? "" : ", ") + std::to_string(e);
+  }
+  if (overridden)
+    f.warnings.push_back(where + ": " + std::to_string(overridden) +
+                         " pixels use palette entries the game sets itself (" + entries +
+                         "); they will not show the picture's colours");
+  std::string unset;
+  for (int e = kFirstPictureEntry; e < 256; ++e)
+    if (uses[e] && allowed[e] && palette[e - kFirstPictureEntry] == -1 && !mayBeUnset.count(e))
+      unset += (unset.empty() ? "" : ", ") + std::to_string(e);
+  if (!unset.empty())
+    f.warnings.push_back(where + ": pixels use entries " + unset +
+                         " whose palette value is -1 (they keep whatever colour was set before)");
+}
+
+void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
+  const ScreenSource& screen = game.source.screens[s];
+  const std::string name = screenName(game, s);
+  const bool intro = game.hasIntroScreen && s == 0;
+  std::vector<bool> allowed(256, false);
+  for (int e = kFirstPictureEntry; e < 256; ++e) allowed[e] = e != kTextColourEntry;
+  lintPicture(screen.picture.data(), screen.picture.size(), screen.palette, allowed, {},
+              name + ": picture", f);
+  for (int k = 0; k < format::kLevels; ++k)
+    for (int line = 0; line < format::kLevelLines; ++line)
+      lintLine(screen.levelText[k][line],
+               name + ", level " + std::to_string(k) +
+                   (line < format::kIntroLines ? " intro" : " closing"),
+               kTextBoxColumns, f);
+  if (intro) return;
+  if (!screen.hasClues) {
+    f.errors.push_back(name + ": has no clue data (the game would keep the previous screen's "
+                              "clues and region map)");
+    return;
+  }
+  std::set<int> present;
+  for (uint8_t cell : screen.regionMap)
+    if (cell) present.insert(cell - 1);
+  std::array<bool, format::kClues> asked{};
+  for (int k = 0; k < format::kLevels; ++k) {
+    int active = 0;
+    for (int c = 0; c < format::kClues; ++c) {
+      bool on = std::any_of(screen.clueText[c][k].begin(), screen.clueText[c][k].end(),
+                            [](const std::string& l) { return !l.empty(); });
+      if (on) ++active, asked[c] = true;
+    }
+    if (active < 2)
+      f.errors.push_back(name + ", level " + std::to_string(k) + ": " + std::to_string(active) +
+                         (active == 1 ? " clue is" : " clues are") +
+                         " asked; a level needs at least two (the game ends there)");
+  }
+  for (int c = 0; c < format::kClues; ++c) {
+    if (!asked[c]) continue;
+    const std::string where = name + ", " + clueName(screen, c);
+    for (int k = 0; k < format::kLevels; ++k)
+      for (int line = 0; line < format::kClueLines; ++line)
+        lintLine(screen.clueText[c][k][line], where + ", level " + std::to_string(k), kTextBoxColumns, f);
+    const auto& mask = screen.clueMask[c];
+    std::vector<int> named, missing;
+    for (int n = 0; n < format::kRegionsInMask; ++n)
+      if (maskBit(mask, n)) (present.count(n) ? named : missing).push_back(n);
+    auto list = [](const std::vector<int>& v) {
+      std::string s;
+      for (int n : v) s += (s.empty() ? "" : ", ") + std::to_string(n);
+      return s;
+    };
+    if (named.empty() && missing.empty()) {
+      f.errors.push_back(where + ": names no region, so it can never be found");
+      continue;
+    }
+    if (named.empty()) {
+      f.errors.push_back(where + ": its regions (" + list(missing) +
+                         ") are nowhere in the region map, so it can never be found");
+      continue;
+    }
+    if (!missing.empty())
+      f.warnings.push_back(where + ": regions " + list(missing) + " are not in the region map");
+    for (int p = 0; p < format::kCluePoints; ++p) {
+      int x = screen.pointX[c][p], y = screen.pointY[c][p];
+      std::string point = "reference point " + std::to_string(p) + " (" + std::to_string(x) + ", " +
+                          std::to_string(y) + ")";
+      if (x < 0 || y < 0 || x >= format::kPictureWidth || y >= format::kPictureHeight) {
+        f.warnings.push_back(where + ": " + point + " is outside the picture");
+        continue;
+      }
+      int cell = screen.regionMap[y * format::kPictureWidth + x];
+      if (cell == 0 || cell - 1 >= format::kRegionsInMask || !maskBit(mask, cell - 1))
+        f.warnings.push_back(where + ": " + point + " is not on one of the clue's regions");
+    }
+  }
+}
+
+// The pixels a dial needle covers as it sweeps its values 0..100 (the
+// status panel's needle geometry), in panel coordinates.
+std::set<std::pair<int, int>> needleSweep(int pivotY) {
+  constexpr int kPivotX = 251, kLength = 22, kPanelX = 214, kPanelY = 5;
+  std::set<std::pair<int, int>> cells;
+  for (int v = 0; v <= 100; ++v) {
+    float theta = static_cast<float>(v * 6.28318 / 180);
+    int ex = static_cast<int>(std::floor(kPivotX - kLength * std::cos(double{theta})));
+    int ey = static_cast<int>(std::floor(pivotY - kLength * std::sin(double{theta})));
+    int x0 = kPivotX, y0 = pivotY, dx = std::abs(ex - x0), dy = -std::abs(ey - y0);
+    int sx = x0 < ex ? 1 : -1, sy = y0 < ey ? 1 : -1, err = dx + dy;
+    while (true) {
+      cells.insert({x0 - kPanelX, y0 - kPanelY});
+      if (x0 == ex && y0 == ey) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
+  }
+  return cells;
+}
+
+void lintPanel(const std::array<uint8_t, 100 * 150>& panel, LintFindings& f) {
+  constexpr int kW = format::kPanelWidth;
+  std::vector<bool> allowed(256, false);
+  for (const FixedColour& fc : kGameScreenColours)
+    if (fc.entry != kTextColourEntry) allowed[fc.entry] = true;
+  size_t foreign = 0;
+  for (uint8_t p : panel)
+    if (!allowed[p]) ++foreign;
+  if (foreign)
+    f.warnings.push_back("panel: " + std::to_string(foreign) +
+                         " pixels are not in the game screen's own colours (0..8, 15); they "
+                         "take the colours of each screen's picture");
+  // Time track: x 89..98, rows 13..143 of the panel must be free (colour 1),
+  // or every clue of the first screen ends early.
+  size_t blocked = 0;
+  int firstRow = -1;
+  for (int y = 13; y <= 143; ++y)
+    for (int x = 89; x <= 98; ++x)
+      if (panel[y * kW + x] != 1) {
+        ++blocked;
+        if (firstRow < 0) firstRow = y;
+      }
+  if (blocked)
+    f.errors.push_back("panel: the time track (x 89..98, rows 13..143) has " +
+                       std::to_string(blocked) + " pixels not in colour 1, from row " +
+                       std::to_string(firstRow) + "; the marker stops there");
+  struct Dial {
+    const char* name;
+    int pivotY;
+    int face;
+  };
+  for (Dial d : {Dial{"speed dial", 44, 4}, Dial{"skill dial", 104, 5}}) {
+    size_t off = 0;
+    for (auto [x, y] : needleSweep(d.pivotY))
+      if (x >= 0 && y >= 0 && x < kW && y < format::kPanelHeight && panel[y * kW + x] != d.face) ++off;
+    if (off)
+      f.warnings.push_back(std::string("panel: ") + d.name + ": " + std::to_string(off) +
+                           " pixels under the needle's sweep are not the face colour " +
+                           std::to_string(d.face) + " (the needle erases itself in that colour)");
+  }
+  size_t counter = 0;
+  for (int y = 132; y <= 139; ++y)
+    for (int x = 18; x <= 57; ++x)
+      if (panel[y * kW + x] != 2) ++counter;
+  if (counter)
+    f.warnings.push_back("panel: " + std::to_string(counter) +
+                         " pixels behind the score counter (x 18..57, rows 132..139) are not "
+                         "colour 2 (the counter erases its digits in that colour)");
+}
+
+}  // namespace
+
+LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
+  LintFindings f;
+  std::string why;
+  if (!acceptedAsGameFile(bytes, why)) f.errors.push_back("the game would skip this file: " + why);
+  if (bytes.size() < static_cast<size_t>(format::kMinGameFileSize)) return f;
+  ParsedGame game;
+  ReadProblems problems;
+  parseGameFile(bytes, game, problems);
+  for (auto& e : problems.errors) f.errors.push_back(e);
+  for (auto& w : problems.warnings) f.warnings.push_back(w);
+  const int games = game.source.fourLevels ? 1 : format::kOneLevelGames;
+  for (int k = 0; k < games; ++k) {
+    std::string title = game.source.headers[k].title;
+    if (title.find_first_not_of(' ') == std::string::npos)
+      f.warnings.push_back("game " + std::to_string(k + 1) + " has an empty title");
+  }
+  for (int line = 0; line < format::kInfoPageLines; ++line)
+    lintLine(game.source.infoLines[line], "information page, line " + std::to_string(line + 1),
+             kInfoColumns, f);
+  const size_t playScreens =
+      game.screens.size() - (game.hasIntroScreen && !game.screens.empty() ? 1 : 0);
+  if (playScreens == 0) f.errors.push_back("the game has no play screen");
+  for (size_t s = 0; s < game.screens.size(); ++s)
+    if (game.screens[s].readable) lintGameScreen(game, s, f);
+  return f;
+}
+
+LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes) {
+  LintFindings f;
+  std::string why;
+  if (!acceptedAsOverlay(bytes, why)) f.errors.push_back("the game would refuse this overlay: " + why);
+  if (bytes.size() < static_cast<size_t>(format::kMinOverlaySize)) return f;
+  OverlaySource overlay;
+  ReadProblems problems;
+  bool pictures = parseOverlayFile(bytes, overlay, problems);
+  for (auto& e : problems.errors) f.errors.push_back(e);
+  if (!pictures && bytes.size() < static_cast<size_t>(format::kOverlayInfoOffset)) return f;
+  std::vector<bool> allowed(256, false);
+  for (int e = 1; e <= 5; ++e) allowed[e] = true;
+  for (int e = kFirstPictureEntry; e < 256; ++e) allowed[e] = e != kTextColourEntry;
+  // Entry 47 left at -1 gets the selection screen's own green.
+  lintPicture(overlay.backdrop.data(), overlay.backdrop.size(), overlay.backdropPalette, allowed,
+              {47}, "backdrop", f);
+  lintPanel(overlay.panel, f);
+  for (int p = 0; p < format::kOverlayInfoPages; ++p)
+    for (int line = 0; line < format::kInfoPageLines; ++line)
+      lintLine(overlay.infoPages[p][line],
+               "information page " + std::to_string(p + 2) + ", line " + std::to_string(line + 1),
+               kInfoColumns, f);
+  return f;
+}
+
+bool looksLikeGameFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  auto ends = [&](const char* ext) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
+    return tail == ext;
+  };
+  if (ends(".snp")) return true;
+  if (ends(".ovl")) return false;
+  return bytes.size() >= 10 && std::equal(format::kSignature.begin(), format::kSignature.end(),
+                                          bytes.begin() + format::kSignatureOffset);
+}
+
+int runCheckCommand(const std::string& file, std::ostream& out) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readWholeFile(file, bytes, error)) {
+    out << "snaphit-make: error: " << file << ": " << error << "\n";
+    return 1;
+  }
+  const bool isGame = looksLikeGameFile(file, bytes);
+  LintFindings f = isGame ? lintGameFile(bytes) : lintOverlayFile(bytes);
+  std::string why;
+  const bool accepted = isGame ? acceptedAsGameFile(bytes, why) : acceptedAsOverlay(bytes, why);
+  for (const auto& e : f.errors) out << file << ": error: " << e << "\n";
+  for (const auto& w : f.warnings) out << file << ": warning: " << w << "\n";
+  out << file << ": " << (isGame ? "game file" : "overlay") << ", "
+      << (accepted ? "accepted by the game" : "not accepted by the game") << "; "
+      << f.errors.size() << " error(s), " << f.warnings.size() << " warning(s)\n";
+  return f.errors.empty() ? 0 : 1;
+}

@@ -1,0 +1,590 @@
+#include "manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "colour_fit.h"
+#include "data/format.h"
+#include "game_colours.h"
+#include "png_io.h"
+#include "text_codec.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Where a value sits: the manifest's name and the field path inside it.
+struct Where {
+  std::string file;
+  std::string field;
+
+  Where key(const std::string& name) const {
+    return {file, field.empty() ? name : field + "." + name};
+  }
+  Where at(size_t i) const { return {file, field + "[" + std::to_string(i) + "]"}; }
+  [[noreturn]] void fail(const std::string& problem) const {
+    throw MakeError(file + ": " + (field.empty() ? "" : field + ": ") + problem);
+  }
+};
+
+struct Context {
+  std::string manifestName;  // as the user gave it, for messages
+  fs::path folder;           // paths in the manifest are relative to this
+};
+
+const char* typeName(const json& j) {
+  if (j.is_null()) return "null";
+  if (j.is_boolean()) return "true/false";
+  if (j.is_number_integer() || j.is_number_unsigned()) return "a whole number";
+  if (j.is_number()) return "a number";
+  if (j.is_string()) return "a string";
+  if (j.is_array()) return "a list";
+  return "an object";
+}
+
+void expectObject(const json& j, const Where& w, std::initializer_list<const char*> allowed) {
+  if (!j.is_object()) w.fail(std::string("must be an object, not ") + typeName(j));
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = std::any_of(allowed.begin(), allowed.end(),
+                             [&](const char* k) { return it.key() == k; });
+    if (!known) w.key(it.key()).fail("unknown key (allowed here: " + [&] {
+      std::string list;
+      for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
+      return list;
+    }() + ")");
+  }
+}
+
+const json& required(const json& j, const char* name, const Where& w) {
+  auto it = j.find(name);
+  if (it == j.end()) w.key(name).fail("missing");
+  return *it;
+}
+
+const json* optional(const json& j, const char* name) {
+  auto it = j.find(name);
+  return it == j.end() ? nullptr : &*it;
+}
+
+const json& expectArray(const json& j, const Where& w, size_t maxSize) {
+  if (!j.is_array()) w.fail(std::string("must be a list, not ") + typeName(j));
+  if (j.size() > maxSize)
+    w.fail("has " + std::to_string(j.size()) + " entries, at most " + std::to_string(maxSize) +
+           " are allowed");
+  return j;
+}
+
+bool expectBool(const json& j, const Where& w) {
+  if (!j.is_boolean()) w.fail(std::string("must be true or false, not ") + typeName(j));
+  return j.get<bool>();
+}
+
+int64_t expectInt(const json& j, const Where& w, int64_t lo, int64_t hi) {
+  if (!j.is_number_integer() && !j.is_number_unsigned())
+    w.fail(std::string("must be a whole number, not ") + typeName(j));
+  if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    w.fail("is out of range");
+  int64_t v = j.get<int64_t>();
+  if (v < lo || v > hi)
+    w.fail("is " + std::to_string(v) + ", must be " + std::to_string(lo) + ".." +
+           std::to_string(hi));
+  return v;
+}
+
+std::string expectRawString(const json& j, const Where& w) {
+  if (!j.is_string()) w.fail(std::string("must be a string, not ") + typeName(j));
+  return j.get<std::string>();
+}
+
+// A text as the file's bytes, at most maxLength of them.
+std::string expectText(const json& j, const Where& w, size_t maxLength) {
+  std::string bad;
+  auto bytes = utf8ToCp437(expectRawString(j, w), &bad);
+  if (!bytes) w.fail(bad);
+  if (bytes->size() > maxLength)
+    w.fail("is " + std::to_string(bytes->size()) + " characters long, at most " +
+           std::to_string(maxLength) + " are allowed");
+  return *bytes;
+}
+
+template <size_t N>
+void readLines(const json& j, const Where& w, std::array<std::string, N>& lines, size_t first,
+               size_t count, size_t maxLength) {
+  expectArray(j, w, count);
+  for (size_t i = 0; i < j.size(); ++i) lines[first + i] = expectText(j[i], w.at(i), maxLength);
+}
+
+json parseJsonFile(const std::string& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw MakeError(name + ": cannot open the manifest");
+  try {
+    return json::parse(in);
+  } catch (const json::exception& e) {
+    throw MakeError(name + ": not valid JSON: " + e.what());
+  }
+}
+
+void expectFormat(const json& root, const Where& w, const char* value) {
+  const json& f = required(root, "format", w);
+  if (!f.is_string() || f.get<std::string>() != value)
+    w.key("format").fail(std::string("must be \"") + value + "\"");
+}
+
+// --- pictures ----------------------------------------------------------------
+
+struct PictureRules {
+  std::vector<int> fitEntries;         // where fitted colours go
+  std::vector<bool> keepable;          // 256 flags: indices an indexed PNG may keep
+};
+
+PictureRules pictureRules(bool allowHomeColours) {
+  PictureRules rules;
+  rules.keepable.assign(256, false);
+  for (int e = kFirstPictureEntry; e < 256; ++e) {
+    if (e == kTextColourEntry) continue;
+    rules.fitEntries.push_back(e);
+    rules.keepable[e] = true;
+  }
+  if (allowHomeColours)
+    for (int e = 1; e <= 5; ++e) rules.keepable[e] = true;
+  return rules;
+}
+
+PngImage loadPng(const Context& ctx, const json& j, const Where& w, int width, int height) {
+  std::string rel = expectRawString(j, w);
+  PngImage image;
+  std::string error;
+  if (!readPng((ctx.folder / rel).string(), image, error)) w.fail(rel + ": " + error);
+  if (image.width != width || image.height != height)
+    w.fail(rel + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+           ", it must be " + std::to_string(width) + "x" + std::to_string(height));
+  return image;
+}
+
+std::array<int32_t, 240> readPalette(const json& j, const Where& w) {
+  expectArray(j, w, format::kPaletteEntries);
+  if (j.size() != format::kPaletteEntries)
+    w.fail("must hold exactly 240 colours (entries 16..255), it holds " + std::to_string(j.size()));
+  std::array<int32_t, 240> palette{};
+  for (size_t i = 0; i < j.size(); ++i) {
+    int64_t v = expectInt(j[i], w.at(i), -1, 0x3F3F3F);
+    if (v != -1 && (v & ~int64_t{0x3F3F3F}) != 0)
+      w.at(i).fail("is not a colour value (red + 256 green + 65536 blue, each 0..63)");
+    palette[i] = static_cast<int32_t>(v);
+  }
+  return palette;
+}
+
+// Indices and the 16..255 palette of a picture, by the rules of its screen.
+void placePicture(const PngImage& image, const std::optional<std::array<int32_t, 240>>& given,
+                  const PictureRules& rules, const Where& w, uint8_t* indicesOut,
+                  std::array<int32_t, 240>& paletteOut) {
+  const size_t pixels = static_cast<size_t>(image.width) * image.height;
+  if (given) {
+    paletteOut = *given;
+    if (image.indexed) {
+      // The author's own palette: indices stay exactly as drawn.
+      std::copy(image.indices.begin(), image.indices.end(), indicesOut);
+      return;
+    }
+    std::vector<Colour6> candidates;
+    std::vector<int> entryOf;
+    for (int e : rules.fitEntries) {
+      int32_t v = (*given)[e - kFirstPictureEntry];
+      if (v == -1) continue;
+      candidates.push_back(unpackColour(v));
+      entryOf.push_back(e);
+    }
+    if (candidates.empty()) w.fail("the palette gives no colour a true-colour picture could use");
+    std::vector<Colour6> colours = toColour6(image.rgba);
+    for (size_t i = 0; i < pixels; ++i)
+      indicesOut[i] = static_cast<uint8_t>(entryOf[nearestColour(colours[i], candidates)]);
+    return;
+  }
+  if (image.indexed &&
+      std::all_of(image.indices.begin(), image.indices.end(),
+                  [&](uint8_t i) { return rules.keepable[i]; })) {
+    std::copy(image.indices.begin(), image.indices.end(), indicesOut);
+    for (int e = kFirstPictureEntry; e < 256; ++e) {
+      int32_t& v = paletteOut[e - kFirstPictureEntry];
+      v = -1;
+      if (e != kTextColourEntry && static_cast<size_t>(e) < image.plte.size()) {
+        const auto& c = image.plte[e];
+        v = packColour({to6Bit(c[0]), to6Bit(c[1]), to6Bit(c[2])});
+      }
+    }
+    return;
+  }
+  FittedPicture fitted = fitColours(toColour6(image.rgba), rules.fitEntries);
+  std::copy(fitted.indices.begin(), fitted.indices.end(), indicesOut);
+  for (int e = kFirstPictureEntry; e < 256; ++e)
+    paletteOut[e - kFirstPictureEntry] = fitted.palette[e];
+}
+
+void readLevels(const json& j, const Where& w, std::array<std::array<std::string, 8>, 4>& levels) {
+  expectArray(j, w, format::kLevels);
+  for (size_t k = 0; k < j.size(); ++k) {
+    Where lw = w.at(k);
+    expectObject(j[k], lw, {"intro", "closing"});
+    if (const json* intro = optional(j[k], "intro"))
+      readLines(*intro, lw.key("intro"), levels[k], 0, format::kIntroLines, kMaxLineLength);
+    if (const json* closing = optional(j[k], "closing"))
+      readLines(*closing, lw.key("closing"), levels[k], format::kIntroLines, format::kIntroLines,
+                kMaxLineLength);
+  }
+}
+
+std::optional<std::array<int32_t, 240>> optionalPalette(const json& j, const char* name,
+                                                        const Where& w) {
+  if (const json* p = optional(j, name)) return readPalette(*p, w.key(name));
+  return std::nullopt;
+}
+
+// --- region maps and clues -------------------------------------------------
+
+struct Region {
+  std::string name;
+  uint32_t rgb;
+};
+
+uint32_t parseColour(const json& j, const Where& w) {
+  std::string s = expectRawString(j, w);
+  bool ok = s.size() == 7 && s[0] == '#' &&
+            std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  if (!ok) w.fail("must be a colour written #rrggbb, not \"" + s + "\"");
+  return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+}
+
+std::vector<Region> readRegions(const json& j, const Where& w) {
+  expectArray(j, w, 255);
+  std::vector<Region> regions;
+  std::map<std::string, size_t> names;
+  std::map<uint32_t, size_t> colours;
+  for (size_t i = 0; i < j.size(); ++i) {
+    Where rw = w.at(i);
+    expectObject(j[i], rw, {"name", "colour"});
+    Region r;
+    r.name = expectRawString(required(j[i], "name", rw), rw.key("name"));
+    if (r.name.empty()) rw.key("name").fail("must not be empty");
+    r.rgb = parseColour(required(j[i], "colour", rw), rw.key("colour"));
+    if (auto [it, fresh] = names.emplace(r.name, i); !fresh)
+      rw.key("name").fail("\"" + r.name + "\" is already region " + std::to_string(it->second));
+    if (auto [it, fresh] = colours.emplace(r.rgb, i); !fresh)
+      rw.key("colour").fail("is already the colour of region " + std::to_string(it->second));
+    regions.push_back(r);
+  }
+  return regions;
+}
+
+void readRegionMap(const PngImage& image, const std::vector<Region>& regions,
+                   std::array<uint8_t, 200 * 150>& map) {
+  constexpr uint8_t kOpaque = 128;  // fainter pixels belong to no region
+  std::map<uint32_t, uint8_t> cellOf;
+  for (size_t i = 0; i < regions.size(); ++i) cellOf[regions[i].rgb] = static_cast<uint8_t>(i + 1);
+  for (size_t i = 0; i < map.size(); ++i) {
+    const uint8_t* p = &image.rgba[i * 4];
+    map[i] = 0;
+    if (p[3] < kOpaque) continue;
+    auto it = cellOf.find((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+    if (it != cellOf.end()) map[i] = it->second;
+  }
+}
+
+void setMaskBit(std::array<uint8_t, 9>& mask, int region) {
+  mask[region / 8] |= static_cast<uint8_t>(0x80 >> (region % 8));
+}
+
+std::array<uint8_t, 9> parseMask(const json& j, const Where& w) {
+  std::string s = expectRawString(j, w);
+  bool ok = s.size() == 18 && std::all_of(s.begin(), s.end(), [](char c) {
+              return std::isxdigit(static_cast<unsigned char>(c));
+            });
+  if (!ok) w.fail("must be 18 hex digits (72 bits, byte 0 first), not \"" + s + "\"");
+  std::array<uint8_t, 9> mask{};
+  for (int i = 0; i < 9; ++i)
+    mask[i] = static_cast<uint8_t>(std::stoul(s.substr(2 * i, 2), nullptr, 16));
+  return mask;
+}
+
+void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
+              const std::array<uint8_t, 200 * 150>& map, ScreenSource& screen, size_t c) {
+  expectObject(j, w, {"regions", "text", "points", "masks"});
+  std::vector<int> asked;
+  if (const json* rs = optional(j, "regions")) {
+    Where rw = w.key("regions");
+    expectArray(*rs, rw, 255);
+    for (size_t i = 0; i < rs->size(); ++i) {
+      const json& r = (*rs)[i];
+      int number;
+      if (r.is_string()) {
+        std::string name = r.get<std::string>();
+        auto it = std::find_if(regions.begin(), regions.end(),
+                               [&](const Region& reg) { return reg.name == name; });
+        if (it == regions.end()) rw.at(i).fail("no region named \"" + name + "\"");
+        number = static_cast<int>(it - regions.begin());
+      } else {
+        number = static_cast<int>(expectInt(r, rw.at(i), 0, 254));
+        if (number >= static_cast<int>(regions.size()))
+          rw.at(i).fail("no region number " + std::to_string(number) + " (the screen lists " +
+                        std::to_string(regions.size()) + ")");
+      }
+      if (number >= format::kRegionsInMask)
+        rw.at(i).fail("region " + std::to_string(number) +
+                      " cannot be asked: a clue can only name regions 0..71");
+      setMaskBit(screen.clueMask[c], number);
+      asked.push_back(number);
+    }
+  }
+  if (const json* m = optional(j, "masks")) {
+    auto mask = parseMask(*m, w.key("masks"));
+    for (int b = 0; b < 9; ++b) screen.clueMask[c][b] |= mask[b];
+    for (int n = 0; n < format::kRegionsInMask; ++n)
+      if (mask[n / 8] & (0x80 >> (n % 8))) asked.push_back(n);
+  }
+  if (const json* t = optional(j, "text")) {
+    Where tw = w.key("text");
+    expectArray(*t, tw, format::kLevels);
+    for (size_t k = 0; k < t->size(); ++k)
+      readLines((*t)[k], tw.at(k), screen.clueText[c][k], 0, format::kClueLines, kMaxLineLength);
+  }
+  if (const json* p = optional(j, "points")) {
+    Where pw = w.key("points");
+    expectArray(*p, pw, 3);
+    if (p->size() != 3) pw.fail("must hold exactly three points");
+    for (size_t i = 0; i < 3; ++i) {
+      const json& pt = (*p)[i];
+      expectArray(pt, pw.at(i), 2);
+      if (pt.size() != 2) pw.at(i).fail("must be [x, y]");
+      screen.pointX[c][i] =
+          static_cast<int16_t>(expectInt(pt[0], pw.at(i).at(0), 0, format::kPictureWidth - 1));
+      screen.pointY[c][i] =
+          static_cast<int16_t>(expectInt(pt[1], pw.at(i).at(1), 0, format::kPictureHeight - 1));
+    }
+  } else if (!asked.empty()) {
+    if (!pointsInsideRegion(map, asked.front(), screen.pointX[c], screen.pointY[c]))
+      w.key("points").fail("not given, and region " + std::to_string(asked.front()) +
+                           " has no pixel in the region map to put them on");
+  }
+}
+
+ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool intro) {
+  ScreenSource screen;
+  if (intro)
+    expectObject(j, w, {"picture", "levels", "palette"});
+  else
+    expectObject(j, w, {"picture", "regionMap", "regions", "levels", "clues", "palette"});
+  PngImage picture = loadPng(ctx, required(j, "picture", w), w.key("picture"),
+                             format::kPictureWidth, format::kPictureHeight);
+  placePicture(picture, optionalPalette(j, "palette", w), pictureRules(false), w.key("picture"),
+               screen.picture.data(), screen.palette);
+  if (const json* levels = optional(j, "levels")) readLevels(*levels, w.key("levels"), screen.levelText);
+
+  const json* mapName = intro ? nullptr : optional(j, "regionMap");
+  const json* clues = intro ? nullptr : optional(j, "clues");
+  screen.hasClues = mapName != nullptr;
+  if (!screen.hasClues) {
+    if (clues && !clues->empty()) w.key("regionMap").fail("missing (the screen has clues)");
+    if (!intro && optional(j, "regions")) w.key("regionMap").fail("missing (the screen lists regions)");
+    return screen;
+  }
+  std::vector<Region> regions;
+  if (const json* rs = optional(j, "regions")) regions = readRegions(*rs, w.key("regions"));
+  PngImage mapImage = loadPng(ctx, *mapName, w.key("regionMap"), format::kPictureWidth,
+                              format::kPictureHeight);
+  readRegionMap(mapImage, regions, screen.regionMap);
+  if (clues) {
+    Where cw = w.key("clues");
+    expectArray(*clues, cw, format::kClues);
+    for (size_t c = 0; c < clues->size(); ++c)
+      readClue((*clues)[c], cw.at(c), regions, screen.regionMap, screen, c);
+  }
+  // Sizes the file format can hold, said in the author's terms.
+  size_t clueBytes = 0;
+  for (const auto& clue : screen.clueText)
+    for (const auto& level : clue)
+      for (const auto& line : level) clueBytes += 1 + line.size();
+  if (clueBytes > static_cast<size_t>(format::kMaxBlockLength))
+    w.key("clues").fail("the clue texts take " + std::to_string(clueBytes) +
+                        " bytes, more than the 32767 a screen can hold: shorten them");
+  size_t mapBytes = encodeRegionMap(screen.regionMap).size();
+  if (mapBytes > static_cast<size_t>(format::kMaxBlockLength))
+    w.key("regionMap").fail("the region map codes to " + std::to_string(mapBytes) +
+                            " bytes, more than the 32767 a screen can hold: use larger flat areas");
+  return screen;
+}
+
+ScoreRecord readRecord(const json& j, const Where& w) {
+  ScoreRecord record{};
+  std::string bad;
+  auto bytes = utf8ToCp437(expectRawString(j, w), &bad);
+  if (!bytes) w.fail(bad);
+  if (bytes->empty()) return record;  // an empty slot is 25 zero bytes
+  if (bytes->size() != sizeof(ScoreRecord))
+    w.fail("a score record must be exactly 25 characters (or \"\" for an empty one), this one is " +
+           std::to_string(bytes->size()));
+  std::memcpy(&record, bytes->data(), sizeof record);
+  return record;
+}
+
+void readTable(const json& j, const Where& w, ScoreTable& table) {
+  expectArray(j, w, format::kScoreRecords);
+  for (size_t r = 0; r < j.size(); ++r) table[r] = readRecord(j[r], w.at(r));
+}
+
+}  // namespace
+
+bool pointsInsideRegion(const std::array<uint8_t, 200 * 150>& map, int region,
+                        std::array<int16_t, 3>& xs, std::array<int16_t, 3>& ys) {
+  const uint8_t cell = static_cast<uint8_t>(region + 1);
+  std::vector<std::pair<int, int>> cells;
+  int64_t sx = 0, sy = 0;
+  for (int y = 0; y < format::kPictureHeight; ++y)
+    for (int x = 0; x < format::kPictureWidth; ++x)
+      if (map[y * format::kPictureWidth + x] == cell) {
+        cells.emplace_back(x, y);
+        sx += x;
+        sy += y;
+      }
+  if (cells.empty()) return false;
+  const int64_t n = static_cast<int64_t>(cells.size());
+  // Distances to a point given in n-ths of a pixel, so the centroid stays exact.
+  auto nearestTo = [&](int64_t px, int64_t py, int64_t scale) {
+    size_t best = 0;
+    int64_t bestD = INT64_MAX;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      int64_t dx = cells[i].first * scale - px, dy = cells[i].second * scale - py;
+      int64_t d = dx * dx + dy * dy;
+      if (d < bestD) bestD = d, best = i;
+    }
+    return cells[best];
+  };
+  auto farthestFrom = [&](std::pair<int, int> p) {
+    size_t best = 0;
+    int64_t bestD = -1;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      int64_t dx = cells[i].first - p.first, dy = cells[i].second - p.second;
+      int64_t d = dx * dx + dy * dy;
+      if (d > bestD) bestD = d, best = i;
+    }
+    return cells[best];
+  };
+  auto centre = nearestTo(sx, sy, n);
+  auto farOne = farthestFrom(centre);
+  auto farTwo = farthestFrom(farOne);
+  // Half-way from the centre to each far end, snapped onto the region.
+  auto p1 = nearestTo(centre.first + farOne.first, centre.second + farOne.second, 2);
+  auto p2 = nearestTo(centre.first + farTwo.first, centre.second + farTwo.second, 2);
+  const std::pair<int, int> points[3] = {centre, p1, p2};
+  for (int i = 0; i < 3; ++i) {
+    xs[i] = static_cast<int16_t>(points[i].first);
+    ys[i] = static_cast<int16_t>(points[i].second);
+  }
+  return true;
+}
+
+GameSource readGameManifest(const std::string& path) {
+  Context ctx{path, fs::path(path).parent_path()};
+  json root = parseJsonFile(path, path);
+  Where w{path, ""};
+  expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores"});
+  expectFormat(root, w, "snaphit-game");
+
+  GameSource game;
+  game.fourLevels = expectBool(required(root, "fourLevels", w), w.key("fourLevels"));
+  const size_t gameCount = game.fourLevels ? 1 : format::kOneLevelGames;
+  const json& games = required(root, "games", w);
+  expectArray(games, w.key("games"), format::kOneLevelGames);
+  if (games.size() != gameCount)
+    w.key("games").fail(game.fourLevels
+                            ? "a four-level game (fourLevels true) has exactly 1 entry"
+                            : "four one-level games (fourLevels false) have exactly 4 entries");
+  for (size_t k = 0; k < gameCount; ++k) {
+    Where gw = w.key("games").at(k);
+    expectObject(games[k], gw, {"code", "title"});
+    game.headers[k].gameCode =
+        expectText(required(games[k], "code", gw), gw.key("code"), format::kGameCodeSize);
+    game.headers[k].title =
+        expectText(required(games[k], "title", gw), gw.key("title"), format::kTitleSize);
+  }
+  if (const json* info = optional(root, "info"))
+    readLines(*info, w.key("info"), game.infoLines, 0, format::kInfoPageLines, kMaxLineLength);
+  if (const json* scores = optional(root, "scores")) {
+    Where sw = w.key("scores");
+    expectArray(*scores, sw, gameCount);
+    if (scores->size() != gameCount)
+      sw.fail("must hold one table (a list of up to 10 records) for each of the " +
+              std::to_string(gameCount) + " game(s)");
+    for (size_t k = 0; k < gameCount; ++k) readTable((*scores)[k], sw.at(k), game.scoreTables[k]);
+  }
+  if (const json* intro = optional(root, "introScreen")) {
+    game.hasIntroScreen = true;
+    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen"), true));
+    game.screens.back().hasClues = false;
+  }
+  const json& screens = required(root, "screens", w);
+  expectArray(screens, w.key("screens"), format::kMaxBlockLength - 1);
+  if (screens.empty()) w.key("screens").fail("a game needs at least one screen");
+  for (size_t s = 0; s < screens.size(); ++s)
+    game.screens.push_back(readScreen(ctx, screens[s], w.key("screens").at(s), false));
+  return game;
+}
+
+OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings) {
+  Context ctx{path, fs::path(path).parent_path()};
+  json root = parseJsonFile(path, path);
+  Where w{path, ""};
+  expectObject(root, w, {"format", "backdrop", "panel", "pages", "scores", "backdropPalette"});
+  expectFormat(root, w, "snaphit-overlay");
+  OverlaySource overlay;
+
+  PngImage backdrop = loadPng(ctx, required(root, "backdrop", w), w.key("backdrop"),
+                              format::kBackdropWidth, format::kBackdropHeight);
+  placePicture(backdrop, optionalPalette(root, "backdropPalette", w), pictureRules(true),
+               w.key("backdrop"), overlay.backdrop.data(), overlay.backdropPalette);
+
+  PngImage panel = loadPng(ctx, required(root, "panel", w), w.key("panel"), format::kPanelWidth,
+                           format::kPanelHeight);
+  std::vector<bool> own(256, false);
+  std::vector<Colour6> candidates;
+  std::vector<int> entryOf;
+  for (const FixedColour& fc : kGameScreenColours) {
+    if (fc.entry == kTextColourEntry) continue;
+    own[fc.entry] = true;
+    candidates.push_back(fc.colour);
+    entryOf.push_back(fc.entry);
+  }
+  if (panel.indexed && std::all_of(panel.indices.begin(), panel.indices.end(),
+                                   [&](uint8_t i) { return own[i]; })) {
+    std::copy(panel.indices.begin(), panel.indices.end(), overlay.panel.begin());
+  } else {
+    std::vector<Colour6> colours = toColour6(panel.rgba);
+    size_t inexact = 0;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      int k = nearestColour(colours[i], candidates);
+      if (!(candidates[k] == colours[i])) ++inexact;
+      overlay.panel[i] = static_cast<uint8_t>(entryOf[k]);
+    }
+    if (inexact)
+      warnings.push_back(path + ": panel: " + std::to_string(inexact) +
+                         " pixels are not one of the game screen's colours and were moved to the nearest");
+  }
+
+  if (const json* pages = optional(root, "pages")) {
+    Where pw = w.key("pages");
+    expectArray(*pages, pw, format::kOverlayInfoPages);
+    for (size_t p = 0; p < pages->size(); ++p)
+      readLines((*pages)[p], pw.at(p), overlay.infoPages[p], 0, format::kInfoPageLines,
+                kMaxLineLength);
+  }
+  if (const json* scores = optional(root, "scores"))
+    readTable(*scores, w.key("scores"), overlay.allTimeScores);
+  return overlay;
+}

@@ -1,0 +1,252 @@
+#include "png_io.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Pictures are at most 320x200; anything far larger is refused before
+// libpng allocates for it.
+constexpr uint32_t kMaxSide = 4096;
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+struct MemoryReader {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->size - reader->pos) png_error(png, "file ends early");
+  std::memcpy(out, reader->data + reader->pos, count);
+  reader->pos += count;
+}
+
+struct ErrorText {
+  char text[200] = "";
+};
+
+void onError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
+  std::snprintf(error->text, sizeof error->text, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// Decoding with libpng's setjmp error handling: the buffers are sized by
+// the caller-side steps so nothing with a destructor lives across setjmp.
+struct DecodeJob {
+  MemoryReader reader;
+  ErrorText error;
+  png_uint_32 width = 0, height = 0;
+  int colourType = 0;
+  bool isPalette = false;
+  png_colorp plte = nullptr;
+  int plteCount = 0;
+  uint8_t* rgbaOut = nullptr;     // width*height*4, allocated by the caller
+  uint8_t* indicesOut = nullptr;  // width*height, for palette files
+};
+
+// Pass 1: header only. Pass 2: pixels. Returns false with job.error set.
+bool readHeader(DecodeJob& job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  job.reader.pos = 0;
+  png_set_read_fn(png, &job.reader, readFromMemory);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_read_info(png, info);
+  job.width = png_get_image_width(png, info);
+  job.height = png_get_image_height(png, info);
+  job.colourType = png_get_color_type(png, info);
+  job.isPalette = job.colourType == PNG_COLOR_TYPE_PALETTE;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Reads the pixels either as palette indices (palette files) or as RGBA.
+bool readPixels(DecodeJob& job, bool asIndices, std::array<std::array<uint8_t, 3>, 256>* plteOut,
+                int* plteCountOut) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  job.reader.pos = 0;
+  png_set_read_fn(png, &job.reader, readFromMemory);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_read_info(png, info);
+  int bitDepth = png_get_bit_depth(png, info);
+  int colourType = png_get_color_type(png, info);
+  if (asIndices) {
+    if (bitDepth < 8) png_set_packing(png);
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) && plteOut) {
+      for (int i = 0; i < count && i < 256; ++i) {
+        (*plteOut)[i] = {colours[i].red, colours[i].green, colours[i].blue};
+      }
+      *plteCountOut = count;
+    }
+  } else {
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+      png_set_gray_to_rgb(png);
+    }
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  size_t rowBytes = png_get_rowbytes(png, info);
+  size_t expected = asIndices ? job.width : job.width * 4u;
+  if (rowBytes != expected) png_error(png, "unexpected row layout");
+  uint8_t* out = asIndices ? job.indicesOut : job.rgbaOut;
+  // Row pointers into the caller's buffer; at most kMaxSide of them.
+  static thread_local png_bytep rows[kMaxSide];
+  for (png_uint_32 y = 0; y < job.height; ++y) rows[y] = out + y * expected;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+struct WriteJob {
+  ErrorText error;
+  std::FILE* file = nullptr;
+  int width = 0, height = 0;
+  const uint8_t* indices = nullptr;
+  png_color colours[256];
+};
+
+bool writePixels(WriteJob& job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, job.file);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, job.width, job.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, job.colours, 256);
+  png_write_info(png, info);
+  for (int y = 0; y < job.height; ++y) {
+    png_write_row(png, job.indices + static_cast<size_t>(y) * job.width);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  DecodeJob job;
+  job.reader = {bytes.data(), bytes.size(), 0};
+  if (!readHeader(job)) {
+    error = job.error.text[0] ? job.error.text : "unreadable PNG";
+    return false;
+  }
+  size_t pixels = static_cast<size_t>(job.width) * job.height;
+  image = PngImage{};
+  image.width = static_cast<int>(job.width);
+  image.height = static_cast<int>(job.height);
+  image.rgba.assign(pixels * 4, 0);
+  job.rgbaOut = image.rgba.data();
+  if (!readPixels(job, false, nullptr, nullptr)) {
+    error = job.error.text[0] ? job.error.text : "unreadable PNG";
+    return false;
+  }
+  if (job.isPalette) {
+    std::array<std::array<uint8_t, 3>, 256> plte{};
+    int count = 0;
+    image.indices.assign(pixels, 0);
+    job.indicesOut = image.indices.data();
+    if (!readPixels(job, true, &plte, &count)) {
+      error = job.error.text[0] ? job.error.text : "unreadable PNG";
+      return false;
+    }
+    image.indexed = true;
+    image.plte.assign(plte.begin(), plte.begin() + count);
+  }
+  return true;
+}
+
+bool readPng(const std::string& path, PngImage& image, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
+    error = "file too large for a picture";
+    return false;
+  }
+  in.seekg(0);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) {
+    error = "cannot read the file";
+    return false;
+  }
+  return decodePng(bytes, image, error);
+}
+
+bool writeIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<uint8_t>& indices,
+                     const std::array<std::array<uint8_t, 3>, 256>& plte, std::string& error) {
+  if (indices.size() != static_cast<size_t>(width) * height) {
+    error = "picture size mismatch";
+    return false;
+  }
+  WriteJob job;
+  job.file = std::fopen(path.c_str(), "wb");
+  if (!job.file) {
+    error = "cannot create the file";
+    return false;
+  }
+  job.width = width;
+  job.height = height;
+  job.indices = indices.data();
+  for (int i = 0; i < 256; ++i) job.colours[i] = {plte[i][0], plte[i][1], plte[i][2]};
+  bool ok = writePixels(job);
+  if (std::fclose(job.file) != 0) ok = false;
+  if (!ok) error = job.error.text[0] ? job.error.text : "cannot write the file";
+  return ok;
+}

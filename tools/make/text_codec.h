@@ -1,0 +1,13 @@
+// Texts in the data files are bytes of the PC character set (code page 437);
+// manifests hold them as UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// UTF-8 to bytes: ASCII stays, other characters become their code-page-437
+// byte. Empty result when the text holds a character the set lacks (or is
+// not valid UTF-8); `bad` then names it.
+std::optional<std::string> utf8ToCp437(const std::string& utf8, std::string* bad = nullptr);
+// Bytes to UTF-8 (every byte has a character, so this always succeeds).
+std::string cp437ToUtf8(const std::string& bytes);
