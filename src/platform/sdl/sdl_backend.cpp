@@ -1,1 +1,440 @@
 // SDL2 host: window, pointer, keyboard, speaker, clock.
+//
+// Presenting:
+// - The game never says "show it now"; every platform call polls, and poll()
+//   presents when machine::changeCount() has moved, at most once a display
+//   frame. A change held back by the limiter goes out on a later poll (the
+//   game polls all the time, also in its waits).
+// - Square pixels are scaled by whole multiples with nearest; the 4:3
+//   picture is first blown up by whole multiples and then smoothed down to
+//   its size, so rows of unequal height do not show.
+//
+// Idling:
+// - The game busy-waits on the clock, the keys and the button presses. A
+//   poll that finds no event and no change since the previous one, after
+//   half a millisecond of that, sleeps a millisecond: a waiting game costs
+//   next to nothing and still answers within a millisecond. Real work always
+//   changes the screen or the pointer, which keeps it at full speed.
+//
+// The pointer (the driver's position is what the game sees; the OS pointer
+// is what the player moves):
+// - While the OS pointer is over the window and inside the range the game
+//   allows, the two are the same place and only the drawn pointer shows.
+// - When the player pushes past the range's edge, the driver holds the
+//   pointer at the edge (the game pauses on exactly that corner) and the OS
+//   pointer goes on. It is not warped back: that would trap it in the window
+//   whenever the range does not reach the window's edge, and the player must
+//   be able to leave. The OS arrow shows instead, so the player sees where
+//   the hand is; moving back into the range picks the pointer up again at
+//   the edge, where the drawn pointer waits.
+// - When the game moves the pointer (a screen's start place, the CAM pull, a
+//   new range that pushes it inside), the OS pointer is warped to the same
+//   place, but only while it is over the window: a player who has left is
+//   not pulled back in. The warp's own motion event is not fed back, so a
+//   small window cannot round the game's position away.
+// - No grab and no relative mode: both would keep the player in.
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/png_write.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Snap-Hit";
+constexpr int kScreenW = 320, kScreenH = 200;
+constexpr int kMonitorH = 240;
+constexpr int kBytesPerPixel = 3;
+
+constexpr int kSampleRate = 48000;
+constexpr int kAudioSamples = 256;  // about 5 ms a buffer
+
+constexpr int kDefaultRefresh = 60;
+constexpr double kSpinSecondsBeforeSleep = 0.0005;
+constexpr Uint32 kIdleSleepMs = 1;
+
+// The PC timer: 1193182 Hz divided by 65536.
+constexpr uint64_t kTimerHz = 1193182;
+constexpr uint64_t kTimerDivisor = 65536;
+constexpr int kTickLowByte = 0xFF;
+
+constexpr int kFirstShot = 1, kLastShot = 9999;
+
+int hostButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+std::string sdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+SdlHostOptions hostOptionsFromEnvironment() {
+  SdlHostOptions options;
+  const char* aspect = std::getenv("SNAPHIT_ASPECT");
+  options.monitorAspect = aspect != nullptr && std::strcmp(aspect, "4:3") == 0;
+  return options;
+}
+
+SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.monitorAspect) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The first click into an inactive window is a click in the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlFailure("SDL_Init"));
+
+  frequencyHz_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+  start_ = lastCounter_ = SDL_GetPerformanceCounter();
+
+  SDL_Rect desktop{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  scale_ = sdlhost::startScale(desktop.w, desktop.h, monitorAspect_, options.scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenW * scale_, (monitorAspect_ ? kMonitorH : kScreenH) * scale_,
+                             flags);
+  if (window_ == nullptr) {
+    const std::string why = sdlFailure("SDL_CreateWindow");
+    SDL_Quit();
+    throw SdlHostError(why);
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenW, kScreenH);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr) {
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                kScreenW, kScreenH);
+  }
+  if (screen_ == nullptr) {
+    const std::string why = sdlFailure("SDL_CreateRenderer");
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw SdlHostError(why);
+  }
+  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+
+  SDL_DisplayMode mode{};
+  int refresh = kDefaultRefresh;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    refresh = mode.refresh_rate;
+  frameInterval_ = frequencyHz_ / static_cast<uint64_t>(refresh);
+  spinBeforeSleep_ = static_cast<uint64_t>(kSpinSecondsBeforeSleep * double(frequencyHz_));
+  idleSince_ = start_;
+
+  SDL_StartTextInput();
+  pointerInside_ = SDL_GetMouseFocus() == window_;
+  updateCursor();
+  openAudio();
+}
+
+SdlBackend::~SdlBackend() {
+  frequency_ = 0;
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  SDL_StopTextInput();
+  SDL_ShowCursor(SDL_ENABLE);
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  SDL_DestroyTexture(screen_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+// Without a sound device the game runs on, silent.
+void SdlBackend::openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kAudioSamples;
+  want.callback = &SdlBackend::audioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  sampleRate_ = have.freq;
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::audioCallback(void* self, Uint8* stream, int len) {
+  auto* host = static_cast<SdlBackend*>(self);
+  host->wave_.render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float),
+                     host->frequency_.load(std::memory_order_relaxed), host->sampleRate_);
+}
+
+// --- clock -------------------------------------------------------------------
+
+uint64_t SdlBackend::counter() const { return SDL_GetPerformanceCounter(); }
+
+int32_t SdlBackend::ticks() {
+  lastCounter_ = std::max(counter(), lastCounter_);
+  const unsigned __int128 elapsed = lastCounter_ - start_;
+  return static_cast<int32_t>(elapsed * kTimerHz / (kTimerDivisor * frequencyHz_));
+}
+
+double SdlBackend::preciseTicks() {
+  lastCounter_ = std::max(counter(), lastCounter_);
+  return double(lastCounter_ - start_) * double(kTimerHz) /
+         (double(kTimerDivisor) * double(frequencyHz_));
+}
+
+// --- speaker -----------------------------------------------------------------
+
+void SdlBackend::tone(int frequency, int ticks) {
+  if (ticks <= 0) return;
+  // Silence however the wait ends, also when the window closes meanwhile.
+  struct Silence {
+    std::atomic<int>& f;
+    ~Silence() { f = 0; }
+  } silence{frequency_};
+  frequency_ = frequency;
+  for (int boundary = 0; boundary < ticks; ++boundary) {
+    const int low = this->ticks() & kTickLowByte;
+    while ((this->ticks() & kTickLowByte) == low) poll();
+  }
+}
+
+// --- events --------------------------------------------------------------------
+
+void SdlBackend::poll() {
+  bool input = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e, input);
+  followDriver();
+  const uint64_t now = counter();
+  present(now);
+  const uint64_t change = machine::changeCount();
+  if (input || change != lastChange_) {
+    lastChange_ = change;
+    idleSince_ = now;
+  } else if (now - idleSince_ >= spinBeforeSleep_) {
+    SDL_Delay(kIdleSleepMs);
+  }
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
+  switch (e.type) {
+    case SDL_QUIT: throw ProgramExit{0};
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(window_)) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
+        case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+        case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: releaseButtons(); break;
+        default: break;
+      }
+      // Any other change of the window (exposed, resized, shown) needs a fresh picture.
+      redraw_ = true;
+      updateCursor();
+      input = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (echoPending_ && e.motion.x == echoX_ && e.motion.y == echoY_) {
+        echoPending_ = false;
+        break;
+      }
+      echoPending_ = false;
+      pointerMoved(e.motion.x, e.motion.y);
+      input = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = hostButton(e.button.button);
+      if (button == 0) break;
+      // The place comes with the press: a click without a move before it
+      // (the window opened under the pointer) lands where it is.
+      pointerMoved(e.button.x, e.button.y);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      machine::feedButton(button, down);
+      heldButtons_ = down ? heldButtons_ | (1 << button) : heldButtons_ & ~(1 << button);
+      input = true;
+      break;
+    }
+    case SDL_KEYDOWN: {
+      input = true;
+      if (handleHostKey(e.key)) break;
+      const std::string key =
+          sdlhost::keyFromKeyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (!key.empty()) machine::feedKey(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const std::string& key : sdlhost::keysFromText(e.text.text)) machine::feedKey(key);
+      input = true;
+      break;
+    default: break;
+  }
+}
+
+// F10 square pixels / 4:3, F11 and Alt+Enter full screen, F12 screenshot.
+// The game never sees them; held keys do not repeat them.
+bool SdlBackend::handleHostKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool altEnter =
+      (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+  if (sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !altEnter) return false;
+  if (key.repeat != 0) return true;
+  if (sym == SDLK_F10) toggleMonitorAspect();
+  else if (sym == SDLK_F12) saveScreenshot();
+  else toggleFullScreen();
+  return true;
+}
+
+void SdlBackend::releaseButtons() {
+  for (int button = 1; button <= 3; ++button) {
+    if (heldButtons_ & (1 << button)) machine::feedButton(button, false);
+  }
+  heldButtons_ = 0;
+}
+
+// --- pointer -------------------------------------------------------------------
+
+void SdlBackend::pointerMoved(int wx, int wy) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // While a button is held SDL follows the pointer outside the window too.
+  pointerInside_ = wx >= 0 && wy >= 0 && wx < w && wy < h;
+  const sdlhost::MousePoint m = sdlhost::windowToMouse(wx, wy, windowViewport());
+  machine::feedPointerPosition(m.x, m.y);
+  const machine::PointerView p = machine::pointer();
+  driverX_ = p.x, driverY_ = p.y;
+  strayed_ = p.x != m.x || p.y != m.y;
+  updateCursor();
+}
+
+void SdlBackend::pointerWarped(int, int) { warpPending_ = true; }
+
+// The game moved the pointer (or a new range moved it): bring the OS pointer along.
+void SdlBackend::followDriver() {
+  const machine::PointerView p = machine::pointer();
+  if (!warpPending_ && p.x == driverX_ && p.y == driverY_) return;
+  warpPending_ = false;
+  driverX_ = p.x, driverY_ = p.y;
+  if (!pointerInside_) return;
+  const sdlhost::MousePoint w = sdlhost::mouseToWindow(p.x, p.y, windowViewport());
+  SDL_WarpMouseInWindow(window_, w.x, w.y);
+  echoPending_ = true, echoX_ = w.x, echoY_ = w.y;
+  strayed_ = false;
+  updateCursor();
+}
+
+void SdlBackend::updateCursor() {
+  const bool show = !pointerInside_ || strayed_;
+  if (show == cursorShown_) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  cursorShown_ = show;
+}
+
+// --- window ----------------------------------------------------------------------
+
+sdlhost::Viewport SdlBackend::windowViewport() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return sdlhost::fitViewport(w, h, monitorAspect_);
+}
+
+sdlhost::Viewport SdlBackend::outputViewport() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+  return sdlhost::fitViewport(w, h, monitorAspect_);
+}
+
+bool SdlBackend::fullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::toggleFullScreen() {
+  SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+  warpPending_ = true;  // the picture moved under the pointer
+}
+
+void SdlBackend::toggleMonitorAspect() {
+  // Keep the window's scale: 3x square pixels becomes 3x 4:3 and back.
+  const sdlhost::Viewport vp = windowViewport();
+  scale_ = std::max(1, vp.w / kScreenW);
+  monitorAspect_ = !monitorAspect_;
+  applyWindowSize();
+  redraw_ = true;
+  warpPending_ = true;
+}
+
+void SdlBackend::applyWindowSize() {
+  if (fullScreen()) return;
+  SDL_SetWindowSize(window_, kScreenW * scale_, (monitorAspect_ ? kMonitorH : kScreenH) * scale_);
+}
+
+void SdlBackend::present(uint64_t now) {
+  const uint64_t change = machine::changeCount();
+  if (!redraw_ && change == shownChange_) return;
+  if (presents_ > 0 && now - lastPresent_ < frameInterval_) return;
+  shownChange_ = change;
+  redraw_ = false;
+  lastPresent_ = now;
+  draw();
+  ++presents_;
+}
+
+void SdlBackend::draw() {
+  machine::composeView(rgb_, true);
+  SDL_UpdateTexture(screen_, nullptr, rgb_.data(), kScreenW * kBytesPerPixel);
+  const sdlhost::Viewport vp = outputViewport();
+  const SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
+  SDL_Texture* source = screen_;
+  const bool wholeMultiple = vp.w % kScreenW == 0 && vp.h % kScreenH == 0;
+  if (!wholeMultiple && SDL_RenderTargetSupported(renderer_)) {
+    // Blow up by whole multiples (at least the final size), then smooth down.
+    const int w = kScreenW * ((vp.w + kScreenW - 1) / kScreenW);
+    const int h = kScreenH * ((vp.h + kScreenH - 1) / kScreenH);
+    if (sharp_ == nullptr || sharpW_ != w || sharpH_ != h) {
+      if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+      sharpW_ = w, sharpH_ = h;
+      if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+      SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = sharp_;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, source, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+// --- screenshots -------------------------------------------------------------------
+
+std::string SdlBackend::saveScreenshot() {
+  namespace fs = std::filesystem;
+  std::array<uint8_t, kScreenW * kScreenH * kBytesPerPixel> rgb{};
+  machine::composeView(rgb, true);
+  for (int n = kFirstShot; n <= kLastShot; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "snaphit-%04d.png", n);
+    // Any entry of that name is taken, also a symlink that points nowhere:
+    // a screenshot never writes through one.
+    std::error_code ec;
+    if (fs::symlink_status(name, ec).type() != fs::file_type::not_found) continue;
+    if (!writeRgbPng(name, rgb, kScreenW, kScreenH)) return "";
+    return name;
+  }
+  return "";
+}

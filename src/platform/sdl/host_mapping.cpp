@@ -1,0 +1,176 @@
+#include "platform/sdl/host_mapping.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <array>
+
+namespace sdlhost {
+
+namespace {
+
+constexpr int kScreenW = 320, kScreenH = 200;
+constexpr int kAspectW = 4, kAspectH = 3;
+
+// Unicode of code page 437's upper half, bytes 128..255.
+constexpr std::array<uint16_t, 128> kCp437Upper = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7E;
+
+// PC scan codes (BIOS keyboard services) of the keys that have no character.
+constexpr int kScanF1 = 59;
+constexpr int kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
+              kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
+              kScanDelete = 83;
+
+constexpr char kEscape = 27, kEnter = 13, kBackspace = 8, kTab = 9;
+
+std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Floor division for the points left of or above the viewport.
+int floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return static_cast<int>(q);
+}
+
+// Next code point of a UTF-8 text; malformed bytes give 0xFFFD and move on
+// by one byte.
+uint32_t nextCodePoint(const unsigned char*& p) {
+  constexpr uint32_t kBad = 0xFFFD;
+  const unsigned char lead = *p++;
+  if (lead < 0x80) return lead;
+  int more;
+  uint32_t cp;
+  if ((lead & 0xE0) == 0xC0) more = 1, cp = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0) more = 2, cp = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0) more = 3, cp = lead & 0x07;
+  else return kBad;
+  for (int i = 0; i < more; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return kBad;  // also stops at the terminating 0
+  }
+  for (int i = 0; i < more; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+Viewport fitViewport(int areaW, int areaH, bool monitorAspect) {
+  areaW = std::max(areaW, 1), areaH = std::max(areaH, 1);
+  Viewport vp;
+  if (monitorAspect) {
+    vp.w = std::min(areaW, areaH * kAspectW / kAspectH);
+    vp.h = vp.w * kAspectH / kAspectW;
+  } else {
+    const int scale = std::min(areaW / kScreenW, areaH / kScreenH);
+    if (scale >= 1) {
+      vp.w = kScreenW * scale, vp.h = kScreenH * scale;
+    } else {
+      vp.w = std::min(areaW, areaH * kScreenW / kScreenH);
+      vp.h = vp.w * kScreenH / kScreenW;
+    }
+  }
+  vp.w = std::max(vp.w, 1), vp.h = std::max(vp.h, 1);
+  vp.x = (areaW - vp.w) / 2, vp.y = (areaH - vp.h) / 2;
+  return vp;
+}
+
+int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred) {
+  const int h = monitorAspect ? kMonitorHeight : kSquareHeight;
+  int scale = std::max(preferred, 1);
+  while (scale > 1 && (kScreenW * scale > desktopW || h * scale > desktopH)) --scale;
+  return scale;
+}
+
+MousePoint windowToMouse(int wx, int wy, const Viewport& vp) {
+  const int mx = floorDiv(static_cast<int64_t>(wx - vp.x) * kMouseUnitsX, vp.w);
+  const int my = floorDiv(static_cast<int64_t>(wy - vp.y) * kMouseUnitsY, vp.h);
+  return {std::clamp(mx, 0, kMouseUnitsX - 1), std::clamp(my, 0, kMouseUnitsY - 1)};
+}
+
+MousePoint mouseToWindow(int mx, int my, const Viewport& vp) {
+  mx = std::clamp(mx, 0, kMouseUnitsX - 1), my = std::clamp(my, 0, kMouseUnitsY - 1);
+  // The window pixel nearest the middle of the unit's span whose left (top)
+  // edge still lies in the span: that is the pixel windowToMouse reads back.
+  auto place = [](int unit, int size, int units) {
+    const int64_t first = (static_cast<int64_t>(unit) * size + units - 1) / units;
+    const int64_t middle = (2 * static_cast<int64_t>(unit) + 1) * size / (2 * units);
+    return static_cast<int>(std::max(first, middle));
+  };
+  return {vp.x + place(mx, vp.w, kMouseUnitsX), vp.y + place(my, vp.h, kMouseUnitsY)};
+}
+
+int cp437FromUnicode(uint32_t codePoint) {
+  if (codePoint >= kFirstPrintable && codePoint <= kLastPrintable)
+    return static_cast<int>(codePoint);
+  for (size_t i = 0; i < kCp437Upper.size(); ++i) {
+    if (kCp437Upper[i] == codePoint) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
+
+std::vector<std::string> keysFromText(const char* utf8) {
+  std::vector<std::string> keys;
+  if (utf8 == nullptr) return keys;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    const int byte = cp437FromUnicode(nextCodePoint(p));
+    if (byte >= 0) keys.emplace_back(1, static_cast<char>(byte));
+  }
+  return keys;
+}
+
+std::string keyFromKeyDown(int32_t keycode, bool numLock) {
+  switch (keycode) {
+    case SDLK_ESCAPE: return std::string(1, kEscape);
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return std::string(1, kEnter);
+    case SDLK_BACKSPACE: return std::string(1, kBackspace);
+    case SDLK_TAB: return std::string(1, kTab);
+    case SDLK_UP: return extended(kScanUp);
+    case SDLK_DOWN: return extended(kScanDown);
+    case SDLK_LEFT: return extended(kScanLeft);
+    case SDLK_RIGHT: return extended(kScanRight);
+    case SDLK_HOME: return extended(kScanHome);
+    case SDLK_END: return extended(kScanEnd);
+    case SDLK_PAGEUP: return extended(kScanPageUp);
+    case SDLK_PAGEDOWN: return extended(kScanPageDown);
+    case SDLK_INSERT: return extended(kScanInsert);
+    case SDLK_DELETE: return extended(kScanDelete);
+    default: break;
+  }
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return extended(kScanF1 + (keycode - SDLK_F1));
+  // With NumLock off the keypad is the cursor block, as on the PC; with it on
+  // the digits arrive as typed text.
+  if (!numLock) {
+    switch (keycode) {
+      case SDLK_KP_7: return extended(kScanHome);
+      case SDLK_KP_8: return extended(kScanUp);
+      case SDLK_KP_9: return extended(kScanPageUp);
+      case SDLK_KP_4: return extended(kScanLeft);
+      case SDLK_KP_6: return extended(kScanRight);
+      case SDLK_KP_1: return extended(kScanEnd);
+      case SDLK_KP_2: return extended(kScanDown);
+      case SDLK_KP_3: return extended(kScanPageDown);
+      case SDLK_KP_0: return extended(kScanInsert);
+      case SDLK_KP_PERIOD: return extended(kScanDelete);
+      default: break;
+    }
+  }
+  return "";
+}
+
+}  // namespace sdlhost

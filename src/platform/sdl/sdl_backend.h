@@ -1,0 +1,113 @@
+// SDL2 host: window, pointer, keyboard, speaker, clock.
+//
+// One object owns SDL for its lifetime (SDL_Init in the constructor, SDL_Quit
+// in the destructor); create it, setBackend it, run the game, then
+// setBackend(nullptr) before it goes.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/host_mapping.h"
+#include "platform/sdl/speaker_wave.h"
+
+struct SdlHostOptions {
+  int scale = 3;               // window size, in whole multiples of 320
+  bool monitorAspect = false;  // start with the 4:3 picture
+  bool fullScreen = false;
+};
+
+// SDL could not give us a window; the message says why.
+struct SdlHostError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options a player sets from outside: SNAPHIT_ASPECT=4:3 starts in 4:3.
+SdlHostOptions hostOptionsFromEnvironment();
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const SdlHostOptions& options = {});
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool hasMouse() override { return true; }
+  void poll() override;
+  int32_t ticks() override;
+  double preciseTicks() override;
+  void tone(int frequency, int ticks) override;
+  void pointerWarped(int x, int y) override;
+
+  // --- for the tests and the host keys ---------------------------------------
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool hasSound() const { return audio_ != 0; }
+  int soundingFrequency() const { return frequency_.load(); }  // 0: silent
+  bool monitorAspect() const { return monitorAspect_; }
+  bool fullScreen() const;
+  // Where the picture lies in window coordinates (mouse) and in the
+  // renderer's output pixels (drawing); the same unless the desktop scales.
+  sdlhost::Viewport windowViewport() const;
+  sdlhost::Viewport outputViewport() const;
+  uint64_t presentCount() const { return presents_; }
+  // Saves the screen as the player sees it to the next free
+  // snaphit-NNNN.png in the current directory; returns its name, or "".
+  std::string saveScreenshot();
+  void toggleMonitorAspect();
+  void toggleFullScreen();
+
+ private:
+  void openAudio();
+  void handleEvent(const SDL_Event& e, bool& input);
+  bool handleHostKey(const SDL_KeyboardEvent& key);
+  void pointerMoved(int wx, int wy);
+  void followDriver();
+  void updateCursor();
+  void releaseButtons();
+  void present(uint64_t now);
+  void draw();
+  void applyWindowSize();
+  uint64_t counter() const;
+  static void audioCallback(void* self, Uint8* stream, int len);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // 320x200, drawn with nearest
+  SDL_Texture* sharp_ = nullptr;   // whole-multiple copy for the 4:3 picture
+  int sharpW_ = 0, sharpH_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  int sampleRate_ = 0;
+  std::atomic<int> frequency_{0};
+  sdlhost::SpeakerWave wave_;  // the audio thread's own
+  std::array<uint8_t, 320 * 200 * 3> rgb_{};
+
+  bool monitorAspect_ = false;
+  int scale_ = 3;
+
+  // Clock.
+  uint64_t start_ = 0, frequencyHz_ = 1, lastCounter_ = 0;
+
+  // Presenting and idling.
+  uint64_t frameInterval_ = 0, lastPresent_ = 0, shownChange_ = ~uint64_t{0};
+  bool redraw_ = true;  // the window needs drawing whatever changed
+  uint64_t presents_ = 0;
+  uint64_t lastPump_ = 0, idleSince_ = 0, lastChange_ = ~uint64_t{0};
+  uint64_t pumpInterval_ = 0, spinBeforeSleep_ = 0;
+
+  // Pointer.
+  bool pointerInside_ = false;  // the OS pointer is over our window
+  bool strayed_ = false;        // ...but outside the range the game allows
+  bool cursorShown_ = true;
+  int driverX_ = -1, driverY_ = -1;  // the driver's place as we last left it
+  bool warpPending_ = false;
+  bool echoPending_ = false;  // a warp's own motion event is still to come
+  int echoX_ = 0, echoY_ = 0;
+  int heldButtons_ = 0;
+};

@@ -1,0 +1,570 @@
+// The real SDL host under SDL's dummy video and audio drivers: what it shows,
+// how it reads the pointer and the keys, how long its tones last, and how a
+// closed window ends the game.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+class SdlHost : public ::testing::Test {
+ protected:
+  void SetUp() override { start({}); }
+  void TearDown() override { stop(); }
+
+  void start(const SdlHostOptions& options, const char* audioDriver = "dummy") {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", audioDriver, 1);
+    machine::resetMachine();
+    host = std::make_unique<SdlBackend>(options);
+    setBackend(host.get());
+    enterGraphicsMode();
+    ASSERT_EQ(mouseReset(), -1);
+  }
+  void stop() {
+    setBackend(nullptr);
+    host.reset();
+  }
+  void restart(const SdlHostOptions& options, const char* audioDriver = "dummy") {
+    stop();
+    start(options, audioDriver);
+  }
+
+  // Polls until the host has shown the screen as it is now (the frame
+  // limiter may hold a change back for up to a display frame).
+  void showNow() {
+    const uint64_t before = host->presentCount();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (host->presentCount() == before && std::chrono::steady_clock::now() < deadline)
+      host->poll();
+    ASSERT_GT(host->presentCount(), before) << "nothing was presented";
+  }
+
+  // The window's pixels as the renderer drew them, RGB.
+  std::vector<uint8_t> windowPixels(int& w, int& h) {
+    SDL_GetRendererOutputSize(host->renderer(), &w, &h);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    EXPECT_EQ(SDL_RenderReadPixels(host->renderer(), nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(),
+                                   w * 3),
+              0)
+        << SDL_GetError();
+    return rgb;
+  }
+
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void moveTo(int wx, int wy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(host->window());
+    e.motion.x = wx, e.motion.y = wy;
+    push(e);
+  }
+  void button(Uint8 which, bool down, int wx, int wy) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(host->window());
+    e.button.button = which;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = wx, e.button.y = wy;
+    push(e);
+  }
+  void keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(host->window());
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
+    push(e);
+  }
+  void type(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(host->window());
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    push(e);
+  }
+  void windowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(host->window());
+    e.window.event = which;
+    push(e);
+  }
+  // The status a poll ended the program with, or -1 when it did not.
+  int exitStatusOfPoll() {
+    try {
+      host->poll();
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+
+  std::vector<std::string> keysWaiting() {
+    std::vector<std::string> keys;
+    for (std::string k = readKey(); !k.empty(); k = readKey()) keys.push_back(k);
+    return keys;
+  }
+
+  struct MouseRead {
+    int x, y, buttons;
+  };
+  MouseRead readMouse() {
+    int16_t x, y, b;
+    mouseState(x, y, b);
+    return {x, y, b};
+  }
+
+  std::unique_ptr<SdlBackend> host;
+};
+
+}  // namespace
+
+// --- the window and what it shows ---------------------------------------------
+
+TEST_F(SdlHost, OpensA3xWindowTitledSnapHit) {
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "Snap-Hit");
+  int w, h;
+  SDL_GetWindowSize(host->window(), &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 600);
+  EXPECT_TRUE(host->hasMouse());
+}
+
+TEST_F(SdlHost, ShowsWhatTheGameDrewPixelForPixelAtThreeTimesTheSize) {
+  fillBox(10, 20, 60, 40, 4);
+  drawText(100, 5, "Snap-Hit \xC9\xCD", 14);  // box-drawing characters too
+  setPaletteEntry(200, 63, 32, 0);
+  setPixel(319, 199, 200);
+  showNow();
+  std::array<uint8_t, 320 * 200 * 3> expected{};
+  machine::composeView(expected, true);
+  int w, h;
+  const std::vector<uint8_t> shown = windowPixels(w, h);
+  ASSERT_EQ(w, 960);
+  ASSERT_EQ(h, 600);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t s = (static_cast<size_t>(y / 3) * 320 + x / 3) * 3;
+      const size_t d = (static_cast<size_t>(y) * w + x) * 3;
+      if (shown[d] != expected[s] || shown[d + 1] != expected[s + 1] ||
+          shown[d + 2] != expected[s + 2])
+        ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The red box of the default palette (entry 4) is where it was drawn.
+  const size_t inBox = (static_cast<size_t>(30 * 3 + 1) * w + 30 * 3 + 1) * 3;
+  EXPECT_EQ(shown[inBox], 170);
+  EXPECT_EQ(shown[inBox + 1], 0);
+}
+
+TEST_F(SdlHost, APaletteChangeAloneIsShown) {
+  fillBox(0, 0, 319, 199, 14);
+  showNow();
+  setPaletteEntry(14, 0, 63, 0);
+  showNow();
+  int w, h;
+  const std::vector<uint8_t> shown = windowPixels(w, h);
+  const size_t mid = (static_cast<size_t>(h / 2) * w + w / 2) * 3;
+  EXPECT_EQ(shown[mid], 0);
+  EXPECT_EQ(shown[mid + 1], 255);
+  EXPECT_EQ(shown[mid + 2], 0);
+}
+
+TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
+  showNow();
+  const uint64_t before = host->presentCount();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) setPixel(static_cast<int16_t>(i), 0, 15);  // each one a change
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // 60 frames a second, with one frame of grace for the interval's ends.
+  EXPECT_LE(host->presentCount() - before, static_cast<uint64_t>(seconds * 60) + 1);
+}
+
+TEST_F(SdlHost, TheMonitorPictureIs4To3AndF10SwitchesIt) {
+  restart({.scale = 3, .monitorAspect = true});
+  int w, h;
+  SDL_GetWindowSize(host->window(), &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 720);
+  // Screen rows 0..99 in one colour and 100..199 in another meet half way down.
+  fillBox(0, 0, 319, 99, 1);
+  fillBox(0, 100, 319, 199, 14);
+  showNow();
+  std::vector<uint8_t> shown = windowPixels(w, h);
+  auto red = [&](int x, int y) { return shown[(static_cast<size_t>(y) * w + x) * 3]; };
+  EXPECT_EQ(red(480, 10), 0);     // blue (0, 0, 42)
+  EXPECT_EQ(red(480, 350), 0);
+  EXPECT_EQ(red(480, 370), 255);  // yellow (63, 63, 21)
+  EXPECT_EQ(red(480, 710), 255);
+
+  keyDown(SDLK_F10);
+  host->poll();
+  EXPECT_FALSE(host->monitorAspect());
+  SDL_GetWindowSize(host->window(), &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(readKey(), "");  // F10 is the host's, not the game's
+}
+
+TEST_F(SdlHost, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
+  keyDown(SDLK_F11);
+  host->poll();
+  EXPECT_TRUE(host->fullScreen());
+  keyDown(SDLK_RETURN, KMOD_LALT);
+  host->poll();
+  EXPECT_FALSE(host->fullScreen());
+  keyDown(SDLK_RETURN, KMOD_LALT, /*repeat=*/true);  // a held key does not toggle again
+  host->poll();
+  EXPECT_FALSE(host->fullScreen());
+  EXPECT_EQ(keysWaiting(), std::vector<std::string>{});
+}
+
+TEST_F(SdlHost, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
+  struct Case {
+    const char* value;
+    bool expected;
+  } cases[] = {{"4:3", true}, {"1:1", false}, {"4:3 ", false}, {"", false}};
+  for (const Case& c : cases) {
+    setenv("SNAPHIT_ASPECT", c.value, 1);
+    EXPECT_EQ(hostOptionsFromEnvironment().monitorAspect, c.expected) << '"' << c.value << '"';
+  }
+  unsetenv("SNAPHIT_ASPECT");
+  EXPECT_FALSE(hostOptionsFromEnvironment().monitorAspect);
+}
+
+// --- screenshots -------------------------------------------------------------------
+
+class SdlScreenshot : public SdlHost {
+ protected:
+  void SetUp() override {
+    SdlHost::SetUp();
+    home = fs::current_path();
+    dir = fs::temp_directory_path() / ("snaphit-shots-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(home);
+    fs::remove_all(dir);
+    SdlHost::TearDown();
+  }
+  fs::path home, dir;
+};
+
+TEST_F(SdlScreenshot, F12SavesTheNextFreeNumberAndTheGameNeverSeesIt) {
+  fillBox(0, 0, 319, 199, 4);
+  keyDown(SDLK_F12);
+  host->poll();
+  EXPECT_TRUE(fs::exists("snaphit-0001.png"));
+  EXPECT_EQ(readKey(), "");
+  // A name already taken, even by a link to nowhere, is skipped, never written through.
+  fs::create_symlink(dir / "elsewhere.png", "snaphit-0002.png");
+  EXPECT_EQ(host->saveScreenshot(), "snaphit-0003.png");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.png"));
+}
+
+TEST_F(SdlScreenshot, TheShotIsThe320x200PictureWithThePointer) {
+  fillBox(0, 0, 319, 199, 1);
+  mouseShow();
+  mouseSetPosition(320, 100);
+  ASSERT_EQ(host->saveScreenshot(), "snaphit-0001.png");
+  // PNG: the IHDR chunk holds the width and height right after the signature.
+  FILE* f = std::fopen("snaphit-0001.png", "rb");
+  ASSERT_NE(f, nullptr);
+  uint8_t head[24];
+  ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  auto be32 = [&](int at) {
+    return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
+  EXPECT_EQ(be32(16), 320);
+  EXPECT_EQ(be32(20), 200);
+}
+
+// --- the pointer -------------------------------------------------------------------
+
+TEST_F(SdlHost, ThePointerReadsInMouseUnitsWhereverItIsOverTheWindow) {
+  struct Case {
+    int wx, wy, x, y;
+  } cases[] = {
+      {0, 0, 0, 0}, {959, 599, 639, 199}, {480, 300, 320, 100}, {958, 10, 638, 3}, {2, 3, 1, 1},
+  };
+  for (const Case& c : cases) {
+    moveTo(c.wx, c.wy);
+    const MouseRead m = readMouse();
+    EXPECT_EQ(m.x, c.x) << c.wx << "," << c.wy;
+    EXPECT_EQ(m.y, c.y) << c.wx << "," << c.wy;
+  }
+}
+
+TEST_F(SdlHost, PushingIntoTheCornerOfThePictureStopsExactlyOnTheCorner) {
+  mouseLimitX(12, 410);
+  mouseLimitY(5, 154);
+  moveTo(300, 300);
+  host->poll();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);  // only the game's pointer shows
+  moveTo(950, 590);                                   // far past the bottom-right corner
+  MouseRead m = readMouse();
+  EXPECT_EQ(m.x, 410);
+  EXPECT_EQ(m.y, 154);
+  // The player's own arrow shows while the game's pointer waits at the edge...
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  // ...and moving back in picks the pointer up again.
+  moveTo(300, 300);
+  m = readMouse();
+  EXPECT_EQ(m.x, 200);
+  EXPECT_EQ(m.y, 100);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  windowEvent(SDL_WINDOWEVENT_LEAVE);
+  host->poll();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(SdlHost, WhenTheGameMovesThePointerTheOsPointerFollows) {
+  moveTo(100, 100);
+  host->poll();
+  mouseSetPosition(214, 78);
+  host->poll();
+  int wx, wy;
+  SDL_GetMouseState(&wx, &wy);
+  const sdlhost::MousePoint back = sdlhost::windowToMouse(wx, wy, host->windowViewport());
+  EXPECT_EQ(back.x, 214);
+  EXPECT_EQ(back.y, 78);
+  // A new range that leaves the pointer outside moves it inside, and the OS pointer along.
+  mouseLimitY(100, 199);
+  host->poll();
+  SDL_GetMouseState(&wx, &wy);
+  EXPECT_EQ(sdlhost::windowToMouse(wx, wy, host->windowViewport()).y, 100);
+  const MouseRead m = readMouse();
+  EXPECT_EQ(m.x, 214);
+  EXPECT_EQ(m.y, 100);
+}
+
+// In a 1x window a window pixel is two mouse units: the warp's own motion
+// must not round the game's odd x away.
+TEST_F(SdlHost, AWarpInASmallWindowKeepsTheGamesExactPlace) {
+  restart({.scale = 1});
+  moveTo(50, 50);
+  host->poll();
+  mouseSetPosition(215, 77);
+  for (int i = 0; i < 3; ++i) host->poll();
+  const MouseRead m = readMouse();
+  EXPECT_EQ(m.x, 215);
+  EXPECT_EQ(m.y, 77);
+}
+
+TEST_F(SdlHost, APlayerWhoLeftTheWindowIsNotPulledBack) {
+  moveTo(100, 100);
+  host->poll();
+  int wx0, wy0;
+  SDL_GetMouseState(&wx0, &wy0);
+  windowEvent(SDL_WINDOWEVENT_LEAVE);
+  host->poll();
+  mouseSetPosition(500, 150);
+  host->poll();
+  int wx, wy;
+  SDL_GetMouseState(&wx, &wy);
+  EXPECT_EQ(wx, wx0);
+  EXPECT_EQ(wy, wy0);
+  EXPECT_EQ(readMouse().x, 500);  // the game's pointer moved all the same
+}
+
+TEST_F(SdlHost, ButtonsArePressedWhereTheyHappen) {
+  struct Case {
+    Uint8 sdlButton;
+    int number, mask;
+  } cases[] = {{SDL_BUTTON_LEFT, 1, 1}, {SDL_BUTTON_RIGHT, 2, 2}, {SDL_BUTTON_MIDDLE, 3, 4}};
+  for (const Case& c : cases) {
+    button(c.sdlButton, true, 30, 60);  // no motion before it
+    int16_t down, count, x, y;
+    mousePresses(static_cast<int16_t>(c.number), down, count, x, y);
+    EXPECT_EQ(down, c.mask);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 20);
+    button(c.sdlButton, false, 30, 60);
+    EXPECT_EQ(readMouse().buttons, 0);
+  }
+  button(SDL_BUTTON_X1, true, 30, 60);  // a button the driver does not have
+  EXPECT_EQ(readMouse().buttons, 0);
+}
+
+TEST_F(SdlHost, LosingTheFocusLetsGoOfHeldButtons) {
+  button(SDL_BUTTON_LEFT, true, 30, 60);
+  EXPECT_EQ(readMouse().buttons, 1);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(readMouse().buttons, 0);
+}
+
+// --- the keyboard -----------------------------------------------------------------
+
+TEST_F(SdlHost, KeysArriveAsTheGameReadsThem) {
+  keyDown(SDLK_y);  // the letter itself comes as text
+  type("y");
+  keyDown(SDLK_LSHIFT, KMOD_LSHIFT);
+  type("Y");
+  keyDown(SDLK_ESCAPE);
+  keyDown(SDLK_RETURN);
+  keyDown(SDLK_KP_ENTER, KMOD_NUM);
+  keyDown(SDLK_BACKSPACE);
+  keyDown(SDLK_TAB);
+  keyDown(SDLK_LEFT);
+  keyDown(SDLK_F1);
+  keyDown(SDLK_KP_2);  // NumLock off
+  keyDown(SDLK_KP_2, KMOD_NUM);
+  type("2");
+  type("\xC3\xA9");  // é
+  keyDown(SDLK_F12 + 1000);  // a key the PC did not have
+  const std::vector<std::string> expected = {"y",  "Y",      "\x1B",   "\r",   "\r",
+                                             "\b", "\t",     scan(75), scan(59), scan(80),
+                                             "2",  "\x82"};
+  EXPECT_EQ(keysWaiting(), expected);
+}
+
+// --- closing -------------------------------------------------------------------------
+
+TEST_F(SdlHost, ClosingTheWindowEndsTheProgramWithStatus0) {
+  struct Case {
+    const char* how;
+    bool quitEvent;
+  } cases[] = {{"SDL_QUIT", true}, {"window close", false}};
+  for (const Case& c : cases) {
+    if (c.quitEvent) {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      push(e);
+    } else {
+      windowEvent(SDL_WINDOWEVENT_CLOSE);
+    }
+    EXPECT_EQ(exitStatusOfPoll(), 0) << c.how;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+}
+
+TEST_F(SdlHost, ClosingTheWindowDuringAToneSilencesIt) {
+  ASSERT_TRUE(host->hasSound());
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+  try {
+    speakerTone(440, 20);
+    FAIL() << "the tone went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(host->soundingFrequency(), 0);
+}
+
+// --- clock and speaker --------------------------------------------------------------
+
+TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
+  const double t0 = host->preciseTicks();
+  const auto w0 = std::chrono::steady_clock::now();
+  int32_t last = tickCount();
+  while (std::chrono::steady_clock::now() - w0 < std::chrono::milliseconds(250)) {
+    const int32_t now = tickCount();
+    ASSERT_GE(now, last);
+    last = now;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  EXPECT_NEAR((host->preciseTicks() - t0) / seconds, kTicksPerSecond, kTicksPerSecond * 0.02);
+  EXPECT_EQ(host->ticks(), static_cast<int32_t>(std::floor(host->preciseTicks())));
+}
+
+// A tone of n ticks waits for n tick boundaries: it ends on the n-th one.
+TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
+  struct Case {
+    int hz, ticks;
+  } cases[] = {{2000, 1}, {2000, 2}, {37, 1}, {440, 3}};
+  for (const Case& c : cases) {
+    const double start = host->preciseTicks();
+    speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
+    const double end = host->preciseTicks();
+    const double boundary = std::floor(start) + c.ticks;
+    EXPECT_GE(end, boundary) << c.hz << " Hz, " << c.ticks << " ticks";
+    EXPECT_LT(end - boundary, 0.5) << c.hz << " Hz, " << c.ticks << " ticks";
+    EXPECT_EQ(host->soundingFrequency(), 0);
+  }
+}
+
+TEST_F(SdlHost, TonesThatDoNotSoundDoNotWait) {
+  struct Case {
+    int hz, ticks;
+  } cases[] = {{36, 7}, {1000, 0}, {1000, -3}};
+  for (const Case& c : cases) {
+    const double start = host->preciseTicks();
+    speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
+    EXPECT_LT(host->preciseTicks() - start, 0.1) << c.hz << " Hz, " << c.ticks << " ticks";
+  }
+}
+
+TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
+  ASSERT_TRUE(host->hasSound());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  struct Probe {
+    SdlBackend* host;
+    std::atomic<int> heard{0};
+  } probe{host.get()};
+  const SDL_TimerID timer = SDL_AddTimer(
+      20,
+      [](Uint32, void* p) -> Uint32 {
+        auto* probe = static_cast<Probe*>(p);
+        probe->heard = probe->host->soundingFrequency();
+        return 0;
+      },
+      &probe);
+  speakerTone(1500, 3);
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(probe.heard.load(), 1500);
+  EXPECT_EQ(host->soundingFrequency(), 0);
+}
+
+TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
+  restart({}, "no-such-audio-driver");
+  EXPECT_FALSE(host->hasSound());
+  const double start = host->preciseTicks();
+  speakerTone(2000, 2);
+  const double took = host->preciseTicks() - start;
+  EXPECT_GT(took, 1.0);
+  EXPECT_LT(took, 2.5);
+}
+
+TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
+  auto threadCpu = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+  };
+  const double cpu0 = threadCpu();
+  const auto w0 = std::chrono::steady_clock::now();
+  const int32_t until = tickCount() + 4;
+  while (tickCount() < until) {
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  EXPECT_LT((threadCpu() - cpu0) / wall, 0.25);
+}
