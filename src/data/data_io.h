@@ -1,0 +1,67 @@
+// Helpers of the data-file readers, shared by the scan and the loaders (and
+// by their tests).
+//
+// - Every read goes through DataFile::readAt, which zeroes the destination
+//   first: bytes past the end of a file, or at a nonsense position, read as
+//   zero. A malformed file therefore decodes to empty texts, zero counts and
+//   black pixels instead of reading outside anything.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/format.h"
+
+// A file name as stored in a 12-character field, without its padding.
+std::string trimmedName(const std::string& name);
+
+// DOS wildcard match of one name against a pattern such as "*.snp": base
+// and extension matched separately, '*' and '?' as wildcards, letter case
+// ignored.
+bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
+// One data file, opened for reading for the length of one operation.
+class DataFile {
+ public:
+  explicit DataFile(const std::string& name);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  bool isOpen() const { return file_ != nullptr; }
+  // Zero-fills `destination`, then reads what the file holds at `offset`.
+  void readAt(int64_t offset, std::span<uint8_t> destination);
+  int16_t int16At(int64_t offset);
+  int32_t int32At(int64_t offset);
+  // A block of at most 32767 bytes at `offset` (a length beyond that is
+  // outside the format; only the first 32767 bytes are taken).
+  void blockAt(int64_t offset, int32_t length, std::vector<uint8_t>& block);
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Little-endian fields of a byte buffer.
+int16_t int16From(const uint8_t* bytes);
+int32_t int32From(const uint8_t* bytes);
+
+// Takes length-prefixed strings one after another from `block` into `out`.
+// Strings that the block does not hold are empty; a string cut by the end of
+// the block keeps the bytes that are there.
+class StringCursor {
+ public:
+  explicit StringCursor(std::span<const uint8_t> block) : block_(block) {}
+  std::string next();
+
+ private:
+  std::span<const uint8_t> block_;
+  size_t at_ = 0;
+};
+
+// Decodes the run-length region map into `cells` (zeroed first). Stops at
+// the block's last byte, at an operand past the block, or once all cells
+// are filled.
+void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells);

@@ -1,0 +1,227 @@
+// The small file operations of the data subsystem: directory search, file
+// length, block reads and in-place writes, and the record sort.
+//
+// - Only ordinary files count; directories never match.
+// - The directory search returns names sorted byte by byte: readdir's order
+//   differs between file systems, and a run must be the same everywhere.
+// - A name that would not fit the 12-character file-name field is skipped,
+//   never cut, so a cut name can never reach another file.
+// - Files are opened read-only for reading, so a read-only game file stays
+//   playable; only writeFileAt opens for writing, and never creates,
+//   truncates or lengthens a file.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "data/data.h"
+#include "data/data_io.h"
+#include "platform/trace.h"
+
+namespace {
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// '*' and '?' wildcards over one part (base or extension) of a name.
+bool matchPart(const std::string& pattern, size_t p, const std::string& text, size_t t) {
+  while (p < pattern.size()) {
+    if (pattern[p] == '*') {
+      for (size_t skip = t; skip <= text.size(); ++skip)
+        if (matchPart(pattern, p + 1, text, skip)) return true;
+      return false;
+    }
+    if (t >= text.size()) return false;
+    if (pattern[p] != '?' && upper(pattern[p]) != upper(text[t])) return false;
+    ++p, ++t;
+  }
+  return t == text.size();
+}
+
+void splitName(const std::string& name, std::string& base, std::string& extension) {
+  const size_t dot = name.rfind('.');
+  base = dot == std::string::npos ? name : name.substr(0, dot);
+  extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+// Directory part of a pattern ("" for the current directory) and its name part.
+void splitPattern(const std::string& pattern, std::string& directory, std::string& namePattern) {
+  const size_t slash = pattern.rfind('/');
+  directory = slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
+  namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+}
+
+std::vector<std::string> matchingNames(const std::string& pattern) {
+  std::vector<std::string> names;
+  std::string directory, namePattern;
+  splitPattern(pattern, directory, namePattern);
+  std::error_code error;
+  std::filesystem::directory_iterator it(directory, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > format::kFileNameSize) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    if (matchesDosPattern(namePattern, name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string trimmedName(const std::string& name) {
+  const size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+bool matchesDosPattern(const std::string& pattern, const std::string& name) {
+  std::string patternBase, patternExtension, base, extension;
+  splitName(pattern, patternBase, patternExtension);
+  splitName(name, base, extension);
+  return matchPart(patternBase, 0, base, 0) && matchPart(patternExtension, 0, extension, 0);
+}
+
+int32_t fileSize(const std::string& name) {
+  const std::string path = trimmedName(name);
+  if (path.empty()) return -1;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  // Lengths beyond 32 bits cannot be a data file; they fail every check.
+  return static_cast<int32_t>(
+      std::min<int64_t>(info.st_size, std::numeric_limits<int32_t>::max()));
+}
+
+int16_t countMatchingFiles(const std::string& pattern) {
+  const size_t count = matchingNames(pattern).size();
+  return static_cast<int16_t>(std::min<size_t>(count, std::numeric_limits<int16_t>::max()));
+}
+
+void listMatchingFiles(const std::string& pattern, std::vector<std::string>& names) {
+  // Slots 1.. of a list the caller sized; a directory that grew since the
+  // count does not overrun it, one that shrank leaves slots empty.
+  const std::vector<std::string> found = matchingNames(pattern);
+  for (size_t i = 0; i < found.size() && i + 1 < names.size(); ++i) {
+    names[i + 1] = found[i];
+    names[i + 1].resize(format::kFileNameSize, ' ');
+  }
+}
+
+void readBlock(std::FILE* file, std::span<uint8_t> destination) {
+  if (!file || destination.empty()) return;
+  size_t done = 0;
+  while (done < destination.size()) {
+    const size_t got = std::fread(destination.data() + done, 1, destination.size() - done, file);
+    if (got == 0) break;
+    done += got;
+  }
+}
+
+void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset, int keySize) {
+  if (count <= 1 || recordSize <= 0 || keyOffset < 0 || keySize <= 0 ||
+      keyOffset + keySize > recordSize)
+    return;
+  count = static_cast<int>(std::min<size_t>(count, records.size() / recordSize));
+  std::vector<std::vector<uint8_t>> rows(count);
+  for (int i = 0; i < count; ++i)
+    rows[i].assign(records.begin() + i * recordSize, records.begin() + (i + 1) * recordSize);
+  auto folded = [](uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; };
+  // Stable, so entries with equal titles keep the order of the scan.
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+    for (int k = keyOffset; k < keyOffset + keySize; ++k)
+      if (folded(a[k]) != folded(b[k])) return folded(a[k]) < folded(b[k]);
+    return false;
+  });
+  for (int i = 0; i < count; ++i) std::copy(rows[i].begin(), rows[i].end(), records.begin() + i * recordSize);
+}
+
+bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes) {
+  const std::string path = trimmedName(name);
+  const int32_t size = fileSize(path);
+  // Never lengthen a file: its check field depends on its length.
+  if (size < 0 || offset < 0 || offset + static_cast<int64_t>(bytes.size()) > size) return false;
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) return false;
+  bool ok = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+            std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = (std::fclose(file) == 0) && ok;
+  if (ok && traceSink()) traceSink()->write(path, offset, static_cast<int64_t>(bytes.size()));
+  return ok;
+}
+
+// --- DataFile ----------------------------------------------------------------
+
+DataFile::DataFile(const std::string& name) {
+  const std::string path = trimmedName(name);
+  if (!path.empty() && fileSize(path) >= 0) file_ = std::fopen(path.c_str(), "rb");
+}
+
+DataFile::~DataFile() {
+  if (file_) std::fclose(file_);
+}
+
+void DataFile::readAt(int64_t offset, std::span<uint8_t> destination) {
+  std::fill(destination.begin(), destination.end(), 0);
+  if (!file_ || offset < 0 || offset > std::numeric_limits<long>::max()) return;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return;
+  readBlock(file_, destination);
+}
+
+int16_t DataFile::int16At(int64_t offset) {
+  uint8_t bytes[2];
+  readAt(offset, bytes);
+  return int16From(bytes);
+}
+
+int32_t DataFile::int32At(int64_t offset) {
+  uint8_t bytes[4];
+  readAt(offset, bytes);
+  return int32From(bytes);
+}
+
+void DataFile::blockAt(int64_t offset, int32_t length, std::vector<uint8_t>& block) {
+  block.assign(std::clamp<int32_t>(length, 0, format::kMaxBlockLength), 0);
+  readAt(offset, block);
+}
+
+int16_t int16From(const uint8_t* bytes) {
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+int32_t int32From(const uint8_t* bytes) {
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                              static_cast<uint32_t>(bytes[2]) << 16 |
+                              static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+std::string StringCursor::next() {
+  if (at_ >= block_.size()) return {};
+  const size_t length = block_[at_++];
+  const size_t available = std::min(length, block_.size() - at_);
+  std::string text(reinterpret_cast<const char*>(block_.data() + at_), available);
+  at_ += available;
+  return text;
+}
+
+void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells) {
+  std::fill(cells.begin(), cells.end(), 0);
+  size_t cursor = 0;
+  size_t code = 0;
+  // A code that would begin at the block's last byte is not decoded.
+  while (code + 1 < block.size() && cursor < cells.size()) {
+    const uint8_t b = block[code];
+    if (b <= format::kLastLiteral) {
+      cells[cursor++] = b;
+      code += 1;
+      continue;
+    }
+    if (code + 2 >= block.size()) break;  // run operands past the block
+    const size_t count = static_cast<size_t>(b - format::kFirstRunCode) * format::kRunUnit + block[code + 1];
+    const size_t put = std::min(count, cells.size() - cursor);
+    std::fill_n(cells.begin() + cursor, put, block[code + 2]);
+    cursor += put;
+    code += 3;
+  }
+}

@@ -1,0 +1,89 @@
+// A quiet machine for running the loaders directly: a clock that moves on
+// when read, a recorder of texts, tones and file writes, and a scope that
+// works inside a fixture directory (the game's files are in the current
+// directory).
+#pragma once
+
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/trace.h"
+#include "shell/game_state.h"
+#include "support/fixtures.h"
+
+namespace harness {
+
+struct Recorder final : TraceSink {
+  struct Text {
+    int row, col, colour;
+    std::string text;
+  };
+  struct Write {
+    std::string file;
+    int64_t offset, length;
+  };
+  std::vector<Text> texts;
+  std::vector<std::pair<int, int>> tones;
+  std::vector<Write> writes;
+
+  void tone(int hz, int ticks) override { tones.emplace_back(hz, ticks); }
+  void text(int row, int col, int colour, const std::string& t) override { texts.push_back({row, col, colour, t}); }
+  void palette(int, int, int, int) override {}
+  void paletteTable() override {}
+  void shape(int, int) override {}
+  void limits(int, int, int, int) override {}
+  void warp(int, int) override {}
+  void write(const std::string& file, int64_t offset, int64_t length) override {
+    writes.push_back({file, offset, length});
+  }
+  void mode(bool) override {}
+  void exit(int) override {}
+};
+
+class QuietMachine final : public Backend {
+ public:
+  bool hasMouse() override { return true; }
+  void poll() override {}
+  int32_t ticks() override { return now_++; }
+  double preciseTicks() override { return now_; }
+  void tone(int, int ticks) override { now_ += ticks; }
+
+ private:
+  int32_t now_ = 0;
+};
+
+// Fresh game state and machine, the recorder installed, and the current
+// directory set to `dir` for the life of the scope. A key waits in the
+// buffer so a start-up failure message does not wait for ever.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) previous_ = here;
+    resetGameState();
+    machine::resetMachine();
+    setBackend(&machine_);
+    setTraceSink(&recorder);
+    machine::feedKey("x");
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
+  }
+  ~InDirectory() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+    }
+    setTraceSink(nullptr);
+    setBackend(nullptr);
+  }
+  Recorder recorder;
+
+ private:
+  QuietMachine machine_;
+  std::string previous_;
+};
+
+inline std::string field(const char* chars, size_t n) { return std::string(chars, n); }
+
+}  // namespace harness
