@@ -5,12 +5,16 @@
 
 namespace machine::detail {
 std::deque<std::string> keys;
+void (*onInputWanted)() = nullptr;
 }  // namespace machine::detail
 
 std::string readKey() {
   backend().poll();
   auto& keys = machine::detail::keys;
-  if (keys.empty()) return "";
+  if (keys.empty()) {
+    machine::detail::inputWanted();
+    return "";
+  }
   std::string key = std::move(keys.front());
   keys.pop_front();
   return key;

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/platform.h"
+#include "platform/png_write.h"
 #include "platform/trace.h"
 
 namespace machine::detail {
@@ -103,6 +104,7 @@ void mousePresses(int16_t button, int16_t& buttonsDown, int16_t& pressCount, int
   x = static_cast<int16_t>(mouse.pressX[b]);
   y = static_cast<int16_t>(mouse.pressY[b]);
   mouse.pressCount[b] = 0;
+  if (pressCount == 0) machine::detail::inputWanted();
 }
 
 void mouseShow() {
@@ -188,11 +190,12 @@ void feedButton(int button, bool down) {
 // Each pixel of the 16x16 square: (screen AND screen-mask) XOR pointer-mask,
 // in colours: transparent, black, white, or the screen's colour inverted.
 void composeView(std::array<uint8_t, 320 * 200 * 3>& rgb, bool withPointer) {
-  const auto& pal = detail::palette;
-  auto scale = [](uint8_t level) { return static_cast<uint8_t>(level * 255 / 63); };
+  std::array<std::array<uint8_t, 3>, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i)
+    for (int ch = 0; ch < 3; ++ch) colours[i][ch] = levelTo8Bit(detail::palette[i][ch]);
   for (size_t i = 0; i < detail::screen.size(); ++i) {
-    const auto& c = pal[detail::screen[i]];
-    rgb[i * 3] = scale(c[0]), rgb[i * 3 + 1] = scale(c[1]), rgb[i * 3 + 2] = scale(c[2]);
+    const auto& c = colours[detail::screen[i]];
+    rgb[i * 3] = c[0], rgb[i * 3 + 1] = c[1], rgb[i * 3 + 2] = c[2];
   }
   const PointerView p = pointer();
   if (!withPointer || !p.shown) return;

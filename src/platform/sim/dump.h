@@ -1,0 +1,11 @@
+// Private to the simulated machine: the `dump` command's JSON snapshot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+// The game state, the tables, the pointer and the palette; false when the
+// file cannot be written.
+bool writeDump(const std::string& path, int32_t tick, int64_t totalQuanta);
+}  // namespace sim

@@ -1,0 +1,224 @@
+// The simulated PC: a virtual clock in 1/128 ticks and a script of input.
+//
+// - Each platform call is one quantum of virtual time; a tone is exactly its
+//   ticks. Both are binary fractions, so times add up exactly and a run
+//   replays bit for bit.
+// - The script steps inside poll(): a command runs as soon as the one
+//   before it is done; `wait` and `until` hold the queue for virtual time.
+// - Stopping throws ProgramExit out of poll(), which unwinds the game to
+//   its entry.
+// - A script that ends with input (a click, a key) is done once the program
+//   has taken it all and asks for more: the run ends at the first read that
+//   finds no key and no press waiting, so the program's answer is seen.
+#include "platform/sim/sim_machine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/devices.h"
+#include "platform/platform.h"
+#include "platform/png_write.h"
+#include "platform/sim/dump.h"
+#include "platform/sim/json_text.h"
+#include "platform/sim/script.h"
+#include "platform/sim/trace_writer.h"
+#include "platform/trace.h"
+#include "shell/game_state.h"
+
+using sim::kQuantaPerTick;
+
+namespace {
+// The input hook of the machine that installed it last (empty: none).
+std::function<void()> activeHook;
+const void* activeOwner = nullptr;
+}  // namespace
+
+struct SimMachine::Impl {
+  SimOptions options;
+  std::deque<SimScript::Command> queue;
+  // The command holding the queue (a wait or an until) and when it ends.
+  bool holding = false;
+  double holdUntil = 0;  // elapsed ticks
+  int64_t elapsed = 0;   // quanta since the start
+  bool stepping = false; // inside a command: its own platform calls do not step
+  bool endedWithInput = false;  // the last command run gave the program input
+  std::unique_ptr<sim::TraceWriter> trace;
+  TraceSink* previousSink = nullptr;
+
+  double elapsedTicks() const { return static_cast<double>(elapsed) / kQuantaPerTick; }
+  int64_t totalQuanta() const { return static_cast<int64_t>(options.startTick) * kQuantaPerTick + elapsed; }
+
+  [[noreturn]] void fail(const SimScript::Command& c, const std::string& message, int status) {
+    std::fprintf(stderr, "snaphit-run: line %d: %s\n", c.line, message.c_str());
+    throw ProgramExit{status};
+  }
+
+  void checkDeadline() {
+    if (elapsedTicks() >= options.maxTicks) throw ProgramExit{kRunOk};
+  }
+
+  // Runs commands until one holds the queue or none are left.
+  void step() {
+    for (;;) {
+      if (holding) {
+        const SimScript::Command& c = queue.front();
+        if (c.verb == "until") {
+          if (untilHolds(c)) {
+            holding = false;
+            queue.pop_front();
+            continue;
+          }
+          if (elapsedTicks() >= holdUntil)
+            fail(c, "until " + c.args[0] + " " + c.args[1] + " " + c.args[2] + " ran out", kRunUntilTimedOut);
+          return;
+        }
+        if (elapsedTicks() < holdUntil) return;  // a wait
+        holding = false;
+        queue.pop_front();
+        continue;
+      }
+      if (queue.empty()) {
+        if (options.stopWhenScriptDone && !endedWithInput) throw ProgramExit{kRunOk};
+        return;
+      }
+      endedWithInput = isInput(queue.front().verb);
+      start(queue.front());
+      if (!holding) queue.pop_front();
+    }
+  }
+
+  static bool isInput(const std::string& verb) {
+    return verb == "move" || verb == "press" || verb == "release" || verb == "click" || verb == "key" ||
+           verb == "type";
+  }
+
+  // The program asked for a key or a click: a finished script that ended
+  // with input stops once nothing of it is left waiting.
+  void inputWanted() {
+    if (!options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
+    if (!machine::detail::keys.empty()) return;
+    for (int n : machine::detail::mouse.pressCount)
+      if (n) return;
+    throw ProgramExit{kRunOk};
+  }
+
+  static bool untilHolds(const SimScript::Command& c) {
+    long long value = 0;
+    sim::parseInteger(c.args[2], value);
+    return sim::compare(findScalarField(c.args[0])->get(), *sim::parseCompare(c.args[1]), value);
+  }
+
+  void start(const SimScript::Command& c) {
+    const auto& a = c.args;
+    auto integer = [](const std::string& s) {
+      long long v = 0;
+      sim::parseInteger(s, v);
+      return static_cast<int>(std::clamp<long long>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    if (c.verb == "wait") {
+      double t = 0;
+      sim::parseNumber(a[0], t);
+      holding = true;
+      holdUntil = elapsedTicks() + t;
+    } else if (c.verb == "until") {
+      double within = sim::kDefaultUntilTicks;
+      if (a.size() == 5) sim::parseNumber(a[4], within);
+      holding = !untilHolds(c);
+      holdUntil = elapsedTicks() + within;
+    } else if (c.verb == "move") {
+      machine::feedPointerPosition(integer(a[0]), integer(a[1]));
+    } else if (c.verb == "press" || c.verb == "release") {
+      machine::feedButton(1, c.verb == "press");
+    } else if (c.verb == "click") {
+      if (a.size() == 2) machine::feedPointerPosition(integer(a[0]), integer(a[1]));
+      machine::feedButton(1, true);
+      machine::feedButton(1, false);
+    } else if (c.verb == "key") {
+      machine::feedKey(*sim::keyText(a));
+    } else if (c.verb == "type") {
+      for (char ch : a[0]) machine::feedKey(std::string(1, ch));
+    } else if (c.verb == "shot") {
+      if (!writeIndexedPng(a[0], machine::screenPixels(), machine::paletteLevels()))
+        fail(c, "cannot write " + a[0], kRunScriptError);
+    } else if (c.verb == "view") {
+      static std::array<uint8_t, 320 * 200 * 3> rgb;
+      machine::composeView(rgb, true);
+      if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
+    } else if (c.verb == "dump") {
+      const int32_t tick = options.startTick + static_cast<int32_t>(elapsed / kQuantaPerTick);
+      if (!sim::writeDump(a[0], tick, totalQuanta())) fail(c, "cannot write " + a[0], kRunScriptError);
+    }
+  }
+};
+
+SimMachine::SimMachine(SimOptions options, SimScript script) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  impl_->queue.assign(script.commands.begin(), script.commands.end());
+  impl_->previousSink = traceSink();
+  if (!impl_->options.tracePath.empty()) {
+    std::FILE* f = std::fopen(impl_->options.tracePath.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + impl_->options.tracePath);
+    Impl* self = impl_.get();
+    impl_->trace = std::make_unique<sim::TraceWriter>(f, [self] { return self->totalQuanta(); });
+    setTraceSink(impl_->trace.get());
+  }
+  Impl* self = impl_.get();
+  activeHook = [self] { self->inputWanted(); };
+  activeOwner = self;
+  machine::detail::onInputWanted = [] {
+    if (activeHook) activeHook();
+  };
+}
+
+SimMachine::~SimMachine() {
+  if (activeOwner == impl_.get()) {
+    activeHook = nullptr;
+    activeOwner = nullptr;
+    machine::detail::onInputWanted = nullptr;
+  }
+  if (impl_->trace && traceSink() == impl_->trace.get()) setTraceSink(impl_->previousSink);
+}
+
+bool SimMachine::hasMouse() { return impl_->options.mouse; }
+
+void SimMachine::poll() {
+  Impl& m = *impl_;
+  ++m.elapsed;
+  m.checkDeadline();
+  if (m.stepping) return;
+  m.stepping = true;
+  try {
+    m.step();
+  } catch (...) {
+    m.stepping = false;
+    throw;
+  }
+  m.stepping = false;
+}
+
+int32_t SimMachine::ticks() {
+  return impl_->options.startTick + static_cast<int32_t>(impl_->elapsed / kQuantaPerTick);
+}
+
+double SimMachine::preciseTicks() {
+  return static_cast<double>(impl_->totalQuanta()) / kQuantaPerTick;
+}
+
+void SimMachine::tone(int, int ticks) {
+  if (ticks > 0) impl_->elapsed += static_cast<int64_t>(ticks) * kQuantaPerTick;
+}
+
+void SimMachine::pointerWarped(int, int) {}
+
+void SimMachine::modeChanged(bool) {}
+
+void SimMachine::addScript(const std::string& text) {
+  SimScript more = parseSimScript(text);
+  if (!more.error.empty()) throw std::invalid_argument(more.error);
+  impl_->queue.insert(impl_->queue.end(), more.commands.begin(), more.commands.end());
+}
+
+bool SimMachine::scriptDone() const { return impl_->queue.empty(); }

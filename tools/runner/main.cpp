@@ -1,0 +1,63 @@
+// snaphit-run: runs the game headless on the simulated machine.
+//
+//   snaphit-run [--dir DIR] [--trace FILE] [--no-mouse] [--start-tick N]
+//               [--max-ticks N] SCRIPT
+//
+// Exit status: 0 when the program, the script or the tick budget ended;
+// 2 for bad usage or a script error; 4 when an `until` ran out.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/sim/sim_machine.h"
+
+namespace {
+
+bool readScript(const std::string& name, std::string& text) {
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    return true;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Runs Snap-Hit on a simulated PC, driven by a script (see docs/runner.md)."};
+  std::string dir = ".";
+  std::string scriptName;
+  bool noMouse = false;
+  SimOptions options;
+  app.add_option("--dir", dir, "folder with the game files; the program runs in it");
+  app.add_option("--trace", options.tracePath, "write what the machine did as JSON Lines");
+  app.add_flag("--no-mouse", noMouse, "run without a mouse driver");
+  app.add_option("--start-tick", options.startTick, "tick count at the start");
+  app.add_option("--max-ticks", options.maxTicks, "stop after this many ticks of virtual time")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("SCRIPT", scriptName, "script file, or - for standard input")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kRunScriptError;
+  }
+  options.mouse = !noMouse;
+  std::string text;
+  if (!readScript(scriptName, text)) {
+    std::fprintf(stderr, "snaphit-run: cannot read %s\n", scriptName.c_str());
+    return kRunScriptError;
+  }
+  return runHeadless(dir, options, text);
+}
