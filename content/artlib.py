@@ -1,0 +1,298 @@
+"""Drawing helpers for the demo pictures: emoji sprites, fonts, gradients,
+placement of objects and the indexed output forms the authoring tool reads.
+
+Only Debian's own files are read (the colour emoji font, the DejaVu fonts and
+the 8x8 VGA console font); nothing is downloaded.
+"""
+import gzip
+import io
+import random
+import unicodedata
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+VGA8_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
+SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+SANS_CONDENSED_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+
+PICTURE_W, PICTURE_H = 200, 150
+
+# A pixel belongs to an object's region when it is more opaque than this.
+REGION_ALPHA = 128
+
+# Entries 16..255 belong to the picture, except 31, which the game keeps for
+# its clue text colour.
+PICTURE_INDICES = [i for i in range(16, 256) if i != 31]
+
+
+class ContentError(Exception):
+    pass
+
+
+# --- emoji sprites ---------------------------------------------------------
+
+_emoji_font = None
+_sprite_cache = {}
+
+
+def _emoji_tables():
+    global _emoji_font
+    if _emoji_font is None:
+        from fontTools.ttLib import TTFont
+        font = TTFont(EMOJI_FONT)
+        _emoji_font = (font.getBestCmap(), font["CBDT"].strikeData[0])
+    return _emoji_font
+
+
+def emoji(name):
+    """The emoji of this character name as an RGBA image cropped to its
+    visible pixels."""
+    if name in _sprite_cache:
+        return _sprite_cache[name]
+    cmap, strike = _emoji_tables()
+    try:
+        code = ord(unicodedata.lookup(name))
+    except KeyError:
+        raise ContentError(f"no character is named {name!r}")
+    glyph = cmap.get(code)
+    if glyph is None or glyph not in strike:
+        raise ContentError(f"the emoji font has no picture for {name!r}")
+    img = Image.open(io.BytesIO(strike[glyph].imageData)).convert("RGBA")
+    box = img.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
+    img = img.crop(box)
+    _sprite_cache[name] = img
+    return img
+
+
+def scaled(sprite, size, flip=False):
+    """The sprite scaled so that its longer side is size pixels.
+
+    Scaling in two halving steps before the final LANCZOS pass keeps thin
+    outlines from breaking up at 20-odd pixels."""
+    w, h = sprite.size
+    f = size / max(w, h)
+    nw, nh = max(1, round(w * f)), max(1, round(h * f))
+    img = sprite
+    while img.size[0] > nw * 3 and img.size[1] > nh * 3:
+        img = img.resize((img.size[0] // 2, img.size[1] // 2), Image.LANCZOS)
+    img = img.resize((nw, nh), Image.LANCZOS)
+    if flip:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
+    return img
+
+
+# --- gradients and painting ------------------------------------------------
+
+def lerp(a, b, t):
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def vgradient(draw, box, top, bottom):
+    x0, y0, x1, y1 = box
+    span = max(1, y1 - y0)
+    for y in range(y0, y1 + 1):
+        draw.line([(x0, y), (x1, y)], fill=lerp(top, bottom, (y - y0) / span))
+
+
+def hgradient(draw, box, left, right):
+    x0, y0, x1, y1 = box
+    span = max(1, x1 - x0)
+    for x in range(x0, x1 + 1):
+        draw.line([(x, y0), (x, y1)], fill=lerp(left, right, (x - x0) / span))
+
+
+def speckle(img, box, colours, count, rnd, size=1):
+    """Scatter small dots (grass blades, sand grains, stars)."""
+    draw = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = box
+    for _ in range(count):
+        x, y = rnd.randint(x0, x1), rnd.randint(y0, y1)
+        c = rnd.choice(colours)
+        if size == 1:
+            draw.point((x, y), fill=c)
+        else:
+            draw.rectangle([x, y, x + size - 1, y + size - 1], fill=c)
+
+
+def soft_ellipse(img, box, colour, opacity):
+    """A blurred translucent ellipse: shadows under objects, glows."""
+    layer = Image.new("L", img.size, 0)
+    ImageDraw.Draw(layer).ellipse(box, fill=opacity)
+    layer = layer.filter(ImageFilter.GaussianBlur(1.2))
+    img.paste(Image.new("RGB", img.size, colour), (0, 0), layer)
+
+
+# --- fonts -----------------------------------------------------------------
+
+def truetype(path, size):
+    try:
+        return ImageFont.truetype(path, size)
+    except OSError:
+        raise ContentError(f"font {path} is missing (package fonts-dejavu-core)")
+
+
+def read_vga8():
+    """The 8x8 VGA console font: a map from character to 8 row bytes."""
+    data = gzip.decompress(open(VGA8_FONT, "rb").read())
+    if data[:2] != b"\x36\x04" or data[3] != 8:
+        raise ContentError(f"{VGA8_FONT}: not an 8x8 PSF1 font")
+    count = 512 if data[2] & 1 else 256
+    glyphs = [data[4 + i * 8:12 + i * 8] for i in range(count)]
+    chars = {}
+    pos, glyph, in_seq = 4 + count * 8, 0, False
+    while glyph < count and pos + 1 < len(data):
+        u = data[pos] | data[pos + 1] << 8
+        pos += 2
+        if u == 0xFFFF:
+            glyph, in_seq = glyph + 1, False
+        elif u == 0xFFFE:
+            in_seq = True
+        elif not in_seq:
+            chars.setdefault(chr(u), glyphs[glyph])
+    return chars
+
+
+_vga8 = None
+
+
+def vga_text(put, x, y, text, colour):
+    """Draw text in the 8x8 font with put(x, y, colour) for each set pixel."""
+    global _vga8
+    if _vga8 is None:
+        _vga8 = read_vga8()
+    for i, ch in enumerate(text):
+        rows = _vga8.get(ch)
+        if rows is None:
+            continue
+        for r, bits in enumerate(rows):
+            for c in range(8):
+                if bits & (0x80 >> c):
+                    put(x + 8 * i + c, y + r, colour)
+
+
+# --- placing objects -------------------------------------------------------
+
+class Placed:
+    def __init__(self, key, sprite, x, y, region):
+        self.key, self.sprite, self.x, self.y = key, sprite, x, y
+        self.region = region  # index in the screen's region list, or None
+
+    @property
+    def bottom(self):
+        return self.y + self.sprite.size[1]
+
+
+def alpha_mask(sprite):
+    return sprite.getchannel("A").point(lambda a: 255 if a >= REGION_ALPHA else 0)
+
+
+def overlap(occupied, mask, x, y):
+    """Pixels of mask at (x, y) that fall on occupied pixels."""
+    w, h = mask.size
+    under = occupied.crop((x, y, x + w, y + h))
+    both = ImageChops.multiply(under, mask)
+    return both.histogram()[255]
+
+
+def place_all(items, rnd, occupied=None, max_overlap=0.06):
+    """Place items = [(key, sprite, zone, region)], biggest first.
+
+    zone is (x0, y0, x1, y1): the range of the sprite's bottom centre.
+    A spot is taken when at most max_overlap of the sprite's solid pixels
+    lie on earlier objects; after many failed tries the sprite shrinks a
+    little, so that every object finds a place."""
+    if occupied is None:
+        occupied = Image.new("L", (PICTURE_W, PICTURE_H), 0)
+    placed = []
+    order = sorted(items, key=lambda it: -(it[1].size[0] * it[1].size[1]))
+    for key, sprite, zone, region in order:
+        for attempt in range(12):
+            mask = alpha_mask(sprite)
+            area = max(1, mask.histogram()[255])
+            w, h = sprite.size
+            x0, y0, x1, y1 = zone
+            best = None
+            for _ in range(160):
+                cx = rnd.randint(x0, max(x0, x1))
+                by = rnd.randint(y0, max(y0, y1))
+                x, y = cx - w // 2, by - h
+                x = min(max(x, 1), PICTURE_W - w - 1)
+                y = min(max(y, 1), PICTURE_H - h - 1)
+                o = overlap(occupied, mask, x, y)
+                if best is None or o < best[0]:
+                    best = (o, x, y)
+                if o == 0:
+                    break
+            if best[0] <= max_overlap * area:
+                _, x, y = best
+                occupied.paste(255, (x, y), mask)
+                placed.append(Placed(key, sprite, x, y, region))
+                break
+            sprite = sprite.resize((max(8, round(w * 0.92)), max(8, round(h * 0.92))), Image.LANCZOS)
+        else:
+            raise ContentError(f"no room for {key}")
+    return placed, occupied
+
+
+def render(background, placed, shadows):
+    """Draw the placed objects far to near (by their bottom row) over the
+    background; return the picture and the region-number map (region + 1,
+    0 = none)."""
+    img = background.copy()
+    regions = Image.new("L", img.size, 0)
+    for p in sorted(placed, key=lambda p: p.bottom):
+        w, h = p.sprite.size
+        if shadows and p.key in shadows:
+            soft_ellipse(img, (p.x + w * 0.1, p.bottom - 3, p.x + w * 0.9, p.bottom + 2), (0, 0, 0), 70)
+        img.paste(p.sprite, (p.x, p.y), p.sprite)
+        if p.region is not None:
+            regions.paste(p.region + 1, (p.x, p.y), alpha_mask(p.sprite))
+        else:
+            # Scenery in front hides what is behind it from the clicks too.
+            regions.paste(0, (p.x, p.y), alpha_mask(p.sprite))
+    return img, regions
+
+
+# --- indexed output --------------------------------------------------------
+
+def to_indexed(img, indices=PICTURE_INDICES):
+    """Quantize an RGB picture into the given palette indices (at most their
+    number of colours); returns a 'P' image whose other entries are black."""
+    q = img.convert("RGB").quantize(colors=len(indices), method=Image.Quantize.MEDIANCUT,
+                                    dither=Image.Dither.FLOYDSTEINBERG)
+    src_pal = q.getpalette()
+    table = bytes(indices[i] if i < len(indices) else indices[-1] for i in range(256))
+    out = Image.frombytes("P", q.size, q.tobytes().translate(table))
+    pal = [0] * 768
+    for i, idx in enumerate(indices):
+        if 3 * i + 2 < len(src_pal):
+            pal[3 * idx:3 * idx + 3] = src_pal[3 * i:3 * i + 3]
+    out.putpalette(pal)
+    return out
+
+
+def region_colour(n):
+    """A flat colour for region n, distinct for every n in 0..254 (the blue
+    level is n) and never black (black is no region)."""
+    return (40 + (n * 97) % 216, 40 + (n * 53) % 216, n)
+
+
+def region_image(regions, count):
+    """The region map as an RGB picture of flat colours."""
+    pal = [0, 0, 0]
+    for n in range(count):
+        pal += list(region_colour(n))
+    pal += [0] * (768 - len(pal))
+    p = Image.frombytes("P", regions.size, regions.tobytes())
+    p.putpalette(pal)
+    return p.convert("RGB")
+
+
+def hexcolour(c):
+    return "#%02x%02x%02x" % c
+
+
+def seeded(name):
+    """A random generator seeded from a name, the same on every run."""
+    return random.Random(sum((i + 1) * ord(c) for i, c in enumerate(name)) * 7919)

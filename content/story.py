@@ -1,0 +1,162 @@
+"""The words of the demo games: titles, level texts, the information pages.
+
+Text box lines hold at most 25 characters (4 lines at most); information
+page lines at most 33 (16 lines a page). The generator checks both.
+"""
+
+# --- the four-level game ----------------------------------------------------
+
+BIG_CODE, BIG_TITLE = "TOUR", "Snap-Hit Tour"
+
+BIG_INFO = [
+    "SNAP-HIT TOUR",
+    "",
+    "Ten places to explore, from a",
+    "farm to a coral reef, each with",
+    "twenty things hidden in plain",
+    "sight.",
+    "",
+    "Every picture is played four",
+    "times. Level 1 names the things,",
+    "level 2 describes them, levels 3",
+    "and 4 ask them as riddles.",
+    "",
+    "From the fourth picture on, a",
+    "finished picture wins a pin.",
+    "",
+    "Have a good trip!",
+]
+
+BIG_INTRO = {
+    0: {"intro": ["Welcome to the", "Snap-Hit Tour!", "Ten places to visit,", "four levels in each."],
+        "closing": ["Click on the thing that", "each clue names before", "the marker on the right", "reaches the bottom."]},
+}
+
+# Screen titles, shown as the first line of level 1's intro.
+SCREEN_TITLES = {
+    "farm": "Down on the farm",
+    "beach": "A day at the beach",
+    "kitchen": "In the kitchen",
+    "street": "Main Street",
+    "garden": "The back garden",
+    "toyshop": "The toy shop",
+    "night": "Under the stars",
+    "reef": "The coral reef",
+    "living": "The living room",
+    "winter": "A winter's day",
+    "safari": "On safari",
+    "market": "The market stall",
+    "party": "The party",
+    "sports": "The sports day",
+}
+
+LEVEL_INTROS = [
+    ["Level 1:", "name the things you see"],
+    ["Level 2:", "what is described?"],
+    ["Level 3:", "solve the riddles"],
+    ["Level 4:", "the hardest riddles"],
+]
+
+# Closing texts, taken in turn so that they vary from screen to screen.
+CLOSINGS = [
+    ["Well spotted!"],
+    ["Sharp eyes!", "On to the next level."],
+    ["Clever!", "You cracked them all."],
+    ["Brilliant!", "A master of riddles."],
+    ["Nicely done!"],
+    ["Eagle eyes!"],
+    ["Great work!", "Keep going."],
+    ["Splendid!"],
+    ["Top marks!"],
+    ["Quick as a flash!"],
+    ["You found them all!"],
+]
+
+BIG_FINAL_CLOSING = ["The tour is over.", "Thank you for coming!"]
+
+# --- the four one-level games -----------------------------------------------
+
+QUICK_GAMES = [
+    ("QEASY", "Quick Snap: Easy"),
+    ("QMED", "Quick Snap: Medium"),
+    ("QHARD", "Quick Snap: Hard"),
+    ("QXPRT", "Quick Snap: Expert"),
+]
+
+QUICK_INFO = [
+    "QUICK SNAP",
+    "",
+    "Four short games on the same",
+    "four pictures: a safari, a",
+    "market stall, a party and a",
+    "sports day.",
+    "",
+    "Easy names the things, Medium",
+    "describes them, Hard and Expert",
+    "ask riddles.",
+    "",
+    "Finish all four pictures and",
+    "your score is raised to what a",
+    "full-length game would give.",
+    "",
+    "Ready, steady, snap!",
+]
+
+# --- information pages 2 to 4 ----------------------------------------------
+
+PAGES = [
+    [
+        "HOW TO PLAY",
+        "",
+        "Each screen shows a picture. A",
+        "clue appears in the box under",
+        "it: one to three lines about",
+        "something in the picture.",
+        "",
+        "Move the magnifying glass onto",
+        "that thing and click the left",
+        "mouse button.",
+        "",
+        "A marker slides down the track",
+        "on the right. Find the thing",
+        "before the marker stops. Each",
+        "level asks five clues; click to",
+        "go on between levels.",
+    ],
+    [
+        "PINS, CAM AND PAUSING",
+        "",
+        "You start with three pins.",
+        "Three misses on a clue, or a",
+        "marker that runs out, lose the",
+        "clue and a pin. With no pins",
+        "left the game is over.",
+        "",
+        "CAM pulls the pointer towards",
+        "the answer once the marker has",
+        "run a while. A CAM hit scores",
+        "a little less.",
+        "",
+        "Push the pointer into the lower",
+        "right corner of the picture to",
+        "pause. Escape asks to quit.",
+    ],
+    [
+        "SCORING",
+        "",
+        "A hit scores more the quicker",
+        "it is and the fewer misses went",
+        "before it. The dials show your",
+        "speed and your skill.",
+        "",
+        "At the end every picture played",
+        "and every pin left pay a bonus.",
+        "Short games finished in full",
+        "are raised to full length.",
+        "",
+        "Good scores enter three tables:",
+        "today's, the game's and the",
+        "all-time best. Type your name",
+        "(up to 7 letters) to sign.",
+    ],
+]
