@@ -226,9 +226,62 @@ bool screenJson(const ScreenSource& screen, const std::string& stem, bool intro,
   return true;
 }
 
+// One line for whatever fits in kLineWidth columns, palettes in rows of
+// kNumbersPerRow: readable by an author, and still plain JSON.
+constexpr size_t kLineWidth = 100;
+constexpr size_t kNumbersPerRow = 12;
+
+std::string inlineJson(const ojson& j) {
+  if (j.is_array()) {
+    std::string s = "[";
+    for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + inlineJson(j[i]);
+    return s + "]";
+  }
+  if (j.is_object()) {
+    std::string s = "{";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it, first = false)
+      s += (first ? "" : ", ") + ojson(it.key()).dump() + ": " + inlineJson(it.value());
+    return s + "}";
+  }
+  return j.dump();
+}
+
+void prettyJson(const ojson& j, size_t indent, std::string& out) {
+  std::string flat = inlineJson(j);
+  if (indent + flat.size() <= kLineWidth || !(j.is_array() || j.is_object()) || j.empty()) {
+    out += flat;
+    return;
+  }
+  const std::string pad(indent + 2, ' ');
+  if (j.is_object()) {
+    out += "{\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it, first = false) {
+      out += (first ? "" : ",\n") + pad + ojson(it.key()).dump() + ": ";
+      prettyJson(it.value(), indent + 2, out);
+    }
+    out += "\n" + std::string(indent, ' ') + "}";
+    return;
+  }
+  const bool numbers = std::all_of(j.begin(), j.end(), [](const ojson& e) { return e.is_number(); });
+  out += "[\n";
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (numbers) {
+      out += (i % kNumbersPerRow == 0 ? (i ? ",\n" : "") + pad : ", ") + j[i].dump();
+      continue;
+    }
+    out += (i ? ",\n" : "") + pad;
+    prettyJson(j[i], indent + 2, out);
+  }
+  out += "\n" + std::string(indent, ' ') + "]";
+}
+
 bool writeManifest(const fs::path& path, const ojson& j, std::string& error) {
   std::ofstream outFile(path, std::ios::binary);
-  outFile << j.dump(2) << "\n";
+  std::string text;
+  prettyJson(j, 0, text);
+  outFile << text << "\n";
   if (!outFile) {
     error = path.string() + ": cannot write the manifest";
     return false;

@@ -1,0 +1,355 @@
+// Building game and overlay files from manifests, and getting the same
+// bytes back from what `extract` writes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "authoring.h"
+#include "data/format.h"
+#include "make/colour_fit.h"
+#include "make/file_reader.h"
+#include "make/manifest.h"
+#include "make/text_codec.h"
+
+using namespace authoring;
+using fixtures::TempDir;
+
+namespace {
+
+ParsedGame parse(const std::vector<uint8_t>& bytes) {
+  ParsedGame game;
+  ReadProblems problems;
+  EXPECT_TRUE(parseGameFile(bytes, game, problems));
+  EXPECT_TRUE(problems.errors.empty()) << problems.errors.front();
+  return game;
+}
+
+// Built, extracted and built again: the second file must equal the first.
+void expectRoundTrip(const TempDir& dir, const std::string& built) {
+  ToolRun ex = extract(dir.file(built), dir.file("out"));
+  ASSERT_EQ(ex.status, 0) << ex.text;
+  EXPECT_EQ(ex.text, "") << "extract reported a difference";
+  ToolRun again = game(dir.file("out/manifest.json"), dir.file("again.snp"));
+  ASSERT_EQ(again.status, 0) << again.text;
+  EXPECT_EQ(dir.read("again.snp"), dir.read(built));
+}
+
+}  // namespace
+
+TEST(GameCommand, AnAuthorsManifestBecomesAFileTheGameAcceptsAndExtractRebuildsItExactly) {
+  TempDir dir;
+  writeSmallGame(dir);
+  ToolRun built = game(dir.file("game.json"), dir.file("small.snp"));
+  ASSERT_EQ(built.status, 0) << built.text;
+  std::vector<uint8_t> bytes = dir.read("small.snp");
+  std::string why;
+  EXPECT_TRUE(acceptedAsGameFile(bytes, why)) << why;
+
+  ParsedGame g = parse(bytes);
+  ASSERT_EQ(g.source.screens.size(), 1u);
+  const ScreenSource& s = g.source.screens[0];
+  EXPECT_EQ(g.source.headers[0].gameCode, "SMALL");
+  EXPECT_EQ(g.source.headers[0].title, "Small Game        ");
+  EXPECT_EQ(s.levelText[0][0], "Find things");
+  EXPECT_EQ(s.levelText[0][4], "Well done");
+  EXPECT_EQ(s.clueText[1][3][0], "Holds things");
+  EXPECT_EQ(s.clueMask[0][0], 0x80);  // region 0: the ball
+  EXPECT_EQ(s.clueMask[1][0], 0x40);  // region 1: the box
+  EXPECT_EQ(s.regionMap[40 * 200 + 40], 1);
+  EXPECT_EQ(s.regionMap[50 * 200 + 140], 2);
+  EXPECT_EQ(s.regionMap[5 * 200 + 5], 0);
+  EXPECT_EQ(s.pointX[1][2], 150);
+  EXPECT_EQ(s.pointY[1][2], 60);
+
+  ToolRun again = game(dir.file("game.json"), dir.file("same.snp"));
+  ASSERT_EQ(again.status, 0);
+  EXPECT_EQ(dir.read("same.snp"), bytes) << "two builds of one manifest differ";
+  expectRoundTrip(dir, "small.snp");
+}
+
+TEST(GameCommand, PointsLeftOutAreComputedInsideTheClueRegion) {
+  TempDir dir;
+  writeSmallGame(dir);
+  ASSERT_EQ(game(dir.file("game.json"), dir.file("small.snp")).status, 0);
+  ParsedGame g = parse(dir.read("small.snp"));
+  const ScreenSource& s = g.source.screens[0];
+  for (int p = 0; p < 3; ++p)
+    EXPECT_TRUE(inBall(s.pointX[0][p], s.pointY[0][p]))
+        << "point " << p << " at " << s.pointX[0][p] << "," << s.pointY[0][p];
+}
+
+TEST(GameCommand, ComputedPointsStayOnARingWhoseCentreIsOutsideIt) {
+  std::array<uint8_t, 200 * 150> map{};
+  auto onRing = [](int x, int y) {
+    int d = (x - 100) * (x - 100) + (y - 75) * (y - 75);
+    return d >= 30 * 30 && d <= 34 * 34;
+  };
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (onRing(x, y)) map[y * 200 + x] = 4;  // region 3
+  std::array<int16_t, 3> xs, ys;
+  ASSERT_TRUE(pointsInsideRegion(map, 3, xs, ys));
+  std::set<std::pair<int, int>> distinct;
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_TRUE(onRing(xs[p], ys[p])) << xs[p] << "," << ys[p];
+    distinct.insert({xs[p], ys[p]});
+  }
+  EXPECT_EQ(distinct.size(), 3u) << "the three points should spread over the region";
+  EXPECT_FALSE(pointsInsideRegion(map, 5, xs, ys)) << "a region with no cell has no points";
+}
+
+TEST(GameCommand, FourOneLevelGamesWithIntroductionAndScoresRoundTrip) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["fourLevels"] = false;
+  m["games"] = json::array();
+  for (int k = 0; k < 4; ++k)
+    m["games"].push_back({{"code", "G" + std::to_string(k)}, {"title", "Game \u00e9 " + std::to_string(k)}});
+  m["scores"] = json::array({json::array({"G0   Anna    1234  45 700"}), json::array(),
+                             json::array({"", "G2   Bob       99  10 100"}), json::array()});
+  writeIndexedPicture(dir.file("intro.png"), 200, 150, [](int x, int) { return uint8_t(32 + x / 2); });
+  m["introScreen"] = {{"picture", "intro.png"}, {"levels", {{{"intro", {"Hello"}}}}}};
+  writeJson(dir.file("game.json"), m);
+  ToolRun built = game(dir.file("game.json"), dir.file("four.snp"));
+  ASSERT_EQ(built.status, 0) << built.text;
+  ParsedGame g = parse(dir.read("four.snp"));
+  EXPECT_FALSE(g.source.fourLevels);
+  EXPECT_TRUE(g.source.hasIntroScreen);
+  EXPECT_EQ(g.source.headers[2].title, "Game \x82 2          ") << "e-acute is byte 130";
+  EXPECT_EQ(std::string(g.source.scoreTables[2][1].playerName, 7), "Bob    ");
+  EXPECT_EQ(g.source.scoreTables[2][0].gameCode[0], 0) << "an empty record is zero bytes";
+  EXPECT_EQ(g.source.screens[0].picture[10], 32 + 5) << "an indexed picture keeps its indices";
+  expectRoundTrip(dir, "four.snp");
+}
+
+TEST(ExtractCommand, AFileMadeByTheWritersAloneRebuildsExactly) {
+  TempDir dir;
+  GameSource g = fixtures::tinyGame(2, true, "Tiny Game", "TINY", true);
+  g.scoreTables[0][0] = fixtures::scoreRecord("TINY", "Ann", 500, 123, 700);
+  // A mask naming a region the map lacks can only be said as hex digits.
+  g.screens[1].clueMask[7] = {0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+  g.screens[1].clueText[7][2][1] = "Second line only";
+  dir.write("tiny.snp", buildGameFile(g));
+  expectRoundTrip(dir, "tiny.snp");
+  std::ifstream manifest(dir.file("out/manifest.json"));
+  std::string text((std::istreambuf_iterator<char>(manifest)), {});
+  EXPECT_NE(text.find("\"masks\": \"000000000000000001\""), std::string::npos);
+}
+
+TEST(ExtractCommand, AnOverlayRoundTripsWithItsPaletteAndScores) {
+  TempDir dir;
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel = goodPanel();
+  o.backdrop[5] = 3;  // the home screen's title colour
+  o.allTimeScores[0] = fixtures::scoreRecord("TINY", "Zed", 900, 50, 1000);
+  dir.write("snaphit.ovl", buildOverlayFile(o));
+  ToolRun ex = extract(dir.file("snaphit.ovl"), dir.file("out"));
+  ASSERT_EQ(ex.status, 0) << ex.text;
+  EXPECT_EQ(ex.text, "");
+  ToolRun again = overlay(dir.file("out/manifest.json"), dir.file("again.ovl"));
+  ASSERT_EQ(again.status, 0) << again.text;
+  EXPECT_EQ(dir.read("again.ovl"), dir.read("snaphit.ovl"));
+}
+
+TEST(OverlayCommand, TrueColourPanelTakesTheGameScreensOwnColours) {
+  TempDir dir;
+  writeRgbPng(dir.file("backdrop.png"), 320, 200, [](int x, int y) -> Rgb {
+    return {uint8_t(x * 255 / 319), uint8_t(y * 255 / 199), uint8_t((x + y) % 256)};
+  });
+  // Colour 1 of the game screen is (9,15,9) in 6-bit levels; a near shade
+  // of it still maps onto entry 1, the dial faces onto 4 and 5.
+  auto p = goodPanel();
+  writeRgbPng(dir.file("panel.png"), 100, 150, [&](int x, int y) -> Rgb {
+    switch (p[y * 100 + x]) {
+      case 4: return {121, 121, 41};
+      case 5: return {41, 121, 121};
+      case 2: return {24, 48, 24};
+      default: return {37, 62, 36};
+    }
+  });
+  writeJson(dir.file("ovl.json"), {{"format", "snaphit-overlay"},
+                                   {"backdrop", "backdrop.png"},
+                                   {"panel", "panel.png"},
+                                   {"pages", {{"Page two"}, {"Page three"}, {"Page four"}}}});
+  ToolRun built = overlay(dir.file("ovl.json"), dir.file("snaphit.ovl"));
+  ASSERT_EQ(built.status, 0) << built.text;
+  std::vector<uint8_t> bytes = dir.read("snaphit.ovl");
+  OverlaySource o;
+  ReadProblems problems;
+  ASSERT_TRUE(parseOverlayFile(bytes, o, problems));
+  EXPECT_EQ(o.panel, p);
+  EXPECT_EQ(o.infoPages[1][0], "Page three");
+  std::set<int> used(o.backdrop.begin(), o.backdrop.end());
+  EXPECT_EQ(used.count(31), 0u);
+  EXPECT_GE(*used.begin(), 16);
+  EXPECT_EQ(check(dir.file("snaphit.ovl")).status, 0) << check(dir.file("snaphit.ovl")).text;
+}
+
+// --- colour fitting ----------------------------------------------------------
+
+TEST(ColourFit, FewColoursAreExactAndNeverUseTheTextColour) {
+  std::vector<Colour6> pixels;
+  for (int i = 0; i < 239 * 3; ++i)
+    pixels.push_back({uint8_t(i % 239 % 64), uint8_t(i % 239 / 64 * 9), uint8_t(i % 239 % 7)});
+  std::vector<int> entries;
+  for (int e = 16; e < 256; ++e)
+    if (e != 31) entries.push_back(e);
+  FittedPicture f = fitColours(pixels, entries);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    ASSERT_NE(f.indices[i], 31);
+    ASSERT_GE(f.indices[i], 16);
+    ASSERT_EQ(unpackColour(f.palette[f.indices[i]]), pixels[i]) << "pixel " << i;
+  }
+}
+
+TEST(ColourFit, ManyColoursKeepFlatAreasFlatAndStayClose) {
+  // A smooth gradient (thousands of colours) beside a flat block.
+  std::vector<Colour6> pixels;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x)
+      pixels.push_back(x < 100 ? Colour6{uint8_t(x * 63 / 99), uint8_t(y * 63 / 149), uint8_t((x + y) % 64)}
+                               : Colour6{50, 10, 20});
+  std::vector<int> entries;
+  for (int e = 16; e < 256; ++e)
+    if (e != 31) entries.push_back(e);
+  FittedPicture f = fitColours(pixels, entries);
+  std::set<int> flat;
+  int worst = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    ASSERT_NE(f.indices[i], 31);
+    Colour6 got = unpackColour(f.palette[f.indices[i]]);
+    int d = std::abs(got.r - pixels[i].r) + std::abs(got.g - pixels[i].g) + std::abs(got.b - pixels[i].b);
+    worst = std::max(worst, d);
+    if (i % 200 >= 100) flat.insert(f.indices[i]);
+  }
+  EXPECT_EQ(flat.size(), 1u) << "a flat area must keep one index";
+  EXPECT_EQ(unpackColour(f.palette[*flat.begin()]), (Colour6{50, 10, 20}));
+  EXPECT_LE(worst, 24);
+}
+
+TEST(GameCommand, IndexedPictureUsingTheTextColourIsRefitted) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  writeIndexedPicture(dir.file("pic.png"), 200, 150, [](int x, int) { return uint8_t(x < 100 ? 31 : 40); });
+  ASSERT_EQ(game(dir.file("game.json"), dir.file("g.snp")).status, 0);
+  ParsedGame g = parse(dir.read("g.snp"));
+  const ScreenSource& s = g.source.screens[0];
+  std::set<int> used(s.picture.begin(), s.picture.end());
+  EXPECT_EQ(used.count(31), 0u);
+  EXPECT_EQ(used.size(), 2u);
+}
+
+// --- texts -------------------------------------------------------------------
+
+TEST(TextCodec, ManifestTextsBecomePcCharacterBytes) {
+  struct Case {
+    const char* utf8;
+    std::optional<std::string> bytes;
+  } cases[] = {
+      {"Plain", std::string("Plain")},
+      {"caf\u00e9", std::string("caf\x82")},
+      {"\u00bd price \u2591", std::string("\xab price \xb0")},
+      {"snow \u2603", std::nullopt},  // no such character in the set
+      {"bad \xff byte", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto got = utf8ToCp437(c.utf8);
+    EXPECT_EQ(got, c.bytes) << c.utf8;
+    if (got) EXPECT_EQ(cp437ToUtf8(*got), c.utf8);
+  }
+}
+
+// --- manifests an author gets wrong -------------------------------------------
+
+TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(json&, const TempDir&)> spoil;
+    const char* field;
+    const char* says;
+  } cases[] = {
+      {"missing games", [](json& m, const TempDir&) { m.erase("games"); }, "games", "missing"},
+      {"misspelt key", [](json& m, const TempDir&) { m["screens"][0]["clue"] = json::array(); },
+       "screens[0].clue", "unknown key"},
+      {"wrong format", [](json& m, const TempDir&) { m["format"] = "snaphit-overlay"; }, "format",
+       "snaphit-game"},
+      {"four-level game with four entries",
+       [](json& m, const TempDir&) { m["fourLevels"] = true; m["games"] = json::array({m["games"][0], m["games"][0], m["games"][0], m["games"][0]}); },
+       "games", "exactly 1"},
+      {"picture of the wrong size",
+       [](json&, const TempDir& d) { writeRgbPng(d.file("pic.png"), 320, 200, [](int, int) { return Rgb{1, 2, 3}; }); },
+       "screens[0].picture", "320x200"},
+      {"picture that is not a PNG",
+       [](json&, const TempDir& d) { std::ofstream(d.file("pic.png")) << "hello"; },
+       "screens[0].picture", "not a PNG"},
+      {"missing picture", [](json& m, const TempDir&) { m["screens"][0]["picture"] = "nothere.png"; },
+       "screens[0].picture", "nothere.png"},
+      {"unknown region name",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][0]["regions"] = {"bal"}; },
+       "screens[0].clues[0].regions[0]", "no region named \"bal\""},
+      {"region a clue cannot ask",
+       [](json& m, const TempDir&) {
+         auto& regions = m["screens"][0]["regions"];
+         for (int i = 2; i < 80; ++i) {
+           char colour[8];
+           std::snprintf(colour, sizeof colour, "#0000%02x", i);
+           regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
+         }
+         m["screens"][0]["clues"][0]["regions"] = {"r75"};
+       },
+       "screens[0].clues[0].regions[0]", "0..71"},
+      {"too many clues",
+       [](json& m, const TempDir&) {
+         auto& clues = m["screens"][0]["clues"];
+         while (clues.size() < 77) clues.push_back(clues[0]);
+       },
+       "screens[0].clues", "at most 76"},
+      {"line past the screen width",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][0]["text"][0] = {std::string(41, 'x')}; },
+       "screens[0].clues[0].text[0][0]", "at most 40"},
+      {"title too long", [](json& m, const TempDir&) { m["games"][0]["title"] = "A title far too long"; },
+       "games[0].title", "at most 18"},
+      {"point outside the picture",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][1]["points"][2] = {200, 10}; },
+       "screens[0].clues[1].points[2][0]", "0..199"},
+      {"colour badly written", [](json& m, const TempDir&) { m["screens"][0]["regions"][0]["colour"] = "red"; },
+       "screens[0].regions[0].colour", "#rrggbb"},
+      {"two regions one colour",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["colour"] = "#ff0000"; },
+       "screens[0].regions[1].colour", "already"},
+      {"clues without a region map", [](json& m, const TempDir&) { m["screens"][0].erase("regionMap"); },
+       "screens[0].regionMap", "missing"},
+      {"no screens", [](json& m, const TempDir&) { m["screens"] = json::array(); }, "screens",
+       "at least one"},
+      {"character outside the PC set",
+       [](json& m, const TempDir&) { m["info"][0] = "\u2603 snow"; }, "info[0]", "U+2603"},
+      {"score record of the wrong size",
+       [](json& m, const TempDir&) { m["scores"] = json::array({json::array({"short"})}); },
+       "scores[0][0]", "exactly 25"},
+      {"palette of the wrong length",
+       [](json& m, const TempDir&) { m["screens"][0]["palette"] = json::array({1, 2, 3}); },
+       "screens[0].palette", "exactly 240"},
+      {"number where a list belongs", [](json& m, const TempDir&) { m["info"] = 3; }, "info",
+       "must be a list"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    json m = writeSmallGame(dir);
+    c.spoil(m, dir);
+    writeJson(dir.file("game.json"), m);
+    ToolRun r = game(dir.file("game.json"), dir.file("out.snp"));
+    EXPECT_NE(r.status, 0) << c.what;
+    EXPECT_NE(r.text.find(dir.file("game.json") + ": " + c.field + ":"), std::string::npos)
+        << c.what << ": " << r.text;
+    EXPECT_NE(r.text.find(c.says), std::string::npos) << c.what << ": " << r.text;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.snp"))) << c.what << ": nothing is written";
+  }
+}
+
+TEST(GameCommand, NotJsonAtAllIsReportedWithTheFileName) {
+  TempDir dir;
+  std::ofstream(dir.file("game.json")) << "{ \"format\": ";
+  ToolRun r = game(dir.file("game.json"), dir.file("out.snp"));
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.text.find(dir.file("game.json") + ": not valid JSON"), std::string::npos) << r.text;
+}
