@@ -1,9 +1,17 @@
 // The projection of a completed short game to a full 10-screen, 4-level game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_machine.h"
 #include "scores/adjustment.h"
+#include "scores/scores.h"
+#include "shell/game_state.h"
+#include "support/recording_trace.h"
 
 namespace {
 
@@ -123,6 +131,117 @@ TEST(AdjustmentMessages, SecondMessageSaysWhereTheFullGameWouldHaveEnded) {
     EXPECT_EQ(m.lines[2], "10 screens, 4 levels with");
     EXPECT_EQ(m.lines[3], c.line4);
   }
+}
+
+// --- the offer on screen -------------------------------------------------
+
+class Rig {
+ public:
+  explicit Rig(const std::string& script) : sim_(options(), parseSimScript(script)) {
+    resetGameState();
+    machine::resetMachine();
+    setBackend(&sim_);
+    enterGraphicsMode();
+    gs.mousePresent = mouseReset();
+    gs.soundOn = -1;
+    gs.speedLevel = 4;
+  }
+  ~Rig() { setBackend(nullptr); }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+
+  RecordingTrace trace;
+
+ private:
+  static SimOptions options() {
+    SimOptions o;
+    o.stopWhenScriptDone = false;
+    o.maxTicks = 20000;
+    return o;
+  }
+  SimMachine sim_;
+};
+
+constexpr const char* kClicks = "wait 10\nclick\nwait 10\nclick\nwait 10\nclick\nwait 10\nclick\n";
+
+// The worked example's game as endGame leaves it after its bonuses.
+void finishedFiveScreenGame(int16_t misses) {
+  gs.score = gs.shownScore = 5300;
+  gs.screenNumber = 5;
+  gs.screenCount = 5;
+  gs.pinsLeft = 4;
+  gs.fourLevelGame = 0;
+  gs.level = 0;
+  gs.clueNumber = 5;
+  gs.missCount = misses;
+}
+
+std::vector<TracedText> textsIn(const RecordingTrace& trace, int colour) {
+  std::vector<TracedText> out;
+  for (const TracedText& t : trace.texts)
+    if (t.colour == colour) out.push_back(t);
+  return out;
+}
+
+TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
+  Rig rig(kClicks);
+  finishedFiveScreenGame(6);
+  offerAdjustment();
+  EXPECT_EQ(gs.score, 8450);
+  EXPECT_EQ(gs.shownScore, 8450);
+  EXPECT_EQ(gs.scoreAdjusting, 0);
+  const std::vector<TracedText> shown = {
+      {162, 4, 15, "You have completed a"},
+      {170, 3, 15, "5 screen, 1 level game."},
+      {179, 3, 15, "Your skillful play has"},
+      {187, 2, 15, "earned you an adjustment."},
+      {168, 30, 15, "Click to"},
+      {177, 30, 15, "go on..."},
+      {162, 3, 15, "Game calculations show"},
+      {170, 3, 15, "you would have reached"},
+      {178, 3, 15, "Screen 3 Level 4 Clue 3"},
+      {186, 4, 15, "scoring 8450 points."},
+      {168, 30, 15, "Click to"},
+      {177, 30, 15, " adjust "},
+  };
+  EXPECT_EQ(textsIn(rig.trace, 15), shown);
+  // Both messages are erased again, each line where it was drawn.
+  std::vector<TracedText> erased;
+  for (const TracedText& t : textsIn(rig.trace, 1)) erased.push_back(t);
+  ASSERT_EQ(erased.size(), 8u);
+  EXPECT_EQ(erased[0].text, "You have completed a");
+  EXPECT_EQ(erased[7], (TracedText{186, 4, 1, "scoring 8450 points."}));
+  // The counter rolls fast and silently.
+  EXPECT_TRUE(std::none_of(rig.trace.tones.begin(), rig.trace.tones.end(),
+                           [](const TracedTone& t) { return t.hz == 1200; }));
+}
+
+TEST(OfferAdjustment, AProjectionBelowTheScoreShowsOnlyTheFirstMessage) {
+  Rig rig(kClicks);
+  // 3700 points, 2 pins lost, 6 misses: the full game would make only 3500.
+  gs.score = gs.shownScore = 3700;
+  gs.screenNumber = 5;
+  gs.screenCount = 5;
+  gs.pinsLeft = 3;
+  gs.fourLevelGame = 0;
+  gs.clueNumber = 5;
+  gs.missCount = 6;
+  offerAdjustment();
+  EXPECT_EQ(gs.score, 3700);
+  const std::vector<std::string> shown = rig.trace.textsIn(15);
+  EXPECT_EQ(shown, (std::vector<std::string>{"You have completed a", "5 screen, 1 level game.",
+                                             "Unfortunately you earned",
+                                             "no additional adjustment", "Click to",
+                                             "go on..."}));
+}
+
+TEST(OfferAdjustment, AGameWithoutPointsIsNeverAdjusted) {
+  Rig rig(kClicks);
+  finishedFiveScreenGame(6);
+  gs.score = 0;
+  offerAdjustment();
+  EXPECT_EQ(gs.score, 0);
+  EXPECT_TRUE(rig.trace.texts.empty());
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// The end of a game: which path it takes, the bonuses counted off the track
+// and the pins, the offer of an adjustment, the 99999 cap, and the prompts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_machine.h"
+#include "scores/scores.h"
+#include "shell/game_state.h"
+#include "support/fixtures.h"
+#include "support/recording_trace.h"
+
+namespace {
+
+constexpr int kTrackColour = 9;
+
+// `answers` answers every prompt in turn, a few ticks apart; answers made
+// while no prompt is up are discarded by the next prompt.
+std::string everyFewTicks(const std::string& answer, int times = 80) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += "wait 15\n" + answer + "\n";
+  return script;
+}
+
+// The moment a game ends: the track column painted, the pointer hidden, and
+// high-score tables no score can enter (so no name is asked).
+class Rig {
+ public:
+  explicit Rig(const std::string& script = everyFewTicks("click"))
+      : sim_(options(), parseSimScript(script)) {
+    resetGameState();
+    machine::resetMachine();
+    setBackend(&sim_);
+    enterGraphicsMode();
+    gs.mousePresent = mouseReset();
+    fillBox(303, 18, 312, 152, kTrackColour);
+    const ScoreRecord best = fixtures::scoreRecord("TINY", "Best", 99999, 100, 1000);
+    gs.todayScores.fill(best);
+    gs.gameScores.fill(best);
+    gs.allTimeScores.fill(best);
+    gs.selectedGame = 1;
+    gs.soundOn = -1;
+    gs.speedLevel = 2;
+    gs.cluesPerLevel = 5;
+  }
+  ~Rig() { setBackend(nullptr); }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+
+  RecordingTrace trace;
+
+ private:
+  static SimOptions options() {
+    SimOptions o;
+    o.stopWhenScriptDone = false;
+    o.maxTicks = 20000;
+    return o;
+  }
+  SimMachine sim_;
+};
+
+int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+
+bool hasText(const RecordingTrace& trace, const std::string& text) {
+  return std::any_of(trace.texts.begin(), trace.texts.end(),
+                     [&](const TracedText& t) { return t.text == text; });
+}
+
+bool hasText(const RecordingTrace& trace, const TracedText& text) {
+  return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
+}
+
+// Tones other than the score counter's ticking.
+std::vector<int> ownTones(const RecordingTrace& trace) {
+  std::vector<int> hz;
+  for (const TracedTone& t : trace.tones)
+    if (t.hz != 1200) hz.push_back(t.hz);
+  return hz;
+}
+
+// A game as it stands when it ends.
+struct Ending {
+  int16_t screenNumber, screenCount, fourLevelGame, pinsLeft, clueMisses;
+  int32_t score;
+};
+
+void setUp(const Ending& e) {
+  gs.screenNumber = e.screenNumber;
+  gs.screenCount = e.screenCount;
+  gs.fourLevelGame = e.fourLevelGame;
+  gs.level = e.fourLevelGame ? 3 : 0;
+  gs.clueNumber = 5;
+  gs.pinsLeft = e.pinsLeft;
+  gs.clueMisses = e.clueMisses;
+  gs.score = gs.shownScore = e.score;
+  gs.hitCount = 20;
+  gs.missCount = 0;
+}
+
+// Which bands (screen k) and which pins (pin k) were lit in colour 14 at each
+// flash, in order.
+struct Flashes {
+  std::vector<int> bands, pins;
+};
+
+void watchFlashes(Rig& rig, Flashes& seen) {
+  rig.trace.onPalette = [&seen](const TracedPalette& p) {
+    if (p.index != 14 || p.blue != 0) return;
+    for (int k = 1; k <= 10; ++k) {
+      if (pixel(303, 148 - 4 * k) == 14 && (seen.bands.empty() || seen.bands.back() != k))
+        seen.bands.push_back(k);
+      if (pixel(212 + 9 * k, 188) == 14 && (seen.pins.empty() || seen.pins.back() != k))
+        seen.pins.push_back(k);
+    }
+  };
+}
+
+TEST(EndGame, AGameLostOnScreenOneTakesThePlainPath) {
+  Rig rig;
+  setUp({1, 5, -1, 0, 3, 850});
+  endGame();
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_EQ(gs.speedLevel, 4);
+  EXPECT_EQ(gs.screenNumber, 0);
+  EXPECT_EQ(gs.score, 850);
+  EXPECT_TRUE(hasText(rig.trace, TracedText{172, 4, 15, "This game is over..."}));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{172, 7, 15, "You scored 850!"}));
+  EXPECT_FALSE(hasText(rig.trace, "Congratulations!"));
+  EXPECT_FALSE(hasText(rig.trace, "Screen Bonus!"));
+  EXPECT_FALSE(hasText(rig.trace, " Pin Bonus!"));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{177, 30, 15, " exit..."}));
+  EXPECT_EQ(ownTones(rig.trace), (std::vector<int>{700, 350, 175, 175, 350, 700}));
+  // The whole track above the band of screen 0 is cleared.
+  EXPECT_EQ(pixel(303, 18), 1);
+  EXPECT_EQ(pixel(312, 148), 1);
+  EXPECT_EQ(pixel(303, 149), kTrackColour);
+}
+
+TEST(EndGame, AGameLostOnScreenFourPaysThreeScreenBonusesAndNoPinBonus) {
+  Rig rig;
+  Flashes seen;
+  watchFlashes(rig, seen);
+  setUp({4, 5, -1, 0, 3, 1000});
+  endGame();
+  EXPECT_EQ(gs.screenNumber, 3);
+  EXPECT_EQ(gs.score, 1300);
+  EXPECT_EQ(gs.shownScore, 1300);
+  EXPECT_EQ(seen.bands, (std::vector<int>{3, 2, 1}));
+  EXPECT_TRUE(seen.pins.empty());
+  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 14, "Screen Bonus!"}));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 1, "Screen Bonus!"}));
+  EXPECT_FALSE(hasText(rig.trace, " Pin Bonus!"));
+  EXPECT_FALSE(hasText(rig.trace, "You have completed a"));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{167, 6, 15, "Congratulations!"}));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{178, 6, 15, "You scored 1300!"}));
+  EXPECT_EQ(ownTones(rig.trace),
+            (std::vector<int>{700, 350, 175, 2000, 2000, 2000, 175, 350, 700}));
+  // Track cleared above screen 3's band; the bands are put back in colour 1;
+  // the row under screen 1's band is not the end of game's.
+  EXPECT_EQ(pixel(303, 136), 1);
+  EXPECT_EQ(pixel(303, 137), 1);
+  EXPECT_EQ(pixel(312, 147), 1);
+  EXPECT_EQ(pixel(303, 148), kTrackColour);
+}
+
+TEST(EndGame, ACompletedFullLengthGameWithTwoPinsGets1000And600AndNoAdjustment) {
+  Rig rig;
+  Flashes seen;
+  watchFlashes(rig, seen);
+  setUp({10, 10, -1, 2, 0, 5000});
+  endGame();
+  EXPECT_EQ(gs.score, 6600);
+  EXPECT_EQ(gs.pinsLeft, 2);
+  EXPECT_EQ(seen.bands, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(seen.pins, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 14, " Pin Bonus!"}));
+  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 1, " Pin Bonus!"}));
+  EXPECT_FALSE(hasText(rig.trace, "You have completed a"));
+  EXPECT_TRUE(hasText(rig.trace, "You scored 6600!"));
+}
+
+TEST(EndGame, OnlyACompletedShortGameIsOfferedAnAdjustment) {
+  struct Case {
+    const char* story;
+    Ending ending;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a full 10-screen four-level game", {10, 10, -1, 2, 0, 5000}, false},
+      {"a 9-screen four-level game", {9, 9, -1, 2, 0, 5000}, true},
+      {"a 10-screen one-level game", {10, 10, 0, 2, 0, 5000}, true},
+      {"a short game lost on its last pin", {3, 5, 0, 0, 3, 5000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    Rig rig;
+    setUp(c.ending);
+    endGame();
+    EXPECT_EQ(hasText(rig.trace, "You have completed a"), c.offered);
+  }
+}
+
+TEST(EndGame, AScoreAbove99999IsAnnouncedAndRecordedAs99999) {
+  struct Case {
+    int32_t score;
+    bool over;
+  };
+  const Case cases[] = {{99999, false}, {100000, true}, {123456, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    Rig rig;
+    setUp({1, 5, 0, 0, 3, c.score});
+    endGame();
+    EXPECT_EQ(gs.score, std::min<int32_t>(c.score, 99999));
+    EXPECT_EQ(hasText(rig.trace, TracedText{167, 4, 15, "*** 100K Scorer! ***"}), c.over);
+    EXPECT_EQ(hasText(rig.trace, TracedText{178, 2, 15, "You broke the scoreboard!"}), c.over);
+    EXPECT_EQ(hasText(rig.trace, TracedText{162, 6, 15, "Your score of..."}), c.over);
+    EXPECT_EQ(hasText(rig.trace, TracedText{170, 10, 15, " " + std::to_string(c.score) + " "}),
+              c.over);
+    EXPECT_EQ(hasText(rig.trace, TracedText{178, 5, 15, "Will be recorded as"}), c.over);
+    EXPECT_EQ(hasText(rig.trace, TracedText{186, 2, 15, "99999 in Snap-Hit records"}), c.over);
+    EXPECT_EQ(hasText(rig.trace, "You scored " + std::to_string(c.score) + "!"), !c.over);
+    if (c.over) {
+      EXPECT_EQ(ownTones(rig.trace), (std::vector<int>{700, 350, 175, 700, 350, 175, 175, 350,
+                                                       700, 2000, 2000, 2000}));
+    }
+  }
+}
+
+TEST(EndGame, BonusesThatPassTheCapLeadToThe100KMessages) {
+  Rig rig;
+  setUp({10, 10, -1, 2, 0, 98500});
+  endGame();
+  EXPECT_EQ(gs.score, 99999);
+  EXPECT_TRUE(hasText(rig.trace, " 100100 "));
+  EXPECT_FALSE(hasText(rig.trace, "Congratulations!"));
+}
+
+TEST(EndGame, WithSoundOffTheSameScreensComeWithoutTones) {
+  Rig rig;
+  Flashes seen;
+  watchFlashes(rig, seen);
+  gs.soundOn = 0;
+  setUp({4, 10, -1, 2, 0, 99000});
+  gs.soundOn = 0;
+  endGame();
+  EXPECT_TRUE(rig.trace.tones.empty());
+  EXPECT_EQ(seen.bands, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(seen.pins, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(hasText(rig.trace, "*** 100K Scorer! ***"));
+}
+
+TEST(EndGame, EscapeAtItsPromptsEndsThemWithoutAQuestion) {
+  Rig rig(everyFewTicks("key esc"));
+  setUp({4, 5, -1, 2, 0, 1000});
+  endGame();
+  EXPECT_FALSE(hasText(rig.trace, "Do you really"));
+  EXPECT_TRUE(hasText(rig.trace, " exit..."));
+  EXPECT_EQ(gs.gameOver, -1);
+}
+
+TEST(EndGame, TheTablesReceiveTheCappedScore) {
+  // Empty tables take any score: the record is built from the capped value.
+  Rig rig(everyFewTicks("click") + "type ACE\nkey enter\n" + everyFewTicks("click"));
+  gs.todayScores = {};
+  gs.gameScores = {};
+  gs.allTimeScores = {};
+  gs.catalogue.resize(2);
+  std::memcpy(gs.catalogue[1].gameCode, "TINY ", 5);
+  setUp({1, 5, 0, 0, 3, 150000});
+  endGame();
+  EXPECT_EQ(std::string(gs.todayScores[0].scoreText, 5), "99999");
+}
+
+}  // namespace
