@@ -148,15 +148,17 @@ void recordScore() {
   const Table today = tableOfPage(kTodayPage);
   const Table game = tableOfPage(kGamePage);
 
+  // The first table the score enters, in the order all-time, today's, game's.
   Table primary = allTime;
   int at = a;
-  if (a < kNotEntered) {
-  } else if (t < kNotEntered) {
-    primary = today, at = t;
-  } else if (g < kNotEntered) {
-    primary = game, at = g;
-  } else {
-    return;
+  if (a == kNotEntered) {
+    if (t < kNotEntered) {
+      primary = today, at = t;
+    } else if (g < kNotEntered) {
+      primary = game, at = g;
+    } else {
+      return;  // no table takes it: no name is asked
+    }
   }
 
   makeRoom(primary, at);

@@ -1,0 +1,175 @@
+// Runs one home-screen or high-score procedure on the simulated machine in a
+// temporary directory, with a script of timed input, and keeps what the
+// machine did: tones, texts, palette entries and data-file writes.
+//
+//   HomeRun run;
+//   run.dir.write("snaphit.ovl", ...);
+//   run.start("wait 5\nkey esc");      // fresh state and machine, graphics mode, mouse
+//   gs.soundOn = -1;                    // then set up the state
+//   run.call([] { confirmQuit(); });    // true when the procedure returned
+//
+// The script starts with the machine, so input meant for an open panel waits
+// a few ticks first. A procedure that never returns is stopped at
+// `maxTicks`; one that ends the program is seen as `ended`.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_machine.h"
+#include "platform/trace.h"
+#include "shell/game_state.h"
+#include "support/fixtures.h"
+
+struct HomeTrace final : TraceSink {
+  struct Tone { double t; int hz, ticks; };
+  struct Text { double t; int row, column, colour; std::string text; };
+  struct Write { std::string file; int64_t offset, length; };
+  std::vector<Tone> tones;
+  std::vector<Text> texts;
+  std::vector<std::array<int, 4>> palettes;
+  std::vector<Write> writes;
+
+  void tone(int hz, int ticks) override { tones.push_back({backend().preciseTicks(), hz, ticks}); }
+  void text(int row, int col, int colour, const std::string& s) override {
+    texts.push_back({backend().preciseTicks(), row, col, colour, s});
+  }
+  void palette(int index, int r, int g, int b) override { palettes.push_back({index, r, g, b}); }
+  void paletteTable() override {}
+  void shape(int, int) override {}
+  void limits(int, int, int, int) override {}
+  void warp(int, int) override {}
+  void write(const std::string& file, int64_t offset, int64_t length) override {
+    writes.push_back({file, offset, length});
+  }
+  void mode(bool) override {}
+  void exit(int) override {}
+
+  std::vector<int> toneHz() const {
+    std::vector<int> out;
+    for (const Tone& t : tones) out.push_back(t.hz);
+    return out;
+  }
+  // Every text drawn, in order, that equals `s`.
+  std::vector<Text> textsEqual(const std::string& s) const {
+    std::vector<Text> out;
+    for (const Text& t : texts)
+      if (t.text == s) out.push_back(t);
+    return out;
+  }
+  bool drew(const std::string& s) const { return !textsEqual(s).empty(); }
+};
+
+struct HomeRun {
+  fixtures::TempDir dir;
+  HomeTrace trace;
+  std::unique_ptr<SimMachine> sim;
+  double maxTicks = 600;
+  bool ended = false;  // the program ended (ProgramExit) inside the call
+  int status = -1;
+
+  HomeRun() = default;
+  HomeRun(const HomeRun&) = delete;
+  ~HomeRun() { stop(); }
+
+  void start(const std::string& script) {
+    stop();
+    resetGameState();
+    machine::resetMachine();
+    SimOptions options;
+    options.stopWhenScriptDone = false;
+    options.maxTicks = maxTicks;
+    sim = std::make_unique<SimMachine>(options, parseSimScript(script));
+    setBackend(sim.get());
+    setTraceSink(&trace);
+    if (!getcwd(oldDir_, sizeof oldDir_)) oldDir_[0] = 0;
+    if (chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir");
+    enterGraphicsMode();
+    gs.mousePresent = mouseReset();
+  }
+
+  // True when the procedure returned by itself.
+  bool call(const std::function<void()>& procedure) {
+    try {
+      procedure();
+      return true;
+    } catch (const ProgramExit& e) {
+      ended = true;
+      status = e.status;
+      return false;
+    }
+  }
+
+  void stop() {
+    if (!sim) return;
+    setTraceSink(nullptr);
+    setBackend(nullptr);
+    sim.reset();
+    if (oldDir_[0] && chdir(oldDir_) != 0) {
+    }
+  }
+
+ private:
+  char oldDir_[4096] = {};
+};
+
+// --- small helpers for the home screen's state and screen -----------------
+
+inline std::string padded(const std::string& s, size_t n) {
+  std::string out = s.substr(0, n);
+  out.resize(n, ' ');
+  return out;
+}
+
+inline std::string gameTitle(int entry) {
+  return "Game " + std::string(entry < 10 ? "0" : "") + std::to_string(entry);
+}
+
+// `count` catalogue entries "Game 01".. that all live in `fileName`, a
+// four-level game file; highlight and list top on entry 1.
+inline void setCatalogue(int count, const std::string& fileName = "a.snp") {
+  gs.catalogue.assign(count + 1, GameCatalogueEntry{});
+  for (int e = 1; e <= count; ++e) {
+    GameCatalogueEntry& c = gs.catalogue[e];
+    std::memcpy(c.gameCode, padded("G" + std::to_string(e), 5).data(), 5);
+    std::memcpy(c.title, padded(gameTitle(e), 18).data(), 18);
+    std::memcpy(c.fileName, padded(fileName, 12).data(), 12);
+    c.fourLevels = -1;
+    c.level = 0;
+  }
+  gs.gameCount = static_cast<int16_t>(count);
+  gs.selectedGame = 1;
+  gs.listTop = 1;
+}
+
+inline int pixelAt(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+
+// How many pixels of the rectangle hold `colour`.
+inline int countColour(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += pixelAt(x, y) == colour;
+  return n;
+}
+
+inline std::array<int, 3> paletteEntry(int index) {
+  const auto& p = machine::paletteLevels()[index];
+  return {p[0], p[1], p[2]};
+}
+
+// A screen full of a pattern of many colours, so that any pixel a panel
+// fails to put back shows.
+inline void paintPattern() {
+  std::vector<uint8_t> block(4 + 320 * 200);
+  block[0] = (320 * 8) & 0xFF, block[1] = (320 * 8) >> 8, block[2] = 200, block[3] = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) block[4 + y * 320 + x] = static_cast<uint8_t>((x * 7 + y * 13) % 251);
+  putBlock(0, 0, block);
+}
