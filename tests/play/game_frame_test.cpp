@@ -10,24 +10,11 @@ namespace {
 
 constexpr std::array<uint8_t, 3> kHidden = {3, 6, 3};
 
-// A panel in the game's own colours: 3 all over, the time track free
-// (colour 1) and two corner pixels to show where the picture lands.
-OverlaySource frameOverlay() {
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel.fill(3);
-  for (int y = 13; y <= 143; ++y)
-    for (int x = 89; x <= 98; ++x) o.panel[y * 100 + x] = 1;
-  o.panel[0] = 7;
-  o.panel[149 * 100 + 99] = 5;
-  o.panel[149 * 100 + 98] = 4;
-  return o;
-}
-
 struct FrameRig {
   fixtures::TempDir dir;
   PlayMachine m;
   explicit FrameRig(int16_t soundOn = -1, int16_t camOn = 0) {
-    dir.write("snaphit.ovl", buildOverlayFile(frameOverlay()));
+    dir.write("snaphit.ovl", buildOverlayFile(playableOverlay()));
     gs.dataDir = dir.path() + "/";
     gs.soundOn = soundOn;
     gs.camOn = camOn;

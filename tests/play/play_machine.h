@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +41,7 @@ class PlayMachine final : public Backend {
   ~PlayMachine() override { setBackend(nullptr); }
 
   // Runs `action` once the clock has reached `tick`.
-  void at(double tick, std::function<void()> action) {
-    events_.push_back({tick, std::move(action)});
-  }
+  void at(double tick, std::function<void()> action) { events_.emplace(tick, std::move(action)); }
   // The same every `period` ticks from `first` on, `count` times.
   void every(double first, double period, int count, const std::function<void()>& action) {
     for (int i = 0; i < count; ++i) at(first + i * period, action);
@@ -78,32 +77,35 @@ class PlayMachine final : public Backend {
   }
 
  private:
-  struct Event {
-    double at;
-    std::function<void()> action;
-  };
-  std::vector<Event> events_;
+  std::multimap<double, std::function<void()>> events_;  // by due time
   bool firing_ = false;
 
   void fire() {
     if (now > limit) throw ProgramExit{kTimedOut};
     if (firing_) return;
     firing_ = true;
-    for (bool again = true; again;) {
-      again = false;
-      for (size_t i = 0; i < events_.size(); ++i) {
-        if (events_[i].at <= now) {
-          auto action = std::move(events_[i].action);
-          events_.erase(events_.begin() + static_cast<long>(i));
-          action();
-          again = true;
-          break;
-        }
-      }
+    while (!events_.empty() && events_.begin()->first <= now) {
+      auto action = std::move(events_.begin()->second);
+      events_.erase(events_.begin());
+      action();
     }
     firing_ = false;
   }
 };
+
+// An overlay whose side panel is drawn in the game's own colours with the
+// time track free (colour 1, panel x 89..98, rows 13..143), as a playable
+// panel must be; two corner pixels show where the picture lands.
+inline OverlaySource playableOverlay() {
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel.fill(3);
+  for (int y = 13; y <= 143; ++y)
+    for (int x = 89; x <= 98; ++x) o.panel[y * 100 + x] = 1;
+  o.panel[0] = 7;
+  o.panel[149 * 100 + 99] = 5;
+  o.panel[149 * 100 + 98] = 4;
+  return o;
+}
 
 // A played screen in the game state, without any file: the six boxes of the
 // tiny fixture game (box k is region k and clue k), its picture in

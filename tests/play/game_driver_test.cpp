@@ -1,0 +1,184 @@
+// Whole games on the simulated machine: the start, the play loop's timing,
+// the dials, and the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "data/data.h"
+#include "data/writer.h"
+#include "play/play.h"
+#include "play_machine.h"
+#include "support/fixtures.h"
+
+namespace {
+
+struct DialCase {
+  int16_t shown, target, next;
+};
+
+// Half the gap, rounded halves to even; the last unit one step at a time.
+constexpr DialCase kDialCases[] = {
+    {0, 100, 50}, {50, 100, 75}, {99, 100, 100}, {1, 0, 0},   {100, 0, 50},
+    {0, 5, 2},    {0, 7, 4},     {10, 13, 12},   {13, 10, 12}, {0, 3, 2},
+    {40, 40, 40},
+};
+
+TEST(Dials, EachDialPassClosesHalfTheGapAndSettlesOnTheTarget) {
+  for (const DialCase& c : kDialCases) {
+    SCOPED_TRACE(testing::Message() << c.shown << " -> " << c.target);
+    PlayMachine m;
+    gs.speedNeedleX = gs.skillNeedleX = 229;
+    gs.speedNeedleY = 44;
+    gs.skillNeedleY = 104;
+    gs.shownSpeed = gs.shownSkill = c.shown;
+    gs.speedRating = gs.skillRating = c.target;
+    moveDials();
+    EXPECT_EQ(gs.shownSpeed, c.next);
+    EXPECT_EQ(gs.shownSkill, c.next);
+    // A dial that moved was redrawn from its pivot; one on its target was not.
+    EXPECT_EQ(m.pixel(251, 44) == 1, c.shown != c.target);
+    EXPECT_EQ(m.pixel(251, 104) == 1, c.shown != c.target);
+    EXPECT_EQ(gs.lastDialTick, tickCount());
+  }
+}
+
+TEST(Dials, ADialOneAboveItsTargetComesDownAndStays) {
+  PlayMachine m;
+  gs.shownSkill = 34;
+  gs.skillRating = 33;
+  moveDials();
+  EXPECT_EQ(gs.shownSkill, 33);
+  moveDials();
+  EXPECT_EQ(gs.shownSkill, 33);
+}
+
+// A directory with the tiny game and the overlay, entered for the test.
+class GameDir {
+ public:
+  explicit GameDir(const GameSource& game) {
+    fixtures::writeFixtureDir(dir_.path(), {{"tiny.snp", game}}, playableOverlay());
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) back_ = here;
+    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
+  }
+  ~GameDir() {
+    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back";
+  }
+
+ private:
+  fixtures::TempDir dir_;
+  std::string back_;
+};
+
+// The player: every few ticks a click on the centre of the asked box (at a
+// prompt the pointer is confined to the prompt corner, so the same click
+// answers it; in play it never strays into the pausing corner) and Enter
+// for a name entry.
+void playPerfectly(PlayMachine& m, double from, int count) {
+  m.every(from, 5, count, [] {
+    const fixtures::Box b = fixtures::tinyBox(gs.activeClues[gs.currentClue] % fixtures::kBoxCount);
+    PlayMachine::clickPicture(b.centreX(), b.centreY());
+    PlayMachine::key("\r");
+  });
+}
+
+void startGame(PlayMachine& m, int16_t soundOn = -1) {
+  (void)m;
+  scanGameFiles();
+  ASSERT_GT(gs.gameCount, 0);
+  gs.selectedGame = 1;
+  gs.soundOn = soundOn;
+}
+
+TEST(WholeGamePlay, APerfectPlayerFindsEveryClueOfATwoScreenGame) {
+  GameDir dir(fixtures::tinyGame(2, false));
+  PlayMachine m;
+  startGame(m);
+  int16_t firstPace = 0;
+  m.every(m.now, 0.5, 4000, [&] {
+    if (firstPace == 0 && gs.clueNumber == 1 && gs.hitCount == 0) firstPace = gs.speedLevel;
+  });
+  playPerfectly(m, m.now + 30, 2000);
+  playGame();
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_EQ(gs.hitCount, 10);
+  EXPECT_EQ(gs.missCount, 0);
+  EXPECT_EQ(gs.lostClueCount, 0);
+  EXPECT_EQ(gs.skillRating, 100);
+  EXPECT_EQ(firstPace, 3);
+  EXPECT_GT(gs.score, 10 * 100);
+  ASSERT_GE(m.trace.tones.size(), 3u);
+  EXPECT_EQ(std::vector<TracedTone>(m.trace.tones.begin(), m.trace.tones.begin() + 3),
+            (std::vector<TracedTone>{{175, 7}, {350, 7}, {700, 7}}));
+}
+
+TEST(WholeGamePlay, WithSoundOffTheFrameIsBuiltAtOnce) {
+  GameDir dir(fixtures::tinyGame(1, false));
+  PlayMachine m;
+  startGame(m, 0);
+  const double start = m.now;
+  double shown = -1;
+  m.trace.onPalette = [&](const TracedPalette& p) {
+    if (shown < 0 && p == TracedPalette{1, 9, 15, 9}) shown = m.now;
+  };
+  m.at(start + 50, [] { PlayMachine::key("\x1b"); });
+  m.at(start + 60, [] { PlayMachine::key("\x1b"); });
+  playGame();
+  EXPECT_GE(shown, start);
+  EXPECT_LT(shown - start, 1.0);
+  EXPECT_TRUE(m.trace.tones.empty());
+}
+
+TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) {
+  GameDir dir(fixtures::tinyGame(1, false));
+  PlayMachine m;
+  startGame(m, 0);
+  std::vector<int32_t> steps, dials;
+  double clueShown = -1;
+  m.every(m.now, 0.125, 8000, [&] {
+    if (gs.clueNumber != 1 || gs.gameOver != 0) return;
+    if (clueShown < 0) {
+      clueShown = m.now;
+      m.at(clueShown + 120, [] { PlayMachine::key("\x1b"); });
+      m.at(clueShown + 125, [] { PlayMachine::key("\x1b"); });
+    }
+    if (steps.empty() || steps.back() != gs.lastStepTick) steps.push_back(gs.lastStepTick);
+    if (dials.empty() || dials.back() != gs.lastDialTick) dials.push_back(gs.lastDialTick);
+  });
+  m.at(m.now + 30, [] { PlayMachine::clickPicture(40, 40); });  // the level's prompt
+  playGame();
+  ASSERT_GT(steps.size(), 40u);
+  ASSERT_GT(dials.size(), 10u);
+  int twoTickGaps = 0;
+  for (size_t i = 2; i < steps.size(); ++i) {
+    const int32_t gap = steps[i] - steps[i - 1];
+    EXPECT_TRUE(gap == 2 || gap == 3) << "time step gap " << gap;
+    twoTickGaps += gap == 2;
+  }
+  EXPECT_GT(twoTickGaps, static_cast<int>(steps.size()) / 2);
+  for (size_t i = 2; i < dials.size(); ++i) EXPECT_EQ(dials[i] - dials[i - 1], 9);
+  // At the first clue's pace 3 the marker moves every second time step.
+  EXPECT_EQ(gs.speedLevel, 3);
+}
+
+TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
+  GameDir dir(fixtures::tinyGame(2, false));
+  PlayMachine m;
+  startGame(m, 0);
+  playPerfectly(m, m.now + 30, 8);  // the prompt and a few clues
+  m.at(m.now + 90, [] { PlayMachine::key("\x1b"); });
+  m.at(m.now + 95, [] { PlayMachine::key("\x1b"); });
+  playGame();
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_GT(gs.hitCount, 0);
+  EXPECT_LT(gs.hitCount, 10);
+  EXPECT_EQ(gs.score, gs.shownScore);
+  const int32_t score = gs.score;
+  EXPECT_GT(score, 0);
+  EXPECT_GT(gs.speedRating, 0);
+  EXPECT_EQ(gs.skillRating, 100);
+}
+
+}  // namespace
