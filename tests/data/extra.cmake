@@ -1,3 +1,23 @@
 # The sealing command of the authoring tool is tested together with the
 # readers it must satisfy.
 target_sources(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp)
+
+# Damaged data files run against a copy of the game core built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, so an access outside a
+# buffer fails the test instead of passing by luck.
+set(SNAPHIT_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+add_library(snaphit_core_san STATIC EXCLUDE_FROM_ALL ${SNAPHIT_CORE_SOURCES})
+get_target_property(snaphit_core_includes snaphit_core INCLUDE_DIRECTORIES)
+get_target_property(snaphit_core_libs snaphit_core LINK_LIBRARIES)
+target_include_directories(snaphit_core_san PUBLIC ${snaphit_core_includes})
+if(snaphit_core_libs)
+  target_link_libraries(snaphit_core_san PUBLIC ${snaphit_core_libs})
+endif()
+target_compile_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE} -O1)
+target_link_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE})
+
+add_executable(test_data_malformed ${CMAKE_CURRENT_SOURCE_DIR}/data/malformed/corpus_test.cpp)
+target_link_libraries(test_data_malformed PRIVATE snaphit_core_san GTest::gtest GTest::gtest_main)
+target_include_directories(test_data_malformed PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/tools)
+gtest_discover_tests(test_data_malformed DISCOVERY_TIMEOUT 60)
