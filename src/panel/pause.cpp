@@ -145,6 +145,12 @@ void pauseGame() {
     }
   }
 
+  // A press still pending here was made on the pause screen (in the resume
+  // corner, or during the quit question); judged after resuming, it would
+  // count as a miss off the picture.
+  int16_t pendingX = 0, pendingY = 0;
+  mousePresses(1, buttons, presses, pendingX, pendingY);
+
   putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
   mouseLimitX(kPlayXMin, kPlayXMax);
   mouseLimitY(kPlayYMin, kPlayYMax);

@@ -187,4 +187,24 @@ TEST(Pause, KeysOtherThanEscapeAreIgnored) {
   expectResumed();
 }
 
+TEST(Pause, APressOnThePauseScreenIsNotJudgedAfterResuming) {
+  struct Case {
+    const char* story;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"a click in the resume corner", "wait 3\nclick 434 161\n"},
+      {"a click during the quit question", "wait 3\nkey esc\nwait 3\nclick\nwait 3\nkey n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    Rig rig(c.script);
+    pauseGame();
+    expectResumed();
+    int16_t buttons = 0, presses = -1, x = 0, y = 0;
+    mousePresses(1, buttons, presses, x, y);
+    EXPECT_EQ(presses, 0);
+  }
+}
+
 }  // namespace

@@ -263,6 +263,7 @@ GameSource anyBoxHits(GameSource game) {
 struct GameRun {
   int status = -1;
   std::vector<TracedText> texts;  // every drawText, in order
+  std::vector<double> textTicks;  // the tick each of them was drawn at
   nlohmann::json end;             // the state dumped at the end
 };
 
@@ -295,6 +296,7 @@ GameRun runGame(const GameSource& game, const std::string& script) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (event.is_discarded() || event.value("ev", "") != "text") continue;
     run.texts.push_back({event["row"], event["col"], event["colour"], event["text"]});
+    run.textTicks.push_back(event["t"]);
   }
   std::ifstream end(dir.file("end.json"));
   if (end) run.end = nlohmann::json::parse(end, nullptr, false);
@@ -375,6 +377,42 @@ TEST(WholeGame, AGameLostOnItsFirstScreenEndsWithTheScoreAlone) {
   EXPECT_FALSE(has("Level 1 done"));
   EXPECT_EQ(run.end["state"]["screenNumber"], 0);
   EXPECT_EQ(run.end["state"]["pinsLeft"], 0);
+}
+
+TEST(WholeGame, AnIntroductionWithoutTextShowsNoWaitAndPlayStartsAtOnce) {
+  GameSource game = anyBoxHits(fixtures::tinyGame(1, true, "Tiny Game", "TINY", true));
+  for (auto& lines : game.screens[0].levelText) lines = {};
+  const GameRun run = runGame(game, std::string("until gameCount > 0 within 5000\nwait 20\n") +
+                                        kPlay + "wait 70\nclick\nuntil clueNumber == 1 within 5000\n");
+  ASSERT_EQ(run.status, 0);
+  // The introduction's prompt box is drawn, but nobody waits at it.
+  std::vector<size_t> prompts, level;
+  for (size_t i = 0; i < run.texts.size(); ++i) {
+    if (run.texts[i].text == "go on...") prompts.push_back(i);
+    if (run.texts[i].text == "Screen 1 level 1") level.push_back(i);
+  }
+  ASSERT_EQ(level.size(), 1u);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_LT(prompts[0], level[0]);
+  EXPECT_LT(level[0], prompts[1]);
+  EXPECT_LT(run.textTicks[level[0]] - run.textTicks[prompts[0]], 1.0);
+  EXPECT_EQ(run.end["state"]["screenNumber"], 1);
+}
+
+TEST(WholeGame, QuittingDuringTheIntroductionNeverLoadsScreenOne) {
+  const GameSource game = anyBoxHits(fixtures::tinyGame(1, true, "Tiny Game", "TINY", true));
+  const GameRun run = runGame(game, std::string("until gameCount > 0 within 5000\nwait 20\n") +
+                                        kPlay + "wait 60\nkey esc\nwait 5\nkey esc\nwait 30\n");
+  ASSERT_EQ(run.status, 0);
+  const auto has = [&](const std::string& text) {
+    return std::any_of(run.texts.begin(), run.texts.end(),
+                       [&](const TracedText& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(has("Welcome to the tiny game"));
+  EXPECT_TRUE(has("Do you really"));
+  EXPECT_FALSE(has("Here we go"));
+  EXPECT_FALSE(has("Screen 1 level 1"));
+  EXPECT_EQ(run.end["state"]["gameOver"], -1);
 }
 
 }  // namespace
