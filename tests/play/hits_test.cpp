@@ -206,28 +206,34 @@ TEST(Hits, LosingTheLastPinEndsTheGameWithoutANewEndMark) {
   EXPECT_EQ(gs.clueNumber, 1);  // and no next clue
 }
 
-TEST(Hits, ClicksMadeDuringAHitAreDiscardedButThoseDuringAMissFlashAreJudged) {
-  {
+struct ClickDuringCase {
+  const char* story;
+  int16_t missesBefore;
+  int firstX, firstY;  // the click that starts the sounds and flashes
+  bool judged;         // the click made meanwhile is judged on the next pass
+};
+
+constexpr ClickDuringCase kClicksDuring[] = {
+    {"during a hit: discarded", 0, kHitX, kHitY, false},
+    {"during a lost clue: discarded", 2, kMissX, kMissY, false},
+    {"during a first miss's flash: judged", 0, kMissX, kMissY, true},
+    {"during a second miss's flash: judged", 1, kMissX, kMissY, true},
+};
+
+TEST(Hits, AClickMadeWhileAHitOrALossPlaysOutIsDiscardedButNotOneDuringAMissFlash) {
+  for (const ClickDuringCase& c : kClicksDuring) {
+    SCOPED_TRACE(c.story);
     PlayMachine m;
     setUpBoxScreen();
     askClue(0);
-    m.at(m.now + 3, [] { PlayMachine::clickPicture(kMissX, kMissY); });
-    PlayMachine::clickPicture(kHitX, kHitY);
+    gs.clueMisses = gs.missCount = c.missesBefore;
+    PlayMachine::clickPicture(c.firstX, c.firstY);
+    // Two ticks in: during the tones of a hit or a loss, during a miss's flash.
+    m.at(m.now + 2, [] { PlayMachine::clickPicture(kMissX, kMissY); });
     handleInput();
-    ASSERT_EQ(gs.hitCount, 1);
+    const int16_t before = gs.missCount;
     handleInput();
-    EXPECT_EQ(gs.missCount, 0);
-  }
-  {
-    PlayMachine m;
-    setUpBoxScreen();
-    askClue(0);
-    m.at(m.now + 2, [] { PlayMachine::clickPicture(kHitX, kHitY); });
-    PlayMachine::clickPicture(kMissX, kMissY);
-    handleInput();
-    ASSERT_EQ(gs.missCount, 1);
-    handleInput();
-    EXPECT_EQ(gs.hitCount, 1);
+    EXPECT_EQ(gs.missCount - before, c.judged ? 1 : 0);
   }
 }
 

@@ -176,6 +176,35 @@ TEST(CamAssist, ThePointerCreepsTowardsTheNearestReferencePoint) {
   }
 }
 
+struct OffMapCase {
+  const char* story;
+  int mouseX, mouseY;  // the driver's range is the whole screen here
+  int expectMouseX, expectMouseY;
+};
+
+// Off the region map there is nothing to look up: CAM just pulls towards
+// the nearest of clue 0's points (20,20), (39,39), (59,59).
+constexpr OffMapCase kOffMap[] = {
+    {"left of and above the picture: towards (20,20)", 0, 0, 2 * (-6 + 8) + 13, (-5 + 8) + 5},
+    {"right of the picture: towards (59,59)", 2 * 256, 40 + 5, 2 * (250 - 8) + 13, (40 + 8) + 5},
+    {"below the picture: towards (59,59)", 2 * 45 + 1, 190, 2 * (39 + 8) + 13, (185 - 8) + 5},
+};
+
+TEST(CamAssist, APointerOffThePictureIsPulledBackWithoutLookingOutsideTheMap) {
+  for (const OffMapCase& c : kOffMap) {
+    SCOPED_TRACE(c.story);
+    PlayMachine m;
+    startClue(1);
+    gs.stepTickCount = 0;
+    gs.camOn = -1;
+    gs.markerPos = 40;
+    mouseSetPosition(static_cast<int16_t>(c.mouseX), static_cast<int16_t>(c.mouseY));
+    timeStep();
+    EXPECT_EQ(machine::pointer().x, c.expectMouseX);
+    EXPECT_EQ(machine::pointer().y, c.expectMouseY);
+  }
+}
+
 TEST(CamAssist, CamBringsThePointerOntoTheObjectAndLeavesItThere) {
   PlayMachine m;
   startClue(4);
