@@ -3,12 +3,16 @@
 // from the introduction to the end.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "data/data.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_machine.h"
@@ -245,6 +249,70 @@ TEST(EndLevel, TheLastScreenShowsTheClosingTextAndAPromptBeforeTheEndOfTheGame) 
     EXPECT_EQ(gs.gameOver, -1);
     EXPECT_EQ(textsIn(rig.trace, 8), (std::vector<TracedText>{{168, 10, 8, "All done"}}));
     EXPECT_EQ(hasText(rig.trace, "This game is over..."), c.ended);
+  }
+}
+
+// The tiny game's files, entered as the current directory, and the selected
+// game opened on its screen 1 as the game start leaves it.
+class OpenGame {
+ public:
+  OpenGame(const GameSource& game, int16_t entry) {
+    fixtures::writeFixtureDir(dir_.path(), {{"tiny.snp", game}});
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) back_ = here;
+    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
+    scanGameFiles();
+    gs.selectedGame = entry;
+    loadGameStructure();
+    loadScreen();
+  }
+  ~OpenGame() {
+    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back";
+  }
+  OpenGame(const OpenGame&) = delete;
+  OpenGame& operator=(const OpenGame&) = delete;
+
+ private:
+  fixtures::TempDir dir_;
+  std::string back_;
+};
+
+TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {
+  struct Case {
+    const char* story;
+    bool fourLevels;
+    int16_t entry;
+    int16_t levelAfter;
+    std::vector<TracedText> texts;
+  };
+  const Case cases[] = {
+      {"a four-level game starts the next screen at level 0", true, 1, 0,
+       {{168, 8, 8, "Level 4 done"}, {168, 6, 8, "Screen 2 level 1"}}},
+      {"a one-level game at level 3 stays at level 3", false, 3, 2,
+       {{168, 8, 8, "Level 3 done"}, {168, 6, 8, "Screen 2 level 3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    Rig rig;
+    OpenGame open(fixtures::tinyGame(2, c.fourLevels), c.entry);
+    ASSERT_EQ(gs.screenCount, 2);
+    ASSERT_EQ(gs.screenNumber, 1);
+    if (c.fourLevels) {
+      gs.level = 3;
+      buildLevelLists();
+    }
+    fillBox(7, 5, 206, 154, kPictureColour);  // the old picture, still up
+    fillBox(303, 18, 312, 152, kTrackColour);
+    endLevel();
+    EXPECT_EQ(gs.screenNumber, 2);
+    EXPECT_EQ(gs.level, c.levelAfter);
+    EXPECT_EQ(textsIn(rig.trace, 8), c.texts);
+    // Cleared down to row 152 - 4 x 2, the rest of the old end marks below.
+    EXPECT_EQ(pixel(303, 18), 1);
+    EXPECT_EQ(pixel(312, 144), 1);
+    EXPECT_EQ(pixel(303, 145), kTrackColour);
+    // The new screen's picture is up.
+    EXPECT_EQ(pixel(7 + 20, 5 + 20), fixtures::kFirstBoxColour);
   }
 }
 
