@@ -163,6 +163,13 @@ TEST(HighScoreScreen, PagingShowsTheTablesAndTheirButtons) {
   }
 }
 
+TEST(HighScoreScreen, AnEscapeTypedBeforeItOpenedDoesNotCloseIt) {
+  HomeRun run;
+  run.start("wait 20\n");
+  machine::feedKey("\x1b");
+  EXPECT_FALSE(run.call([] { showHighScores(); }));
+}
+
 TEST(HighScoreScreen, LeavingPutsTheHomeScreenBack) {
   struct Case {
     const char* story;

@@ -109,6 +109,17 @@ TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
   EXPECT_EQ(p.yMax, 182);
 }
 
+TEST(NameEntry, KeysTypedBeforeThePageAppearedAreLost) {
+  HomeRun run;
+  run.start("wait 15\ntype Al\nkey enter\nwait 3\n");
+  gs.soundOn = -1;
+  machine::feedKey("Q");
+  machine::feedKey("\r");
+  std::string name = "?";
+  EXPECT_TRUE(run.call([&] { name = enterName(103); }));
+  EXPECT_EQ(name, "Al");
+}
+
 TEST(NameEntry, AnElementOffTheListingPagesIsNotEdited) {
   NameEntry run("type a\nkey enter", -1, 500);
   EXPECT_TRUE(run.returned);
