@@ -353,3 +353,23 @@ TEST(GameCommand, NotJsonAtAllIsReportedWithTheFileName) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.text.find(dir.file("game.json") + ": not valid JSON"), std::string::npos) << r.text;
 }
+
+TEST(GameCommand, RegionMapColoursNoRegionListsAreNoRegionAndAreReported) {
+  TempDir dir;
+  writeSmallGame(dir);
+  // A soft edge round the ball: a colour close to, but not, the ball's.
+  writeRgbPng(dir.file("map.png"), 200, 150, [](int x, int y) -> Rgb {
+    if (inBall(x, y)) return {255, 0, 0};
+    if (inBall(x - 1, y)) return {250, 10, 10};
+    if (inBox(x, y)) return {0, 255, 0};
+    return {0, 0, 0};
+  });
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  ASSERT_EQ(r.status, 0) << r.text;
+  EXPECT_NE(r.text.find("warning: " + dir.file("game.json") + ": screens[0].regionMap: "),
+            std::string::npos)
+      << r.text;
+  EXPECT_NE(r.text.find("pixels have colours that no region lists"), std::string::npos) << r.text;
+  ParsedGame g = parse(dir.read("g.snp"));
+  EXPECT_EQ(g.source.screens[0].regionMap[40 * 200 + 61], 0) << "the soft edge is no region";
+}

@@ -78,7 +78,7 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
        [](GameSource& g) { g.screens[0].levelText[3][1] = std::string(30, 'i'); }, kWarning,
        "screen 1, level 3 intro"},
       {"an information line wider than its page",
-       [](GameSource& g) { g.infoLines[15] = std::string(35, 'n'); }, kWarning,
+       [](GameSource& g) { g.infoLines[15] = std::string(36, 'n'); }, kWarning,
        "information page, line 16"},
       {"picture pixels in the clue-text colour",
        [](GameSource& g) { g.screens[1].picture[777] = 31; }, kWarning,

@@ -18,7 +18,9 @@ int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::
 
 int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
   try {
-    GameSource game = readGameManifest(manifest);
+    std::vector<std::string> warnings;
+    GameSource game = readGameManifest(manifest, warnings);
+    for (const auto& w : warnings) out << "snaphit-make: warning: " << w << "\n";
     return writeOut(output, buildGameFile(game), out);
   } catch (const MakeError& e) {
     out << "snaphit-make: error: " << e.what() << "\n";

@@ -393,7 +393,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
   std::vector<uint8_t> rebuilt;
   try {
     std::vector<std::string> warnings;
-    rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string()))
+    rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string(), warnings))
                      : buildOverlayFile(readOverlayManifest(manifest.string(), warnings));
   } catch (const std::exception& e) {
     out << "snaphit-make: warning: " << file << ": the extracted manifest does not build again: "

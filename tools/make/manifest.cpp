@@ -284,18 +284,26 @@ std::vector<Region> readRegions(const json& j, const Where& w) {
   return regions;
 }
 
-void readRegionMap(const PngImage& image, const std::vector<Region>& regions,
-                   std::array<uint8_t, 200 * 150>& map) {
+// Returns how many opaque, non-black pixels have a colour no region lists:
+// usually anti-aliased edges or a typo in a colour.
+size_t readRegionMap(const PngImage& image, const std::vector<Region>& regions,
+                     std::array<uint8_t, 200 * 150>& map) {
   constexpr uint8_t kOpaque = 128;  // fainter pixels belong to no region
   std::map<uint32_t, uint8_t> cellOf;
   for (size_t i = 0; i < regions.size(); ++i) cellOf[regions[i].rgb] = static_cast<uint8_t>(i + 1);
+  size_t unlisted = 0;
   for (size_t i = 0; i < map.size(); ++i) {
     const uint8_t* p = &image.rgba[i * 4];
     map[i] = 0;
     if (p[3] < kOpaque) continue;
-    auto it = cellOf.find((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
-    if (it != cellOf.end()) map[i] = it->second;
+    const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    auto it = cellOf.find(rgb);
+    if (it != cellOf.end())
+      map[i] = it->second;
+    else if (rgb != 0)
+      ++unlisted;
   }
+  return unlisted;
 }
 
 void setMaskBit(std::array<uint8_t, 9>& mask, int region) {
@@ -375,7 +383,8 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
   }
 }
 
-ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool intro) {
+ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool intro,
+                        std::vector<std::string>& warnings) {
   ScreenSource screen;
   if (intro)
     expectObject(j, w, {"picture", "levels", "palette"});
@@ -399,7 +408,9 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   if (const json* rs = optional(j, "regions")) regions = readRegions(*rs, w.key("regions"));
   PngImage mapImage = loadPng(ctx, *mapName, w.key("regionMap"), format::kPictureWidth,
                               format::kPictureHeight);
-  readRegionMap(mapImage, regions, screen.regionMap);
+  if (size_t unlisted = readRegionMap(mapImage, regions, screen.regionMap))
+    warnings.push_back(w.file + ": " + w.key("regionMap").field + ": " + std::to_string(unlisted) +
+                       " pixels have colours that no region lists; they belong to no region");
   if (clues) {
     Where cw = w.key("clues");
     expectArray(*clues, cw, format::kClues);
@@ -490,7 +501,7 @@ bool pointsInsideRegion(const std::array<uint8_t, 200 * 150>& map, int region,
   return true;
 }
 
-GameSource readGameManifest(const std::string& path) {
+GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings) {
   Context ctx{path, fs::path(path).parent_path()};
   json root = parseJsonFile(path, path);
   Where w{path, ""};
@@ -526,14 +537,14 @@ GameSource readGameManifest(const std::string& path) {
   }
   if (const json* intro = optional(root, "introScreen")) {
     game.hasIntroScreen = true;
-    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen"), true));
+    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen"), true, warnings));
     game.screens.back().hasClues = false;
   }
   const json& screens = required(root, "screens", w);
   expectArray(screens, w.key("screens"), format::kMaxBlockLength - 1);
   if (screens.empty()) w.key("screens").fail("a game needs at least one screen");
   for (size_t s = 0; s < screens.size(); ++s)
-    game.screens.push_back(readScreen(ctx, screens[s], w.key("screens").at(s), false));
+    game.screens.push_back(readScreen(ctx, screens[s], w.key("screens").at(s), false, warnings));
   return game;
 }
 

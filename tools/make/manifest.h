@@ -18,10 +18,10 @@ struct MakeError : std::runtime_error {
 // longer than the box (25 columns) is only a warning of `check`.
 inline constexpr int kMaxLineLength = 40;
 inline constexpr int kTextBoxColumns = 25;
-// Information lines start at column 4 of the panel, which ends at x 303.
-inline constexpr int kInfoColumns = 34;
+// Information lines start at x 24; the page panel is filled up to x 303.
+inline constexpr int kInfoColumns = 35;
 
-GameSource readGameManifest(const std::string& path);
+GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings);
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings);
 
 // Three reference points inside a region (cells holding region + 1): the
