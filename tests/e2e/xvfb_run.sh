@@ -76,8 +76,13 @@ export DISPLAY=$display
 
 # --- the game, in a folder of its own -------------------------------------------
 mkdir "$work/game"
+# With game files the selection screen shows the hand pointer where the
+# player put it; the check looks for the two white pixels of the finger's tip
+# (hot spot 3,0; rows ..#oo#) under window point 480,300 = pixel 160,100.
+pointer_pixels=()
 if [ -d "$demo" ] && [ -n "$(ls -A "$demo")" ]; then
   cp -R "$demo"/. "$work/game/"
+  pointer_pixels=(160 101 255 255 255 161 101 255 255 255)
   echo "playing on the files of $demo"
 else
   echo "no demo files: the game shows its missing-files message"
@@ -90,17 +95,19 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snap-Hit$' | he
   fail "the window did not appear"
 [ -n "$window" ] || fail "the window did not appear"
 timeout 5 xdotool windowfocus --sync "$window" || true
-# The pointer over the middle of the picture: mouse units 320, 100 at 3x.
-xdotool mousemove --window "$window" 480 300
 
 # --- F12: a screenshot of what the player sees -------------------------------------
 # The first frames may still be on their way; try until one shows something.
 shot=""
 for try in $(seq 40); do
+  # The pointer over the middle of the picture (mouse units 320,100 at 3x),
+  # again each time in case the game put it somewhere as it started.
+  xdotool mousemove --window "$window" 480 300
   xdotool key F12
   sleep 0.25
   latest=$(ls snaphit-*.png 2>/dev/null | tail -n 1 || true)
-  if [ -n "$latest" ] && "$python" "$here/check_shot.py" "$latest" >"$work/check.log" 2>&1; then
+  if [ -n "$latest" ] && "$python" "$here/check_shot.py" "$latest" "${pointer_pixels[@]}" \
+      >"$work/check.log" 2>&1; then
     shot=$latest
     break
   fi
