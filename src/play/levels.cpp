@@ -100,11 +100,13 @@ void playIntroduction() {
     drawText(168, 30, "Click to", 15);
     drawText(177, 30, "go on...", 15);
     if (gs.fourLevelGame) {
+      bool quit = false;
       for (gs.level = 0; gs.level <= kLastLevel; ++gs.level) {
         buildLevelLists();
-        if (!showIntroductionLevel()) break;
+        if ((quit = !showIntroductionLevel())) break;
       }
-      gs.level = 0;
+      // A quit leaves the level where it was; play starts at level 0.
+      if (!quit) gs.level = 0;
     } else {
       showIntroductionLevel();
     }
