@@ -5,6 +5,7 @@
 
 #include "data/writer.h"
 #include "shell/home_harness.h"
+#include "scores/scores.h"
 #include "shell/shell.h"
 
 namespace {
@@ -144,6 +145,26 @@ TEST(HomeScreen, AClickOnARowHighlightsItsGame) {
   EXPECT_EQ(countColour(80, 83, 95, 90, 5), 0) << "no '*' left on row 2";
   EXPECT_GT(countColour(88, 83, 233, 90, 3), 0);
   EXPECT_GT(countColour(80, 92, 95, 99, 5), 0) << "'*' on row 3";
+}
+
+TEST(HomeScreen, MovingTheHighlightLoadsThatGamesInformationAndScores) {
+  for (const char* click : {"click 470 130", "click 470 126", "click 300 84"}) {
+    SCOPED_TRACE(click);
+    HomeRun run;
+    run.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+    run.dir.write("a.snp", buildGameFile(fixtures::tinyGame(1, true, "Apple")));
+    GameSource beach = fixtures::tinyGame(1, true, "Beach");
+    beach.scoreTables[0][0] = fixtures::scoreRecord("BEACH", "Bea", 700, 100, 900);
+    run.dir.write("b.snp", buildGameFile(beach));
+    run.start(script({click}));
+    setCatalogue(2);
+    std::memcpy(gs.catalogue[2].fileName, padded("b.snp", 12).data(), 12);
+    gs.palette.fill(-1);
+    run.call([] { gameSelectionScreen(); });
+    EXPECT_EQ(gs.selectedGame, 2);
+    EXPECT_EQ(gs.textLines[1], "Beach info line 1");
+    EXPECT_EQ(scoreValue(gs.gameScores[0]), 700);
+  }
 }
 
 TEST(HomeScreen, TheSwitchesToggleWithTheirTonesAndLights) {
