@@ -30,7 +30,6 @@ class Rig {
     gs.mousePresent = mouseReset();
     fillBox(7, 5, 206, 154, kPictureColour);
     fillBox(50, 50, 60, 60, kPictureColour + 1);
-    gs.imageBuffer[0] = 0;
     saveBlock(7, 5, 206, 154, gs.imageBlock());
   }
   ~Rig() { setBackend(nullptr); }
