@@ -284,6 +284,8 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
        "screens[0].picture", "not a PNG"},
       {"missing picture", [](json& m, const TempDir&) { m["screens"][0]["picture"] = "nothere.png"; },
        "screens[0].picture", "nothere.png"},
+      {"picture that is a folder", [](json& m, const TempDir&) { m["screens"][0]["picture"] = "."; },
+       "screens[0].picture", "not a file"},
       {"unknown region name",
        [](json& m, const TempDir&) { m["screens"][0]["clues"][0]["regions"] = {"bal"}; },
        "screens[0].clues[0].regions[0]", "no region named \"bal\""},

@@ -197,6 +197,15 @@ TEST(CheckCommand, TruncatedAndGarbageFilesAreReportedWithoutCrashing) {
   }
 }
 
+TEST(CheckCommand, AFolderOrAMissingFileIsAnErrorNotACrash) {
+  TempDir dir;
+  for (const std::string& path : {dir.path(), dir.file("missing.snp")}) {
+    ToolRun r = check(path);
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(r.text.find("snaphit-make: error: " + path + ": "), std::string::npos) << r.text;
+  }
+}
+
 TEST(CheckCommand, RegionMapCodesAreDecodedByTheGamesRulesWithinBounds) {
   struct Case {
     const char* what;

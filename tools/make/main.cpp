@@ -36,11 +36,16 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
-  if (*game) return runGameCommand(manifest, output, std::cerr);
-  if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
-  if (*seal) return runSeal(file);
-  if (*check) return runCheckCommand(file, std::cout);
-  if (*info) return runInfoCommand(file, std::cout);
-  if (*extract) return runExtractCommand(file, output, std::cerr);
+  try {
+    if (*game) return runGameCommand(manifest, output, std::cerr);
+    if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
+    if (*seal) return runSeal(file);
+    if (*check) return runCheckCommand(file, std::cout);
+    if (*info) return runInfoCommand(file, std::cout);
+    if (*extract) return runExtractCommand(file, output, std::cerr);
+  } catch (const std::exception& e) {
+    // Only a failing system (memory, the file system) ends up here.
+    std::cerr << "snaphit-make: error: " << (file.empty() ? manifest : file) << ": " << e.what() << "\n";
+  }
   return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "colour_fit.h"
 #include "data/format.h"
+#include "file_reader.h"
 #include "game_colours.h"
 #include "png_io.h"
 #include "text_codec.h"
@@ -123,10 +124,11 @@ void readLines(const json& j, const Where& w, std::array<std::string, N>& lines,
 }
 
 json parseJsonFile(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw MakeError(name + ": cannot open the manifest");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readWholeFile(path, bytes, error)) throw MakeError(name + ": " + error);
   try {
-    return json::parse(in);
+    return json::parse(bytes.begin(), bytes.end());
   } catch (const json::exception& e) {
     throw MakeError(name + ": not valid JSON: " + e.what());
   }

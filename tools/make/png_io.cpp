@@ -5,8 +5,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+
+#include "file_reader.h"
 
 namespace {
 
@@ -207,24 +208,14 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
 }
 
 bool readPng(const std::string& path, PngImage& image, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) &&
+      std::filesystem::file_size(path, ec) > kMaxFileBytes) {
     error = "file too large for a picture";
     return false;
   }
-  in.seekg(0);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) {
-    error = "cannot read the file";
-    return false;
-  }
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, bytes, error)) return false;
   return decodePng(bytes, image, error);
 }
 
