@@ -163,6 +163,42 @@ TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) 
   EXPECT_EQ(gs.speedLevel, 3);
 }
 
+TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick) {
+  GameDir dir(fixtures::tinyGame(1, false));
+  PlayMachine m;
+  startGame(m, -1);
+  m.at(m.now + 60, [] { PlayMachine::clickPicture(40, 40); });  // the level's prompt
+  // During the marker's tick at row 24 (inside a time step, so no job reads
+  // the input meanwhile): both timed jobs made overdue, a dial given a
+  // target and a click on the background left waiting.
+  double setAt = -1, dialsAt = -1, stepAt = -1, clickAt = -1;
+  int32_t stepBefore = 0;
+  m.trace.onTone = [&](const TracedTone& t) {
+    if (t.hz != 5480 || setAt >= 0) return;
+    setAt = m.now;
+    gs.speedRating = 60;
+    gs.lastDialTick -= 20;
+    gs.lastStepTick -= 20;
+    stepBefore = gs.lastStepTick;
+    PlayMachine::clickPicture(150, 20);
+    m.every(m.now, PlayMachine::kQuantum, 2000, [&] {
+      if (dialsAt < 0 && gs.shownSpeed != 0) dialsAt = m.now;
+      if (stepAt < 0 && gs.lastStepTick != stepBefore) stepAt = m.now;
+      if (clickAt < 0 && gs.missCount != 0) clickAt = m.now;
+    });
+    m.at(m.now + 40, [] { PlayMachine::key("\x1b"); });
+    m.at(m.now + 45, [] { PlayMachine::key("\x1b"); });
+  };
+  playGame();
+  ASSERT_GE(setAt, 0);
+  ASSERT_GT(dialsAt, 0);
+  ASSERT_GT(stepAt, 0);
+  ASSERT_GT(clickAt, 0);
+  EXPECT_LT(dialsAt, stepAt);
+  EXPECT_LT(stepAt, clickAt);
+  EXPECT_LT(clickAt - setAt, 3.0);  // only the tick's own tone sounds before them
+}
+
 TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
   GameDir dir(fixtures::tinyGame(2, false));
   PlayMachine m;
