@@ -51,6 +51,8 @@ void traceLimits() {
 }
 
 // A range given backwards is taken the right way round, as the driver does.
+// When the new range moves the pointer, the host hears of it as of a warp
+// (the trace records only the new limits).
 void setRange(int& lo, int& hi, int a, int b) {
   lo = std::min(a, b), hi = std::max(a, b);
   if (confine()) backend().pointerWarped(mouse.x, mouse.y);
@@ -91,7 +93,7 @@ void mouseState(int16_t& x, int16_t& y, int16_t& buttons) {
   buttons = static_cast<int16_t>(mouse.buttons & kButtonMask);
 }
 
-// Before any press of the button, x and y report the driver's start place.
+// Before any press of the button since the reset, x and y report 0, 0.
 void mousePresses(int16_t button, int16_t& buttonsDown, int16_t& pressCount, int16_t& x,
                   int16_t& y) {
   backend().poll();

@@ -45,6 +45,10 @@ struct SimMachine::Impl {
   int64_t elapsed = 0;   // quanta since the start
   bool stepping = false; // inside a command: its own platform calls do not step
   bool endedWithInput = false;  // the last command run gave the program input
+  // The running `until`, read once when it starts: it is checked at every call.
+  const ScalarField* untilField = nullptr;
+  sim::Compare untilOp = sim::Compare::kEq;
+  long long untilValue = 0;
   std::unique_ptr<sim::TraceWriter> trace;
   TraceSink* previousSink = nullptr;
 
@@ -66,7 +70,7 @@ struct SimMachine::Impl {
       if (holding) {
         const SimScript::Command& c = queue.front();
         if (c.verb == "until") {
-          if (untilHolds(c)) {
+          if (untilHolds()) {
             holding = false;
             queue.pop_front();
             continue;
@@ -105,11 +109,7 @@ struct SimMachine::Impl {
     throw ProgramExit{kRunOk};
   }
 
-  static bool untilHolds(const SimScript::Command& c) {
-    long long value = 0;
-    sim::parseInteger(c.args[2], value);
-    return sim::compare(findScalarField(c.args[0])->get(), *sim::parseCompare(c.args[1]), value);
-  }
+  bool untilHolds() const { return sim::compare(untilField->get(), untilOp, untilValue); }
 
   void start(const SimScript::Command& c) {
     const auto& a = c.args;
@@ -126,7 +126,10 @@ struct SimMachine::Impl {
     } else if (c.verb == "until") {
       double within = sim::kDefaultUntilTicks;
       if (a.size() == 5) sim::parseNumber(a[4], within);
-      holding = !untilHolds(c);
+      untilField = findScalarField(a[0]);
+      untilOp = *sim::parseCompare(a[1]);
+      sim::parseInteger(a[2], untilValue);
+      holding = !untilHolds();
       holdUntil = elapsedTicks() + within;
     } else if (c.verb == "move") {
       machine::feedPointerPosition(integer(a[0]), integer(a[1]));
