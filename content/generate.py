@@ -165,7 +165,7 @@ def write_intro_picture(out, path):
     title = truetype(artlib.SANS_BOLD, 30)
     centre_text(d, 100, 42, "Snap-Hit!", title, (255, 214, 40), (90, 20, 10))
     sub = truetype(artlib.SANS_BOLD, 15)
-    centre_text(d, 100, 80, "TOUR", sub, (255, 255, 255), (30, 30, 90))
+    centre_text(d, 100, 80, "GRAND TOUR", sub, (255, 255, 255), (30, 30, 90))
     glass = scaled(emoji("LEFT-POINTING MAGNIFYING GLASS"), 24)
     img.paste(glass, (88, 100), glass)
     artlib.to_indexed(img).save(out / path, optimize=True)

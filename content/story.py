@@ -6,10 +6,12 @@ page lines at most 33 (16 lines a page). The generator checks both.
 
 # --- the four-level game ----------------------------------------------------
 
-BIG_CODE, BIG_TITLE = "TOUR", "Snap-Hit Tour"
+# The list is sorted by title: the tour first, then the quick games by
+# difficulty.
+BIG_CODE, BIG_TITLE = "TOUR", "Grand Tour"
 
 BIG_INFO = [
-    "SNAP-HIT TOUR",
+    "THE GRAND TOUR",
     "",
     "Ten places to explore, from a",
     "farm to a coral reef, each with",
@@ -28,7 +30,7 @@ BIG_INFO = [
 ]
 
 BIG_INTRO = {
-    0: {"intro": ["Welcome to the", "Snap-Hit Tour!", "Ten places to visit,", "four levels in each."],
+    0: {"intro": ["Welcome to the", "Snap-Hit Grand Tour!", "Ten places to visit,", "four levels in each."],
         "closing": ["Click on the thing that", "each clue names before", "the marker on the right", "reaches the bottom."]},
 }
 
@@ -77,10 +79,10 @@ BIG_FINAL_CLOSING = ["The tour is over.", "Thank you for coming!"]
 # --- the four one-level games -----------------------------------------------
 
 QUICK_GAMES = [
-    ("QEASY", "Quick Snap: Easy"),
-    ("QMED", "Quick Snap: Medium"),
-    ("QHARD", "Quick Snap: Hard"),
-    ("QXPRT", "Quick Snap: Expert"),
+    ("QEASY", "Quick 1: Easy"),
+    ("QMED", "Quick 2: Medium"),
+    ("QHARD", "Quick 3: Hard"),
+    ("QXPRT", "Quick 4: Expert"),
 ]
 
 QUICK_INFO = [
