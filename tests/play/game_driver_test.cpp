@@ -199,6 +199,25 @@ TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick)
   EXPECT_LT(clickAt - setAt, 3.0);  // only the tick's own tone sounds before them
 }
 
+TEST(WholeGamePlay, QuittingDuringTheIntroductionReturnsWithoutLoadingTheFirstScreen) {
+  GameDir dir(fixtures::tinyGame(2, true, "Tiny Game", "TINY", true));
+  PlayMachine m;
+  startGame(m, 0);
+  m.at(m.now + 30, [] { PlayMachine::key("\x1b"); });
+  m.at(m.now + 35, [] { PlayMachine::key("\x1b"); });
+  playGame();
+  EXPECT_EQ(gs.gameOver, -1);
+  bool introShown = false, screenOneShown = false;
+  for (const TracedText& t : m.trace.texts) {
+    introShown |= t.text == "Welcome to the tiny game";
+    screenOneShown |= t.text.starts_with("Screen 1");
+  }
+  EXPECT_TRUE(introShown);
+  EXPECT_FALSE(screenOneShown);
+  EXPECT_EQ(gs.clueNumber, 0);       // no clue was asked
+  EXPECT_EQ(gs.activeClueCount, 0);  // and the first screen's clues never loaded
+}
+
 TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
   GameDir dir(fixtures::tinyGame(2, false));
   PlayMachine m;
