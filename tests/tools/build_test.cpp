@@ -306,6 +306,31 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          while (clues.size() < 77) clues.push_back(clues[0]);
        },
        "screens[0].clues", "at most 76"},
+      {"clue texts too long for one screen",
+       [](json& m, const TempDir&) {
+         json text = json::array();
+         for (int k = 0; k < 4; ++k) text.push_back({std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'c')});
+         auto& clues = m["screens"][0]["clues"];
+         while (clues.size() < 76) clues.push_back(clues[0]);
+         for (auto& c : clues) c["text"] = text;
+       },
+       "screens[0].clues", "more than the 32767"},
+      {"region map too busy to store",
+       [](json& m, const TempDir& d) {
+         // Regions above 64 need three bytes a cell; alternate two of them.
+         auto& regions = m["screens"][0]["regions"];
+         for (int i = 2; i < 70; ++i) {
+           char colour[8];
+           std::snprintf(colour, sizeof colour, "#0000%02x", i);
+           regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
+         }
+         writeRgbPng(d.file("map.png"), 200, 150, [](int x, int y) -> Rgb {
+           if (inBall(x, y)) return {255, 0, 0};
+           if (inBox(x, y)) return {0, 255, 0};
+           return {0, 0, uint8_t((x + y) % 2 ? 68 : 69)};
+         });
+       },
+       "screens[0].regionMap", "more than the 32767"},
       {"line past the screen width",
        [](json& m, const TempDir&) { m["screens"][0]["clues"][0]["text"][0] = {std::string(41, 'x')}; },
        "screens[0].clues[0].text[0][0]", "at most 40"},

@@ -25,7 +25,6 @@ std::string joined(const LintFindings& f) {
   return s;
 }
 
-void sealTo(std::vector<uint8_t>& bytes) { sealGameFile(bytes); }
 
 }  // namespace
 
@@ -151,7 +150,7 @@ TEST(CheckCommand, TruncatedAndGarbageFilesAreReportedWithoutCrashing) {
   for (size_t cut : {size_t{0}, size_t{10}, size_t{39}, size_t{43}, size_t{44}, size_t{100},
                      size_t{400}, good.size() / 3, good.size() / 2, good.size() - 1}) {
     std::vector<uint8_t> b(good.begin(), good.begin() + cut);
-    if (cut >= 39) sealTo(b);
+    if (cut >= 39) sealGameFile(b);
     files.push_back(b);
   }
   // Positions and lengths pointing anywhere.
@@ -178,7 +177,7 @@ TEST(CheckCommand, TruncatedAndGarbageFilesAreReportedWithoutCrashing) {
   for (int i = 0; i < 20; ++i) {
     std::vector<uint8_t> b(50 + random() % 70000);
     for (auto& x : b) x = uint8_t(random());
-    sealTo(b);
+    sealGameFile(b);
     noise.push_back(b);
     std::vector<uint8_t> noisy = good;
     for (int k = 0; k < 200; ++k) noisy[random() % noisy.size()] = uint8_t(random());
