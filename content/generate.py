@@ -12,7 +12,6 @@ and the PNG files they name. The output is the same on every run: every
 random choice comes from a generator seeded by the scene's name.
 """
 import json
-import math
 import pathlib
 import sys
 import textwrap
@@ -153,21 +152,21 @@ def write_intro_picture(out, path):
     img = Image.new("RGB", (artlib.PICTURE_W, artlib.PICTURE_H))
     scenes.paint_intro(img, rnd)
     d = ImageDraw.Draw(img)
-    # A ring of things from the tour around the title.
-    ring = ["COW", "SAILBOAT", "TEAPOT", "BUS", "TULIP", "TEDDY BEAR", "ROCKET",
-            "TROPICAL FISH", "COUCH AND LAMP", "SNOWMAN WITHOUT SNOW", "RED APPLE", "DOG"]
-    for i, name in enumerate(ring):
-        a = 2 * math.pi * i / len(ring) - math.pi / 2
-        sprite = scaled(emoji(name), 26)
-        x = round(100 + 84 * math.cos(a) - sprite.size[0] / 2)
-        y = round(75 + 60 * math.sin(a) - sprite.size[1] / 2)
+    # Things from the tour framing the title: a row above, a row below and
+    # one either side of the subtitle.
+    frame = [("COW", 14, 6), ("SAILBOAT", 52, 4), ("TEAPOT", 90, 6), ("BUS", 128, 4), ("TULIP", 166, 6),
+             ("TEDDY BEAR", 6, 84), ("ROCKET", 170, 84),
+             ("TROPICAL FISH", 14, 120), ("COUCH AND LAMP", 52, 122), ("SNOWMAN WITHOUT SNOW", 128, 122),
+             ("RED APPLE", 166, 120)]
+    for name, x, y in frame:
+        sprite = scaled(emoji(name), 24)
         img.paste(sprite, (x, y), sprite)
     title = truetype(artlib.SANS_BOLD, 30)
     centre_text(d, 100, 42, "Snap-Hit!", title, (255, 214, 40), (90, 20, 10))
     sub = truetype(artlib.SANS_BOLD, 15)
     centre_text(d, 100, 80, "GRAND TOUR", sub, (255, 255, 255), (30, 30, 90))
-    glass = scaled(emoji("LEFT-POINTING MAGNIFYING GLASS"), 24)
-    img.paste(glass, (88, 100), glass)
+    glass = scaled(emoji("LEFT-POINTING MAGNIFYING GLASS"), 26)
+    img.paste(glass, (87, 112), glass)
     artlib.to_indexed(img).save(out / path, optimize=True)
 
 
