@@ -207,6 +207,27 @@ TEST_F(SimTest, AFinishedScriptStopsAtOnceAfterAWait) {
   }
 }
 
+TEST_F(SimTest, AStoppedRunLetsTheGameUnwindAndStaysStopped) {
+  // A guard that shows the pointer again on the way out, as screens do.
+  struct ShowOnExit {
+    ~ShowOnExit() { mouseShow(); }
+  };
+  start("wait 1\n", true);
+  try {
+    ShowOnExit guard;
+    runUntilTick(100);
+    FAIL() << "no stop";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, kRunOk);
+  }
+  try {
+    tickCount();
+    FAIL() << "ran on after the stop";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, kRunOk);
+  }
+}
+
 TEST_F(SimTest, AScriptEndingWithInputStopsWhenTheProgramAsksForMore) {
   start("key a\nkey b\n", true);
   EXPECT_EQ(readKey(), "a");  // both keys fed at this call's poll

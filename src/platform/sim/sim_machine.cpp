@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exception>
+#include <optional>
 #include <functional>
 #include <stdexcept>
 
@@ -55,13 +57,23 @@ struct SimMachine::Impl {
   double elapsedTicks() const { return static_cast<double>(elapsed) / kQuantaPerTick; }
   int64_t totalQuanta() const { return static_cast<int64_t>(options.startTick) * kQuantaPerTick + elapsed; }
 
-  [[noreturn]] void fail(const SimScript::Command& c, const std::string& message, int status) {
+  // Set once the run has been stopped; later calls stop it again with the
+  // same status, except while the game unwinds (a throw from a destructor
+  // would end the process).
+  std::optional<int> stopped;
+
+  void stop(int status) {
+    stopped = status;
+    if (std::uncaught_exceptions() == 0) throw ProgramExit{status};
+  }
+
+  void fail(const SimScript::Command& c, const std::string& message, int status) {
     std::fprintf(stderr, "snaphit-run: line %d: %s\n", c.line, message.c_str());
-    throw ProgramExit{status};
+    stop(status);
   }
 
   void checkDeadline() {
-    if (elapsedTicks() >= options.maxTicks) throw ProgramExit{kRunOk};
+    if (elapsedTicks() >= options.maxTicks) stop(kRunOk);
   }
 
   // Runs commands until one holds the queue or none are left.
@@ -76,7 +88,8 @@ struct SimMachine::Impl {
             continue;
           }
           if (elapsedTicks() >= holdUntil)
-            fail(c, "until " + c.args[0] + " " + c.args[1] + " " + c.args[2] + " ran out", kRunUntilTimedOut);
+            return fail(c, "until " + c.args[0] + " " + c.args[1] + " " + c.args[2] + " ran out",
+                        kRunUntilTimedOut);
           return;
         }
         if (elapsedTicks() < holdUntil) return;  // a wait
@@ -85,7 +98,7 @@ struct SimMachine::Impl {
         continue;
       }
       if (queue.empty()) {
-        if (options.stopWhenScriptDone && !endedWithInput) throw ProgramExit{kRunOk};
+        if (options.stopWhenScriptDone && !endedWithInput) stop(kRunOk);
         return;
       }
       endedWithInput = isInput(queue.front().verb);
@@ -102,11 +115,12 @@ struct SimMachine::Impl {
   // The program asked for a key or a click: a finished script that ended
   // with input stops once nothing of it is left waiting.
   void inputWanted() {
+    if (stopped) return stop(*stopped);
     if (!options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
     if (!machine::detail::keys.empty()) return;
     for (int n : machine::detail::mouse.pressCount)
       if (n) return;
-    throw ProgramExit{kRunOk};
+    stop(kRunOk);
   }
 
   bool untilHolds() const { return sim::compare(untilField->get(), untilOp, untilValue); }
@@ -190,8 +204,9 @@ bool SimMachine::hasMouse() { return impl_->options.mouse; }
 void SimMachine::poll() {
   Impl& m = *impl_;
   ++m.elapsed;
+  if (m.stopped) return m.stop(*m.stopped);
   m.checkDeadline();
-  if (m.stepping) return;
+  if (m.stepping || m.stopped) return;
   m.stepping = true;
   try {
     m.step();
