@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cctype>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "colour_fit.h"
 #include "data/format.h"
@@ -37,7 +36,6 @@ struct Where {
 };
 
 struct Context {
-  std::string manifestName;  // as the user gave it, for messages
   fs::path folder;           // paths in the manifest are relative to this
 };
 
@@ -260,7 +258,8 @@ struct Region {
 uint32_t parseColour(const json& j, const Where& w) {
   std::string s = expectRawString(j, w);
   bool ok = s.size() == 7 && s[0] == '#' &&
-            std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+            std::all_of(s.begin() + 1, s.end(),
+                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
   if (!ok) w.fail("must be a colour written #rrggbb, not \"" + s + "\"");
   return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
 }
@@ -504,7 +503,7 @@ bool pointsInsideRegion(const std::array<uint8_t, 200 * 150>& map, int region,
 }
 
 GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings) {
-  Context ctx{path, fs::path(path).parent_path()};
+  Context ctx{fs::path(path).parent_path()};
   json root = parseJsonFile(path, path);
   Where w{path, ""};
   expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores"});
@@ -551,7 +550,7 @@ GameSource readGameManifest(const std::string& path, std::vector<std::string>& w
 }
 
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings) {
-  Context ctx{path, fs::path(path).parent_path()};
+  Context ctx{fs::path(path).parent_path()};
   json root = parseJsonFile(path, path);
   Where w{path, ""};
   expectObject(root, w, {"format", "backdrop", "panel", "pages", "scores", "backdropPalette"});
