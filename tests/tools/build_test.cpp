@@ -255,7 +255,9 @@ TEST(TextCodec, ManifestTextsBecomePcCharacterBytes) {
   for (const Case& c : cases) {
     auto got = utf8ToCp437(c.utf8);
     EXPECT_EQ(got, c.bytes) << c.utf8;
-    if (got) EXPECT_EQ(cp437ToUtf8(*got), c.utf8);
+    if (got) {
+      EXPECT_EQ(cp437ToUtf8(*got), c.utf8);
+    }
   }
 }
 
