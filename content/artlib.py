@@ -95,13 +95,6 @@ def vgradient(draw, box, top, bottom):
         draw.line([(x0, y), (x1, y)], fill=lerp(top, bottom, (y - y0) / span))
 
 
-def hgradient(draw, box, left, right):
-    x0, y0, x1, y1 = box
-    span = max(1, x1 - x0)
-    for x in range(x0, x1 + 1):
-        draw.line([(x, y0), (x, y1)], fill=lerp(left, right, (x - x0) / span))
-
-
 def speckle(img, box, colours, count, rnd, size=1):
     """Scatter small dots (grass blades, sand grains, stars)."""
     draw = ImageDraw.Draw(img)

@@ -20,7 +20,7 @@ from PIL import Image, ImageDraw
 
 import artlib
 import overlay_art
-from artlib import ContentError, emoji, scaled, seeded, truetype, vga_text
+from artlib import ContentError, emoji, scaled, seeded, truetype
 import scenes
 import story
 

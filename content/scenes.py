@@ -7,9 +7,11 @@ side). Scenery entries are (character name, zone, size) and are not asked.
 A zone marked deep scales its objects with their height in the picture
 (smaller at the back), which reads as depth at 200x150.
 """
+import math
+
 from PIL import Image, ImageDraw
 
-from artlib import hgradient, lerp, soft_ellipse, speckle, vgradient
+from artlib import speckle, vgradient
 
 W, H = 200, 150
 
@@ -134,7 +136,7 @@ def paint_garden(img, rnd):
     pts = []
     for y in range(52, H + 1, 4):
         t = (y - 52) / (H - 52)
-        cx = 100 + 30 * __import__("math").sin(t * 4)
+        cx = 100 + 30 * math.sin(t * 4)
         pts.append((cx, y, 6 + 20 * t))
     for cx, y, half in pts:
         d.rectangle([cx - half, y, cx + half, y + 4], fill=(206, 180, 140))
