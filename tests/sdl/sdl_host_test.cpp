@@ -120,6 +120,14 @@ class SdlHost : public ::testing::Test {
     return -1;
   }
 
+  // Waits for the next tick to begin and returns its number, so that what
+  // follows has almost the whole tick before the next boundary.
+  int32_t freshTick() {
+    const int32_t now = host->ticks();
+    while (host->ticks() == now) host->poll();
+    return host->ticks();
+  }
+
   std::vector<std::string> keysWaiting() {
     std::vector<std::string> keys;
     for (std::string k = readKey(); !k.empty(); k = readKey()) keys.push_back(k);
@@ -496,20 +504,30 @@ TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
   EXPECT_EQ(host->ticks(), static_cast<int32_t>(std::floor(host->preciseTicks())));
 }
 
-// A tone of n ticks waits for n tick boundaries: it ends on the n-th one.
+// A tone of n ticks waits for n tick boundaries: it ends on the n-th one,
+// before the one after it.
 TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
   struct Case {
     int hz, ticks;
   } cases[] = {{2000, 1}, {2000, 2}, {37, 1}, {440, 3}};
   for (const Case& c : cases) {
-    const double start = host->preciseTicks();
+    const int32_t start = freshTick();
     speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
-    const double end = host->preciseTicks();
-    const double boundary = std::floor(start) + c.ticks;
-    EXPECT_GE(end, boundary) << c.hz << " Hz, " << c.ticks << " ticks";
-    EXPECT_LT(end - boundary, 0.5) << c.hz << " Hz, " << c.ticks << " ticks";
+    EXPECT_EQ(std::floor(host->preciseTicks()), start + c.ticks)
+        << c.hz << " Hz, " << c.ticks << " ticks";
     EXPECT_EQ(host->soundingFrequency(), 0);
   }
+}
+
+// Started late in a tick, a two-tick tone is over a little after one tick.
+TEST_F(SdlHost, AToneStartedLateInATickIsShorter) {
+  const int32_t tick = freshTick();
+  while (host->preciseTicks() < tick + 0.8) host->poll();
+  const double start = host->preciseTicks();
+  speakerTone(2000, 2);
+  const double took = host->preciseTicks() - start;
+  EXPECT_GT(took, 1.0);
+  EXPECT_LT(took, 1.9);  // not two whole ticks from the start
 }
 
 TEST_F(SdlHost, TonesThatDoNotSoundDoNotWait) {
@@ -547,11 +565,9 @@ TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
 TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
   restart({}, "no-such-audio-driver");
   EXPECT_FALSE(host->hasSound());
-  const double start = host->preciseTicks();
+  const int32_t start = freshTick();
   speakerTone(2000, 2);
-  const double took = host->preciseTicks() - start;
-  EXPECT_GT(took, 1.0);
-  EXPECT_LT(took, 2.5);
+  EXPECT_EQ(std::floor(host->preciseTicks()), start + 2);
 }
 
 TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
