@@ -264,3 +264,21 @@ TEST(CheckCommand, OverlayPanelMustLeaveTheTimeTrackFree) {
     EXPECT_TRUE(mentions(c.error ? f.errors : f.warnings, c.says)) << c.what << "\n" << joined(f);
   }
 }
+
+TEST(InfoCommand, SummarisesGamesScreensCluesAndScores) {
+  TempDir dir;
+  GameSource g = fixtures::tinyGame(2, false, "Tiny", "TINY", true);
+  g.scoreTables[2][0] = fixtures::scoreRecord("TINY3", "Ann", 850, 123, 700);
+  for (int c = 3; c < 6; ++c) g.screens[2].clueText[c][1] = {};
+  dir.write("tiny.snp", buildGameFile(g));
+  std::ostringstream out;
+  EXPECT_EQ(runInfoCommand(dir.file("tiny.snp"), out), 0);
+  const std::string text = out.str();
+  for (const char* line : {"accepted by the game\n", "layout: four one-level games (levels 0..3)\n",
+                           "game 3: code \"TINY3\", title \"Tiny 3            \", level 2\n",
+                           "introduction screen: yes\n", "play screens: 2\n",
+                           "  screen 2: clues asked per level 6 3 6 6; 6 regions in the map\n",
+                           "score table of game 3: 1 entry\n", "  TINY3 Ann       850  speed  123  skill  700\n",
+                           "score table of game 4: 0 entries\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
+}
