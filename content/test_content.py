@@ -220,7 +220,7 @@ class Output(unittest.TestCase):
     def test_two_runs_write_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             for d in (a, b):
-                subprocess.run([sys.executable, str(HERE / "generate.py"), d], check=True)
+                subprocess.run([sys.executable, "-B", str(HERE / "generate.py"), d], check=True)
             files_a = sorted(p.name for p in pathlib.Path(a).iterdir())
             self.assertEqual(files_a, sorted(p.name for p in pathlib.Path(b).iterdir()))
             for f in files_a:
