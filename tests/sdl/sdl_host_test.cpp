@@ -201,6 +201,19 @@ TEST_F(SdlHost, APaletteChangeAloneIsShown) {
   EXPECT_EQ(shown[mid + 2], 0);
 }
 
+TEST_F(SdlHost, ThePictureComesBackAfterTheRendererLostItsTextures) {
+  fillBox(0, 0, 319, 199, 1);
+  showNow();
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  push(e);
+  fillBox(0, 0, 319, 199, 14);
+  showNow();
+  int w, h;
+  const std::vector<uint8_t> shown = windowPixels(w, h);
+  EXPECT_EQ(shown[(static_cast<size_t>(h / 2) * w + w / 2) * 3], 255);  // yellow's red
+}
+
 TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
   showNow();
   const uint64_t before = host->presentCount();

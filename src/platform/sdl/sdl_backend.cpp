@@ -13,8 +13,10 @@
 // - The game busy-waits on the clock, the keys and the button presses. A
 //   poll that finds no event and no change since the previous one, after
 //   half a millisecond of that, sleeps a millisecond: a waiting game costs
-//   next to nothing and still answers within a millisecond. Real work always
-//   changes the screen or the pointer, which keeps it at full speed.
+//   next to nothing and still answers within a millisecond. Drawing changes
+//   the screen at every call, which keeps it at full speed; only a run of
+//   calls that change nothing at all (a few random draws, a hit test) can be
+//   slowed, by a millisecond a call, and the game has no long ones.
 //
 // The pointer (the driver's position is what the game sees; the OS pointer
 // is what the player moves):
@@ -88,8 +90,6 @@ SdlHostOptions hostOptionsFromEnvironment() {
 
 SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.monitorAspect) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The first click into an inactive window is a click in the game too.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlFailure("SDL_Init"));
 
   frequencyHz_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
@@ -111,10 +111,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   SDL_SetWindowMinimumSize(window_, kScreenW, kScreenH);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenW, kScreenH);
-  }
+  if (renderer_ != nullptr) screen_ = createScreenTexture();
   if (screen_ == nullptr) {
     const std::string why = sdlFailure("SDL_CreateRenderer");
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -122,7 +119,6 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
     SDL_Quit();
     throw SdlHostError(why);
   }
-  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
 
   SDL_DisplayMode mode{};
   int refresh = kDefaultRefresh;
@@ -144,10 +140,17 @@ SdlBackend::~SdlBackend() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-  SDL_DestroyTexture(screen_);
+  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+SDL_Texture* SdlBackend::createScreenTexture() {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenW, kScreenH);
+  if (t != nullptr) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
 }
 
 // Without a sound device the game runs on, silent.
@@ -236,6 +239,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
         case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
         case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
         case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+        // The button-up goes to whichever window has the pointer then.
         case SDL_WINDOWEVENT_FOCUS_LOST: releaseButtons(); break;
         default: break;
       }
@@ -274,6 +278,16 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       if (!key.empty()) machine::feedKey(key);
       break;
     }
+    case SDL_RENDER_DEVICE_RESET:  // every texture is gone
+      if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+      sharp_ = nullptr;
+      SDL_DestroyTexture(screen_);
+      screen_ = createScreenTexture();
+      redraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      redraw_ = true;
+      break;
     case SDL_TEXTINPUT:
       for (const std::string& key : sdlhost::keysFromText(e.text.text)) machine::feedKey(key);
       input = true;
@@ -392,6 +406,7 @@ void SdlBackend::present(uint64_t now) {
 }
 
 void SdlBackend::draw() {
+  if (screen_ == nullptr) return;  // lost with its device and not made again
   machine::composeView(rgb_, true);
   SDL_UpdateTexture(screen_, nullptr, rgb_.data(), kScreenW * kBytesPerPixel);
   const sdlhost::Viewport vp = outputViewport();

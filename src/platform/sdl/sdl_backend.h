@@ -65,6 +65,7 @@ class SdlBackend final : public Backend {
 
  private:
   void openAudio();
+  SDL_Texture* createScreenTexture();
   void handleEvent(const SDL_Event& e, bool& input);
   bool handleHostKey(const SDL_KeyboardEvent& key);
   void pointerMoved(int wx, int wy);
