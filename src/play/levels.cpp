@@ -23,6 +23,8 @@ constexpr int16_t kPictureLeft = 7, kPictureTop = 5;
 constexpr int16_t kTextLeft = 7, kTextTop = 160, kTextRight = 206, kTextBottom = 194;
 constexpr int16_t kPromptLeft = 214, kPromptTop = 160, kPromptRight = 312, kPromptBottom = 194;
 constexpr int16_t kPromptColour = 14;
+constexpr int16_t kPromptWordColour = 15;
+constexpr int16_t kFirstWordRow = 168, kSecondWordRow = 177, kWordColumn = 30;
 
 // The clue text colour gets its resting value whenever a picture goes up.
 constexpr int16_t kClueColour = 31;
@@ -97,8 +99,8 @@ void playIntroduction() {
     showPicture();
     setPromptColour();
     fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kPromptColour);
-    drawText(168, 30, "Click to", 15);
-    drawText(177, 30, "go on...", 15);
+    drawText(kFirstWordRow, kWordColumn, "Click to", kPromptWordColour);
+    drawText(kSecondWordRow, kWordColumn, "go on...", kPromptWordColour);
     if (gs.fourLevelGame) {
       bool quit = false;
       for (gs.level = 0; gs.level <= kLastLevel; ++gs.level) {
