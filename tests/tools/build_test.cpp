@@ -67,6 +67,18 @@ TEST(GameCommand, AnAuthorsManifestBecomesAFileTheGameAcceptsAndExtractRebuildsI
   expectRoundTrip(dir, "small.snp");
 }
 
+TEST(GameCommand, ARegionWithNoPixelInTheMapIsReported) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["screens"][0]["regions"].push_back({{"name", "kite"}, {"colour", "#ffff00"}});
+  writeJson(dir.file("game.json"), m);
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  ASSERT_EQ(r.status, 0) << r.text;
+  EXPECT_NE(r.text.find("screens[0].regions[2]: region \"kite\" has no pixel in the region map"),
+            std::string::npos)
+      << r.text;
+}
+
 TEST(GameCommand, PointsLeftOutAreComputedInsideTheClueRegion) {
   TempDir dir;
   writeSmallGame(dir);
@@ -399,6 +411,7 @@ TEST(GameCommand, RegionMapColoursNoRegionListsAreNoRegionAndAreReported) {
             std::string::npos)
       << r.text;
   EXPECT_NE(r.text.find("pixels have colours that no region lists"), std::string::npos) << r.text;
+  EXPECT_EQ(r.text.find("has no pixel"), std::string::npos) << r.text;
   ParsedGame g = parse(dir.read("g.snp"));
   EXPECT_EQ(g.source.screens[0].regionMap[40 * 200 + 61], 0) << "the soft edge is no region";
 }

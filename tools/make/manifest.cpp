@@ -412,6 +412,12 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   if (size_t unlisted = readRegionMap(mapImage, regions, screen.regionMap))
     warnings.push_back(w.file + ": " + w.key("regionMap").field + ": " + std::to_string(unlisted) +
                        " pixels have colours that no region lists; they belong to no region");
+  std::vector<bool> painted(regions.size() + 1, false);
+  for (uint8_t cell : screen.regionMap) painted[cell] = true;
+  for (size_t r = 0; r < regions.size(); ++r)
+    if (!painted[r + 1])
+      warnings.push_back(w.file + ": " + w.key("regions").at(r).field + ": region \"" +
+                         regions[r].name + "\" has no pixel in the region map");
   if (clues) {
     Where cw = w.key("clues");
     expectArray(*clues, cw, format::kClues);
