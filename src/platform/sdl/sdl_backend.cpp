@@ -243,7 +243,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
         case SDL_WINDOWEVENT_FOCUS_LOST: releaseButtons(); break;
         default: break;
       }
-      // Any other change of the window (exposed, resized, shown) needs a fresh picture.
+      // Whatever happened to the window (exposed, resized, shown), draw it afresh.
       redraw_ = true;
       updateCursor();
       input = true;
