@@ -71,12 +71,17 @@ TEST(GameCommand, ARegionWithNoPixelInTheMapIsReported) {
   TempDir dir;
   json m = writeSmallGame(dir);
   m["screens"][0]["regions"].push_back({{"name", "kite"}, {"colour", "#ffff00"}});
+  m["screens"][0]["clues"][0]["regions"] = {"kite", "ball"};
   writeJson(dir.file("game.json"), m);
   ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
   ASSERT_EQ(r.status, 0) << r.text;
   EXPECT_NE(r.text.find("screens[0].regions[2]: region \"kite\" has no pixel in the region map"),
             std::string::npos)
       << r.text;
+  ParsedGame g = parse(dir.read("g.snp"));
+  for (int p = 0; p < 3; ++p)
+    EXPECT_TRUE(inBall(g.source.screens[0].pointX[0][p], g.source.screens[0].pointY[0][p]))
+        << "computed points go on the first region the map shows";
 }
 
 TEST(GameCommand, PointsLeftOutAreComputedInsideTheClueRegion) {
@@ -314,6 +319,12 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          m["screens"][0]["clues"][0]["regions"] = {"r75"};
        },
        "screens[0].clues[0].regions[0]", "0..71"},
+      {"no point given and no region painted",
+       [](json& m, const TempDir&) {
+         m["screens"][0]["regions"].push_back({{"name", "kite"}, {"colour", "#ffff00"}});
+         m["screens"][0]["clues"][0]["regions"] = {"kite"};
+       },
+       "screens[0].clues[0].points", "none of the clue's regions has a pixel"},
       {"too many clues",
        [](json& m, const TempDir&) {
          auto& clues = m["screens"][0]["clues"];

@@ -378,9 +378,13 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
           static_cast<int16_t>(expectInt(pt[1], pw.at(i).at(1), 0, format::kPictureHeight - 1));
     }
   } else if (!asked.empty()) {
-    if (!pointsInsideRegion(map, asked.front(), screen.pointX[c], screen.pointY[c]))
-      w.key("points").fail("not given, and region " + std::to_string(asked.front()) +
-                           " has no pixel in the region map to put them on");
+    // On the first of the clue's regions that the map shows at all.
+    bool placed = std::any_of(asked.begin(), asked.end(), [&](int region) {
+      return pointsInsideRegion(map, region, screen.pointX[c], screen.pointY[c]);
+    });
+    if (!placed)
+      w.key("points").fail("not given, and none of the clue's regions has a pixel in the region "
+                           "map to put them on");
   }
 }
 
