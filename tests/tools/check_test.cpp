@@ -282,3 +282,17 @@ TEST(InfoCommand, SummarisesGamesScreensCluesAndScores) {
                            "score table of game 4: 0 entries\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
 }
+
+TEST(CheckCommand, AShortenedOverlayIsAnErrorEvenWhenResealed) {
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel = goodPanel();
+  const std::vector<uint8_t> good = buildOverlayFile(o);
+  EXPECT_TRUE(lintOverlayFile(good).errors.empty());
+  for (size_t cut : {size_t{49}, size_t{50}, size_t{282}, size_t{65000}, size_t{80253},
+                     size_t{80260}, good.size() - 1}) {
+    std::vector<uint8_t> b(good.begin(), good.begin() + cut);
+    sealOverlayFile(b);
+    LintFindings f = lintOverlayFile(b);
+    EXPECT_FALSE(f.errors.empty()) << "cut at " << cut;
+  }
+}
