@@ -17,6 +17,8 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 
@@ -596,4 +598,68 @@ TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
   EXPECT_LT((threadCpu() - cpu0) / wall, 0.25);
+}
+
+// --- the whole program on the real host ----------------------------------------------
+
+// The player acts a moment after the program has started: the event is
+// pushed from SDL's timer thread while the game waits.
+class SdlProgram : public SdlScreenshot {
+ protected:
+  void SetUp() override {
+    SdlScreenshot::SetUp();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    // Should the program not end, close its window after a while rather
+    // than hang (the checks then tell the two endings apart).
+    watchdog = SDL_AddTimer(
+        5000,
+        [](Uint32, void*) -> Uint32 {
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+          return 0;
+        },
+        nullptr);
+  }
+  void TearDown() override {
+    SDL_RemoveTimer(watchdog);
+    if (timer != 0) SDL_RemoveTimer(timer);
+    SdlScreenshot::TearDown();
+  }
+  void pushLater(const SDL_Event& e) {
+    later = e;
+    timer = SDL_AddTimer(
+        300,
+        [](Uint32, void* event) -> Uint32 {
+          SDL_PushEvent(static_cast<SDL_Event*>(event));
+          return 0;
+        },
+        &later);
+  }
+  SDL_Event later{};
+  SDL_TimerID timer = 0, watchdog = 0;
+};
+
+TEST_F(SdlProgram, WithoutGameFilesAKeyEndsTheProgramWithStatus0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(host->window());
+  e.key.keysym.sym = SDLK_ESCAPE;
+  pushLater(e);
+  EXPECT_EQ(programMain(), 0);
+  EXPECT_FALSE(machine::graphicsMode());
+}
+
+TEST_F(SdlProgram, ClosingTheWindowOnTheSelectionScreenEndsWithStatus0) {
+  const fs::path demo = fs::path(SNAPHIT_BINARY_DIR) / "demo";
+  if (!fs::exists(demo / "snaphit.ovl")) GTEST_SKIP() << "no demo files built in " << demo;
+  for (const auto& entry : fs::directory_iterator(demo)) fs::copy(entry.path(), dir);
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  pushLater(e);
+  EXPECT_EQ(programMain(), 0);
+  // It was the selection screen that was closed, not a start-up failure.
+  EXPECT_GT(gs.gameCount, 0);
+  EXPECT_TRUE(machine::graphicsMode());
+  EXPECT_GT(host->presentCount(), 0u);
 }
