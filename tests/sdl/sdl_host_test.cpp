@@ -253,6 +253,22 @@ TEST_F(SdlHost, TheMonitorPictureIs4To3AndF10SwitchesIt) {
   EXPECT_EQ(readKey(), "");  // F10 is the host's, not the game's
 }
 
+TEST_F(SdlHost, F10KeepsTheScaleThePlayerResizedTo) {
+  SDL_SetWindowSize(host->window(), 1300, 820);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(host->window());
+  e.window.event = SDL_WINDOWEVENT_RESIZED;
+  e.window.data1 = 1300, e.window.data2 = 820;  // room for 4x square pixels
+  push(e);
+  keyDown(SDLK_F10);
+  host->poll();
+  int w, h;
+  SDL_GetWindowSize(host->window(), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
+}
+
 TEST_F(SdlHost, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
   keyDown(SDLK_F11);
   host->poll();

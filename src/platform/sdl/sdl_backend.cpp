@@ -239,6 +239,13 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
         case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
         case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
         case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+        case SDL_WINDOWEVENT_RESIZED:  // the player's size sets the scale F10 keeps
+          if (!fullScreen()) {
+            const sdlhost::Viewport vp =
+                sdlhost::fitViewport(e.window.data1, e.window.data2, monitorAspect_);
+            scale_ = std::max(1, vp.w / kScreenW);
+          }
+          break;
         // The button-up goes to whichever window has the pointer then.
         case SDL_WINDOWEVENT_FOCUS_LOST: releaseButtons(); break;
         default: break;
@@ -380,9 +387,9 @@ void SdlBackend::toggleFullScreen() {
 }
 
 void SdlBackend::toggleMonitorAspect() {
-  // Keep the window's scale: 3x square pixels becomes 3x 4:3 and back.
-  const sdlhost::Viewport vp = windowViewport();
-  scale_ = std::max(1, vp.w / kScreenW);
+  // Keep the window's scale: 3x square pixels becomes 3x 4:3 and back. The
+  // scale is the one last set or resized to: right after a full-screen
+  // change the window's own size may not have settled yet.
   monitorAspect_ = !monitorAspect_;
   applyWindowSize();
   redraw_ = true;
