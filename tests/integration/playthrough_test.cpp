@@ -1,0 +1,395 @@
+// Whole games played from the home screen by the player bot, on the demo
+// content and on small fixture games.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "integration/player_bot.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using fixtures::TempDir;
+
+constexpr int kGameTableOffset = 67;       // a four-level game's table
+constexpr int kLevelTableOffset = 136;     // one-level game of level 0; +250 a level
+constexpr int kLevelTableStride = 250;
+constexpr int kAllTimeTableOffset = 32;    // in the overlay file
+constexpr int kTableBytes = 250;           // ten records of 25
+
+// A copy of the demo files, which the game writes its tables into.
+void copyDemo(const TempDir& dir) {
+  for (const char* f : {"tour.snp", "quick.snp", "snaphit.ovl"})
+    std::filesystem::copy_file(std::string(SNAPHIT_BINARY_DIR "/demo/") + f, dir.file(f));
+}
+
+// Panel picture pixels of the time track (screen x 303..312, rows 18..148).
+constexpr int kTrackLeft = 89, kTrackRight = 98, kTrackTop = 13, kTrackBottom = 143;
+constexpr int kPanelWidth = 100;
+
+// The tiny overlay with a side panel a game can be played on: its time
+// track is free (colour 1), so a clue runs until the end band.
+OverlaySource playableOverlay() {
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel.fill(3);
+  for (int y = kTrackTop; y <= kTrackBottom; ++y)
+    for (int x = kTrackLeft; x <= kTrackRight; ++x) o.panel[y * kPanelWidth + x] = 1;
+  return o;
+}
+
+void writeTinyDir(const TempDir& dir, const GameSource& game) {
+  fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, playableOverlay());
+}
+
+// Screens as the player saw them, when asked for (SNAPHIT_VIEW_DIR).
+void lookIfAsked(PlayerBot& bot, const std::string& sub) {
+  if (const char* d = std::getenv("SNAPHIT_VIEW_DIR")) {
+    bot.viewDir = std::string(d) + "/" + sub;
+    std::filesystem::create_directories(bot.viewDir);
+  }
+}
+
+// Points of a hit by the scoring rules, from what the game used at the hit.
+int32_t pointsFor(const PlayerBot::Hit& h) {
+  const int timeBase = 3500 / std::abs(h.speedLevel - 5);
+  const int speedPoints = timeBase / (h.markerPos - 17);
+  const int factor = h.camOn ? 9 : 10;
+  const int32_t points = factor * (3 - h.clueMisses) * speedPoints / 30;
+  return points < 1 ? 1 : points;
+}
+
+std::string field(const char* p, size_t n) { return std::string(p, n); }
+std::string recordText(const ScoreRecord& r) { return std::string(reinterpret_cast<const char*>(&r), 25); }
+bool emptyRecord(const ScoreRecord& r) { return recordText(r) == std::string(25, '\0'); }
+
+// Byte positions where two files differ.
+std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) out.push_back(i);
+  return out;
+}
+
+}  // namespace
+
+TEST(GrandTour, AFirstScreenFoundInFullWalksThroughItsFourLevelsThenTheQuitQuestionEndsTheGame) {
+  TempDir dir;
+  copyDemo(dir);
+  PlayerBot bot;
+  lookIfAsked(bot, "tour");
+  bot.listRow = 0;
+  // Some objects are found at once, others after a longer look.
+  bot.aimTicks = [](const PlayerBot::Clue& c) { return 3 + 9 * ((c.number + c.level) % 4); };
+  // On the second picture the player presses Escape and answers with Escape.
+  bot.replaceClicks = true;
+  bot.extraInput = [](const PlayerBot::Clue& c) -> std::string {
+    return c.screen == 2 ? "wait 5\nkey esc\nwait 5\nkey esc\n" : "";
+  };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  // The introduction was played through before the first picture.
+  EXPECT_NE(gs.hasIntroScreen, 0);
+  ASSERT_EQ(bot.clues.size(), 21u);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE("clue " + std::to_string(i + 1));
+    EXPECT_EQ(bot.clues[i].screen, 1);
+    EXPECT_EQ(bot.clues[i].level, i / 5);
+    EXPECT_EQ(bot.clues[i].number, i % 5 + 1);
+    EXPECT_EQ(bot.clues[i].hitCount, i);
+    EXPECT_EQ(bot.clues[i].pinsLeft, 3);
+  }
+  EXPECT_EQ(bot.clues[20].screen, 2);
+  EXPECT_EQ(bot.clues[20].level, 0);
+  EXPECT_EQ(bot.clues[20].number, 1);
+  // Five different clues on every level.
+  for (int level = 0; level < 4; ++level) {
+    std::set<int> asked;
+    for (int i = 0; i < 5; ++i) asked.insert(bot.clues[level * 5 + i].clue);
+    EXPECT_EQ(asked.size(), 5u) << "level " << level;
+  }
+  // Every hit scored by its speed and pace, and the counter grew by that.
+  ASSERT_EQ(bot.hits.size(), 20u);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE("hit " + std::to_string(i + 1));
+    EXPECT_EQ(bot.hits[i].clueMisses, 0);
+    EXPECT_EQ(bot.clues[i + 1].score - bot.clues[i].score, pointsFor(bot.hits[i]));
+  }
+  // The first clue of the game runs at pace 3.
+  EXPECT_EQ(bot.hits[0].speedLevel, 3);
+  EXPECT_EQ(gs.skillRating, 100);
+
+  // The quit question closed the game without its end-of-game screens.
+  EXPECT_TRUE(bot.drew("Do you really"));
+  EXPECT_TRUE(bot.drew("want to quit?"));
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_EQ(gs.hitCount, 20);
+  EXPECT_FALSE(bot.drew("This game is over..."));
+  EXPECT_EQ(bot.namesTyped, 0);
+  EXPECT_TRUE(bot.writes.empty());
+}
+
+struct QuickRunCase {
+  const char* story;
+  int aimTicks;
+  bool over100k;
+};
+
+class QuickGame : public ::testing::TestWithParam<QuickRunCase> {};
+
+TEST_P(QuickGame, APerfectRunIsPaidItsBonusesAdjustedAndRecordedInAllThreeTables) {
+  const QuickRunCase& c = GetParam();
+  TempDir dir;
+  copyDemo(dir);
+  const auto gameBefore = dir.read("quick.snp");
+  const auto overlayBefore = dir.read("snaphit.ovl");
+  {
+    PlayerBot bot;
+    lookIfAsked(bot, std::string("quick-") + c.story);
+    bot.listRow = 1;  // the first quick game, under the Grand Tour
+    bot.aimTicks = [&](const PlayerBot::Clue&) { return c.aimTicks; };
+    bot.name = "Ada";
+    ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+    const GameCatalogueEntry& entry = gs.catalogue[gs.selectedGame];
+    ASSERT_EQ(entry.fourLevels, 0);
+    ASSERT_EQ(bot.clues.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(bot.clues[i].screen, i / 5 + 1) << "clue " << i + 1;
+    EXPECT_EQ(gs.hitCount, 20);
+    EXPECT_EQ(gs.missCount, 0);
+    // Screen 4 completed earned a fourth pin.
+    EXPECT_EQ(gs.pinsLeft, 4);
+
+    // The end of the game, in order: over, screen bonus, pin bonus,
+    // adjustment offer and its outcome, the announcement.
+    const int over = bot.find("This game is over...");
+    const int screenBonus = bot.find("Screen Bonus!", over);
+    const int pinBonus = bot.find(" Pin Bonus!", screenBonus);
+    const int offer = bot.find("You have completed a", pinBonus);
+    ASSERT_GE(over, 0);
+    ASSERT_GE(screenBonus, 0);
+    ASSERT_GE(pinBonus, 0);
+    ASSERT_GE(offer, 0);
+    EXPECT_EQ(bot.texts[offer + 1].text, "4 screen, 1 level game.");
+    EXPECT_EQ(bot.texts[offer + 2].text, "Your skillful play has");
+    // 4 screens x 100 and 4 pins x 300 on top of what the clues scored.
+    const int32_t played = bot.texts[over].score;
+    EXPECT_EQ(bot.texts[offer].score, played + 400 + 1200);
+    EXPECT_GE(bot.find("Game calculations show", offer), 0);
+    const int adjust = bot.find(" adjust ", offer);
+    ASSERT_GE(adjust, 0);
+
+    int32_t recorded = gs.score;
+    if (c.over100k) {
+      EXPECT_GE(bot.find("*** 100K Scorer! ***", adjust), 0);
+      EXPECT_GE(bot.find("99999 in Snap-Hit records", adjust), 0);
+      EXPECT_EQ(gs.score, 99999);
+      EXPECT_FALSE(bot.drew("Congratulations!"));
+    } else {
+      const int congrats = bot.find("Congratulations!", adjust);
+      ASSERT_GE(congrats, 0);
+      EXPECT_EQ(bot.texts[congrats + 1].text, "You scored " + std::to_string(gs.score) + "!");
+      EXPECT_EQ(bot.texts[congrats + 1].row, 178);
+      EXPECT_GT(gs.score, played + 1600);  // the adjustment was added
+      EXPECT_LT(gs.score, 100000);
+    }
+    EXPECT_GE(bot.find(" exit...", adjust), 0);
+    EXPECT_EQ(bot.namesTyped, 1);
+
+    // One record, in all three tables.
+    const ScoreRecord& today = gs.todayScores[0];
+    EXPECT_EQ(field(today.gameCode, 5), field(entry.gameCode, 5));
+    EXPECT_EQ(field(today.playerName, 7), "Ada    ");
+    EXPECT_EQ(std::atoi(field(today.scoreText, 5).c_str()), recorded);
+    EXPECT_EQ(field(today.skillText, 4), "1000");
+    EXPECT_EQ(recordText(gs.gameScores[0]), recordText(today));
+    EXPECT_EQ(recordText(gs.allTimeScores[0]), recordText(today));
+
+    // The files changed only inside their tables, and kept their lengths.
+    const auto gameAfter = dir.read("quick.snp");
+    const auto overlayAfter = dir.read("snaphit.ovl");
+    ASSERT_EQ(gameAfter.size(), gameBefore.size());
+    ASSERT_EQ(overlayAfter.size(), overlayBefore.size());
+    const size_t table = kLevelTableOffset + kLevelTableStride * entry.level;
+    const auto gameChanged = differences(gameBefore, gameAfter);
+    EXPECT_FALSE(gameChanged.empty());
+    for (size_t i : gameChanged) EXPECT_TRUE(i >= table && i < table + kTableBytes) << "game byte " << i;
+    EXPECT_EQ(std::memcmp(gameAfter.data() + table, &gs.gameScores, kTableBytes), 0);
+    const auto overlayChanged = differences(overlayBefore, overlayAfter);
+    EXPECT_FALSE(overlayChanged.empty());
+    for (size_t i : overlayChanged)
+      EXPECT_TRUE(i >= kAllTimeTableOffset && i < kAllTimeTableOffset + kTableBytes) << "overlay byte " << i;
+    for (const PlayerBot::Write& w : bot.writes)
+      EXPECT_TRUE(w.file.find("quick.snp") != std::string::npos || w.file.find("snaphit.ovl") != std::string::npos)
+          << w.file;
+  }
+
+  // A second run of the program lists the stored game and all-time tables;
+  // today's table starts empty again.
+  PlayerBot again;
+  lookIfAsked(again, std::string("quick-") + c.story + "-again");
+  again.games = 0;
+  const std::string script = "wait 5\nclick " + std::to_string(bot::kListX) + " " +
+                             std::to_string(bot::listRowY(1)) + "\nwait 3\nclick " +
+                             std::to_string(bot::kHighScoresX) + " " + std::to_string(bot::kHighScoresY) +
+                             "\nwait 5\nclick 440 164\nwait 3\nclick 440 164\nwait 3\n" +
+                             again.viewCommand("all-time.png") + "key esc\nwait 3\nkey esc\nwait 3\nkey y\n";
+  ASSERT_EQ(runHeadless(dir.path(), again.options(), script), 0);
+  EXPECT_TRUE(emptyRecord(gs.todayScores[0]));
+  EXPECT_EQ(field(gs.gameScores[0].playerName, 7), "Ada    ");
+  EXPECT_EQ(field(gs.allTimeScores[0].playerName, 7), "Ada    ");
+  // Paging to the game's and the all-time table drew the entry's line.
+  // The entry's line, once on the game's page and once on the all-time page.
+  EXPECT_EQ(gs.textLines[85], gs.textLines[101]);
+  EXPECT_NE(gs.textLines[85].find("Ada"), std::string::npos) << gs.textLines[85];
+  EXPECT_EQ(again.textsEqual(gs.textLines[101]).size(), 2u) << gs.textLines[101];
+  EXPECT_TRUE(again.writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, QuickGame,
+                         ::testing::Values(QuickRunCase{"steady", 30, false}, QuickRunCase{"lightning", 3, true}),
+                         [](const auto& info) { return std::string(info.param.story); });
+
+TEST(TinyGame, APlayerWhoNeverClicksLosesAPinAtEveryTimeOutAndGetsOnlyTheScoreLine) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(2, true));
+  PlayerBot bot;
+  lookIfAsked(bot, "never");
+  bot.missesBefore = [](const PlayerBot::Clue&) { return -1; };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  ASSERT_EQ(bot.clues.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bot.clues[i].screen, 1);
+    EXPECT_EQ(bot.clues[i].pinsLeft, 3 - i);
+  }
+  EXPECT_EQ(gs.pinsLeft, 0);
+  EXPECT_EQ(gs.lostClueCount, 3);
+  EXPECT_EQ(gs.missCount, 9);  // a time-out counts three misses
+  EXPECT_EQ(gs.skillRating, 0);
+  EXPECT_EQ(gs.score, 0);
+  EXPECT_EQ(gs.screenNumber, 0);  // the screen in progress does not count
+  // Each time-out sounded the loss of the clue.
+  int losses = 0;
+  for (size_t i = 0; i + 4 < bot.tones.size(); ++i)
+    if (bot.tones[i].hz == 1600 && bot.tones[i + 1].hz == 1200 && bot.tones[i + 2].hz == 900 &&
+        bot.tones[i + 3].hz == 450 && bot.tones[i + 4].hz == 225 && bot.tones[i + 4].ticks == 3)
+      ++losses;
+  EXPECT_EQ(losses, 3);
+
+  // The plain path: the score line alone, at row 172, and no bonus.
+  const int over = bot.find("This game is over...");
+  ASSERT_GE(over, 0);
+  const int line = bot.find("You scored 0!", over);
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(bot.texts[line].row, 172);
+  EXPECT_EQ(bot.texts[line].column, 8);  // 13 characters centred on column 14
+  for (const char* absent : {"Screen Bonus!", " Pin Bonus!", "Congratulations!", "You have completed a"})
+    EXPECT_FALSE(bot.drew(absent)) << absent;
+  // A score of 0 enters no table: no name, no file written.
+  EXPECT_EQ(bot.namesTyped, 0);
+  EXPECT_TRUE(bot.writes.empty());
+}
+
+TEST(TinyGame, MissesCostTriesThenTheThirdMissLosesThePinAndMovesOn) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(1, false));
+  PlayerBot bot;
+  // Clue n is missed n - 1 times before it is found; the fourth is missed
+  // three times and lost; the fifth is found at once.
+  bot.missesBefore = [](const PlayerBot::Clue& c) { return c.number <= 4 ? c.number - 1 : 0; };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  ASSERT_EQ(bot.clues.size(), 5u);
+  ASSERT_EQ(bot.hits.size(), 4u);
+  const std::vector<int> triesUsed = {0, 1, 2, 0};
+  for (size_t i = 0; i < bot.hits.size(); ++i) EXPECT_EQ(bot.hits[i].clueMisses, triesUsed[i]) << "hit " << i + 1;
+  // The pin went with the fourth clue, and the game went on to the fifth.
+  const std::vector<int> pins = {3, 3, 3, 3, 2};
+  for (size_t i = 0; i < bot.clues.size(); ++i) EXPECT_EQ(bot.clues[i].pinsLeft, pins[i]) << "clue " << i + 1;
+  EXPECT_EQ(bot.clues[4].missCount, 6);
+  EXPECT_EQ(gs.hitCount, 4);
+  EXPECT_EQ(gs.lostClueCount, 1);
+  EXPECT_EQ(gs.skillRating, 100 * 4 / 10);
+  // Each find scored by the tries it left; the lost clue scored nothing.
+  const int over = bot.find("This game is over...");
+  ASSERT_GE(over, 0);
+  std::vector<int32_t> scoreAfter;
+  for (size_t i = 1; i < bot.clues.size(); ++i) scoreAfter.push_back(bot.clues[i].score);
+  scoreAfter.push_back(bot.texts[over].score);
+  const std::vector<int> found = {0, 1, 2, 4};
+  for (size_t i = 0; i < found.size(); ++i) {
+    const int32_t before = found[i] == 0 ? 0 : scoreAfter[found[i] - 1];
+    EXPECT_EQ(scoreAfter[found[i]] - before, pointsFor(bot.hits[i])) << "hit " << i + 1;
+  }
+  EXPECT_EQ(scoreAfter[3], scoreAfter[2]);
+}
+
+TEST(TinyGame, ThePauseHidesThePictureAndTheQuitQuestionCanBeDeclinedOrConfirmed) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(2, true));
+  PlayerBot bot;
+  lookIfAsked(bot, "pause");
+  // The picture area as the player saw it when each clue came up, and while
+  // the pause screen was up.
+  std::vector<std::vector<uint8_t>> pictures;
+  std::vector<uint8_t> paused;
+  auto picture = [] {
+    std::vector<uint8_t> p;
+    const auto& px = machine::screenPixels();
+    for (int y = 5; y <= 154; ++y)
+      for (int x = 7; x <= 206; ++x) p.push_back(px[y * 320 + x]);
+    return p;
+  };
+  int pausedMarker = -1;
+  bot.onText = [&](const PlayerBot&, const PlayerBot::Text& t) {
+    if (t.colour == bot::kClueColour) pictures.push_back(picture());
+    if (t.text == "Game Paused...") {
+      paused = picture();
+      pausedMarker = gs.markerPos;
+    }
+  };
+  bot.replaceClicks = true;
+  bot.extraInput = [&](const PlayerBot::Clue& c) -> std::string {
+    const auto hit = PlayerBot::hitPoint(c.clue);
+    const std::string click = "click " + std::to_string(bot::mouseXOf(hit->first)) + " " +
+                              std::to_string(bot::mouseYOf(hit->second)) + "\n";
+    switch (c.number) {
+      case 1:  // push the pointer into the corner, look, come back, find it
+        return "wait 3\nmove 410 154\nwait 20\n" + bot.viewCommand("paused.png") +
+               "move 434 161\nwait 5\n" + click;
+      case 2:  // Escape, then any other key goes on
+        return "wait 3\nkey esc\nwait 5\n" + bot.viewCommand("quit-question.png") + "key n\nwait 5\n" + click;
+      default:  // Escape twice quits
+        return "wait 3\nkey esc\nwait 5\nkey esc\n";
+    }
+  };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  const int pausedAt = bot.find("Game Paused...");
+  ASSERT_GE(pausedAt, 0);
+  EXPECT_EQ(bot.texts[pausedAt].row, 82);
+  EXPECT_EQ(bot.texts[pausedAt].column, 8);
+  ASSERT_FALSE(paused.empty());
+  // Only the background and the message are left of the picture.
+  EXPECT_EQ(std::set<uint8_t>(paused.begin(), paused.end()), (std::set<uint8_t>{1, 15}));
+  ASSERT_EQ(bot.clues.size(), 3u);
+  ASSERT_EQ(bot.hits.size(), 2u);
+  // The marker stood still while the game was paused.
+  EXPECT_LE(bot.hits[0].markerPos - pausedMarker, 2);
+  // After the pause and after the declined question the picture was back.
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[2], pictures[0]);
+  EXPECT_EQ(bot.textsEqual("Do you really").size(), 2u);
+  // The second Escape ended the game at once: no end-of-game screens.
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_EQ(gs.hitCount, 2);
+  EXPECT_EQ(gs.pinsLeft, 3);
+  EXPECT_FALSE(bot.drew("This game is over..."));
+  EXPECT_TRUE(bot.writes.empty());
+}
