@@ -220,7 +220,7 @@ class PlayerBot final : public TraceSink {
     } else if (s == "-Enter Your Name-") {
       ++namesTyped;
       queue("wait " + std::to_string(bot::kReactTicks) + "\n" + viewCommand("name-entry.png") +
-            (name.empty() ? "" : "type " + name + "\n") + viewCommand("name-typed.png") + "key enter\n");
+            (name.empty() ? "" : "type " + name + "\nwait 1\n") + viewCommand("name-typed.png") + "key enter\n");
     } else if (colour == 5 && col == 11 && !s.empty() && s[0] == '*') {
       homeShown();
     }
@@ -290,7 +290,7 @@ class PlayerBot final : public TraceSink {
           s += "click " + std::to_string(bot::mouseXOf(miss->first)) + " " +
                std::to_string(bot::mouseYOf(miss->second)) + "\nwait " + std::to_string(bot::kMissTicks) + "\n";
         if (hit && misses < 3)  // a third miss loses the clue
-          s += "click " + std::to_string(bot::mouseXOf(hit->first)) + " " +
+          s += viewCommand("clue-" + std::to_string(clues.size()) + ".png") + "click " + std::to_string(bot::mouseXOf(hit->first)) + " " +
                std::to_string(bot::mouseYOf(hit->second)) + "\n";
       }
     }

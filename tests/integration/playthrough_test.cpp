@@ -90,6 +90,10 @@ TEST(GrandTour, AFirstScreenFoundInFullWalksThroughItsFourLevelsThenTheQuitQuest
   bot.extraInput = [](const PlayerBot::Clue& c) -> std::string {
     return c.screen == 2 ? "wait 5\nkey esc\nwait 5\nkey esc\n" : "";
   };
+  int flicker = 0;
+  bot.onPalette = [&](int index, int, int, int) {
+    if (index == 31 && gs.hitCount == 0 && ++flicker == 5) bot.view("hit-flicker.png");
+  };
   ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
 
   // The introduction was played through before the first picture.
@@ -260,6 +264,10 @@ TEST(TinyGame, APlayerWhoNeverClicksLosesAPinAtEveryTimeOutAndGetsOnlyTheScoreLi
   PlayerBot bot;
   lookIfAsked(bot, "never");
   bot.missesBefore = [](const PlayerBot::Clue&) { return -1; };
+  int pinFlash = 0;  // the fourth flash of the first lost pin
+  bot.onPalette = [&](int index, int, int, int) {
+    if (index == 1 && gs.clueMisses == 3 && gs.pinsLeft == 3 && ++pinFlash == 4) bot.view("lost-pin.png");
+  };
   ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
 
   ASSERT_EQ(bot.clues.size(), 3u);
