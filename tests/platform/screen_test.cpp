@@ -272,14 +272,20 @@ TEST_F(ScreenTest, TwoCharactersTouchOnlyTheirTwoCells) {
 }
 
 TEST_F(ScreenTest, GlyphsAreTheStandardPcCharacterSet) {
-  // 'A' and the box-drawing horizontal line (code 196) of the 8x8 ROM font.
+  // Glyphs of the 8x8 ROM font, among them the double lines and the Greek
+  // that the console font the glyphs come from gets wrong.
   const uint8_t letterA[8] = {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
   const uint8_t boxLine[8] = {0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
+  const uint8_t doubleLine[8] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00};
+  const uint8_t doubleCorner[8] = {0x00, 0x00, 0x3F, 0x30, 0x37, 0x36, 0x36, 0x36};
+  const uint8_t pi[8] = {0x00, 0xFE, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00};
+  const uint8_t smiley[8] = {0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E};
   struct Case {
     std::string text;
     const uint8_t* rows;
   };
-  for (const Case& c : {Case{"A", letterA}, Case{"\xC4", boxLine}}) {
+  for (const Case& c : {Case{"A", letterA}, Case{"\xC4", boxLine}, Case{"\xCD", doubleLine},
+                        Case{"\xC9", doubleCorner}, Case{"\xE3", pi}, Case{"\x01", smiley}}) {
     machine::resetMachine();
     drawText(1, 1, c.text, 15);
     for (int y = 0; y < 8; ++y)
