@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/run_dir.h"
+
+namespace {
+
+const std::string kRunner = std::string(SNAPHIT_BINARY_DIR) + "/tools/runner/snaphit-run";
+
+// Runs a shell command line in `dir`; its exit status.
+int run(const RunDir& dir, const std::string& args) {
+  const std::string line = "cd '" + dir.path.string() + "' && '" + kRunner + "' " + args + " >out.txt 2>err.txt";
+  const int raw = std::system(line.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(RunnerCommandLine, ExitStatusSaysHowTheRunEnded) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* stderrSays;
+  };
+  const Case cases[] = {
+      {"--no-mouse ok.txt", 0, ""},
+      {"--no-mouse - < ok.txt", 0, ""},
+      {"--help", 0, ""},
+      {"", 2, "SCRIPT is required"},
+      {"--bogus ok.txt", 2, "--bogus"},
+      {"--max-ticks -5 ok.txt", 2, "max-ticks"},
+      {"--start-tick lots ok.txt", 2, "start-tick"},
+      {"missing.txt", 2, "cannot read missing.txt"},
+      {"bad.txt", 2, "line 2: unknown command 'hop'"},
+      {"--dir nowhere ok.txt", 2, "cannot enter nowhere"},
+      {"--no-mouse until.txt", 4, "line 1: until gameOver == -1 ran out"},
+      {"--trace no/such/dir/t.jsonl ok.txt", 2, "cannot write"},
+  };
+  RunDir d;
+  std::ofstream(d.file("ok.txt")) << "key x\n";
+  std::ofstream(d.file("bad.txt")) << "wait 1\nhop\n";
+  std::ofstream(d.file("until.txt")) << "until gameOver == -1 within 5\n";
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(d, c.args), c.status) << c.args;
+    EXPECT_NE(d.read("err.txt").find(c.stderrSays), std::string::npos) << c.args << ": " << d.read("err.txt");
+  }
+}
+
+TEST(RunnerCommandLine, TheTraceGoesWhereTheCallerSaysAndShotsIntoTheGameFolder) {
+  RunDir d;
+  std::filesystem::create_directory(d.path / "game");
+  std::ofstream(d.file("s.txt")) << "wait 13\nshot screen.png\nkey x\n";
+  ASSERT_EQ(run(d, "--no-mouse --dir game --trace t.jsonl --start-tick 7 s.txt"), 0) << d.read("err.txt");
+  EXPECT_TRUE(std::filesystem::exists(d.path / "t.jsonl"));
+  EXPECT_TRUE(std::filesystem::exists(d.path / "game" / "screen.png"));
+  EXPECT_EQ(d.events("t.jsonl").front()["t"], 7.0078125);
+}
+
+}  // namespace
