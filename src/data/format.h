@@ -42,9 +42,10 @@ inline constexpr int kRecordSize = 25;
 inline constexpr int kScoreRecords = 10;
 inline constexpr int kLevelLayoutFourLevels = -1;
 inline constexpr int kOneLevelGames = 4;
-// Bytes the header of a game file takes, which is also the shortest file
-// the scan opens (anything of 38 bytes or less is skipped).
+// The shortest game file the scan examines (38 bytes or less is skipped)
+// and the shortest overlay it accepts.
 inline constexpr int kMinGameFileSize = 39;
+inline constexpr int kMinOverlaySize = 50;
 inline constexpr int kFileNameSize = 12;
 
 // Screen record.
@@ -77,7 +78,6 @@ inline constexpr int kMaxRunCells = (255 - kFirstRunCode) * kRunUnit + 254;
 
 // --- overlay file ----------------------------------------------------------
 inline constexpr const char* kOverlayName = "snaphit.ovl";
-inline constexpr int kMinOverlaySize = 50;
 inline constexpr int kAllTimeTableOffset = 32;
 inline constexpr int kBackdropOffset = 282;
 inline constexpr int kBackdropWidth = 320;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "data/check.h"
 #include "data/data.h"
@@ -86,6 +87,9 @@ void examineGameFile(const std::string& paddedName) {
 
   const bool fourLevels = file.int16At(format::kLevelLayoutOffset) == format::kLevelLayoutFourLevels;
   const int games = fourLevels ? 1 : format::kOneLevelGames;
+  // The count is 16-bit; a directory of more games than it holds keeps the
+  // first ones.
+  if (gs.gameCount > std::numeric_limits<int16_t>::max() - games) return;
   uint8_t headers[format::kOneLevelGames * format::kHeaderSize];
   file.readAt(format::kHeadersOffset, std::span(headers).first(games * format::kHeaderSize));
   for (int k = 0; k < games; ++k) {

@@ -5,6 +5,8 @@ target_sources(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp)
 # Damaged data files run against a copy of the game core built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, so an access outside a
 # buffer fails the test instead of passing by luck.
+# _GLIBCXX_SANITIZE_VECTOR makes the space between a vector's size and its
+# capacity count as outside it (fileBuffer is reused at many sizes).
 set(SNAPHIT_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_library(snaphit_core_san STATIC EXCLUDE_FROM_ALL ${SNAPHIT_CORE_SOURCES})
 get_target_property(snaphit_core_includes snaphit_core INCLUDE_DIRECTORIES)
@@ -14,6 +16,7 @@ if(snaphit_core_libs)
   target_link_libraries(snaphit_core_san PUBLIC ${snaphit_core_libs})
 endif()
 target_compile_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE} -O1)
+target_compile_definitions(snaphit_core_san PUBLIC _GLIBCXX_SANITIZE_VECTOR)
 target_link_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE})
 
 add_executable(test_data_malformed ${CMAKE_CURRENT_SOURCE_DIR}/data/malformed/corpus_test.cpp)
