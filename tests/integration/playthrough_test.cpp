@@ -401,3 +401,72 @@ TEST(TinyGame, ThePauseHidesThePictureAndTheQuitQuestionCanBeDeclinedOrConfirmed
   EXPECT_FALSE(bot.drew("This game is over..."));
   EXPECT_TRUE(bot.writes.empty());
 }
+
+TEST(GrandTour, AllTenPicturesFoundEarnPinsUpToTenAndFullBonusesWithoutAnAdjustment) {
+  TempDir dir;
+  copyDemo(dir);
+  PlayerBot bot;
+  lookIfAsked(bot, "tour-complete");
+  bot.listRow = 0;
+  bot.aimTicks = [](const PlayerBot::Clue&) { return 60; };  // a careful player
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  ASSERT_EQ(bot.clues.size(), 200u);
+  EXPECT_EQ(gs.screenCount, 10);
+  EXPECT_EQ(gs.hitCount, 200);
+  // A pin for every picture finished from the fourth on, seen at the next
+  // picture's first clue.
+  for (int screen = 1; screen <= 10; ++screen) {
+    const PlayerBot::Clue& first = bot.clues[(screen - 1) * 20];
+    EXPECT_EQ(first.screen, screen);
+    EXPECT_EQ(first.pinsLeft, screen <= 4 ? 3 : screen - 1) << "screen " << screen;
+  }
+  EXPECT_EQ(gs.pinsLeft, 10);
+
+  const int over = bot.find("This game is over...");
+  ASSERT_GE(over, 0);
+  const int congrats = bot.find("Congratulations!", over);
+  ASSERT_GE(congrats, 0);
+  // 10 pictures x 100 and 10 pins x 300; a full-length game is not adjusted.
+  EXPECT_EQ(gs.score, bot.texts[over].score + 1000 + 3000);
+  EXPECT_FALSE(bot.drew("You have completed a"));
+  EXPECT_EQ(bot.texts[congrats + 1].text, "You scored " + std::to_string(gs.score) + "!");
+  // The four-level game's own table is at its fixed place in the file.
+  const auto file = dir.read("tour.snp");
+  ASSERT_GE(file.size(), static_cast<size_t>(kGameTableOffset + kTableBytes));
+  EXPECT_EQ(std::memcmp(file.data() + kGameTableOffset, &gs.gameScores, kTableBytes), 0);
+  EXPECT_EQ(std::atoi(field(gs.gameScores[0].scoreText, 5).c_str()), gs.score);
+}
+
+TEST(TinyGame, PinsLostOnTheFourthPicturePayThreePictureBonusesAndNoPinBonus) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(5, true));
+  PlayerBot bot;
+  // Sure-handed on the first three pictures, then the player stops clicking.
+  bot.missesBefore = [](const PlayerBot::Clue& c) { return c.screen <= 3 ? 0 : -1; };
+  bot.aimTicks = [](const PlayerBot::Clue&) { return 60; };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  ASSERT_EQ(bot.clues.size(), 63u);
+  EXPECT_EQ(bot.clues.back().screen, 4);
+  EXPECT_EQ(gs.pinsLeft, 0);
+  EXPECT_EQ(gs.screenNumber, 3);  // the fourth picture does not count
+
+  const int over = bot.find("This game is over...");
+  ASSERT_GE(over, 0);
+  EXPECT_GE(bot.find("Screen Bonus!", over), 0);
+  EXPECT_FALSE(bot.drew(" Pin Bonus!"));
+  EXPECT_FALSE(bot.drew("You have completed a"));  // no pin left: no adjustment
+  EXPECT_EQ(gs.score, bot.texts[over].score + 300);
+  // The bands of pictures 3, 2, 1 lit up in turn (palette entry 14 flashes
+  // nine times for each).
+  int flashes = 0;
+  for (const auto& p : bot.palettes)
+    if (p[0] == 14 && !(p[1] == 60 && p[2] == 45 && p[3] == 30) && !(p[1] == 18 && p[2] == 28 && p[3] == 14))
+      ++flashes;
+  EXPECT_EQ(flashes, 3 * 9);
+  const int congrats = bot.find("Congratulations!", over);
+  ASSERT_GE(congrats, 0);
+  EXPECT_EQ(bot.texts[congrats + 1].text, "You scored " + std::to_string(gs.score) + "!");
+  EXPECT_EQ(bot.namesTyped, 1);
+}
