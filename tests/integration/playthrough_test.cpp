@@ -470,3 +470,44 @@ TEST(TinyGame, PinsLostOnTheFourthPicturePayThreePictureBonusesAndNoPinBonus) {
   EXPECT_EQ(bot.texts[congrats + 1].text, "You scored " + std::to_string(gs.score) + "!");
   EXPECT_EQ(bot.namesTyped, 1);
 }
+
+TEST(TinyGame, TwoGamesInOneSittingFillTodaysTableBestFirstUnderTheSameHighlightedGame) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(1, false));
+  PlayerBot bot;
+  bot.games = 2;
+  bot.listRow = 1;  // "Tiny Game 2"
+  // Quick the first time, slower the second.
+  bot.aimTicks = [&](const PlayerBot::Clue& c) { return c.game == 1 ? 10 : 60; };
+  bot.onText = [&](const PlayerBot&, const PlayerBot::Text& t) {
+    if (t.text == "-Enter Your Name-") bot.name = bot.namesTyped == 0 ? "Ann" : "Bob";
+  };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  ASSERT_EQ(bot.gamesStarted, 2);
+  EXPECT_EQ(bot.namesTyped, 2);
+  // Back on the home screen after the first game, the same game was lit.
+  const int firstEnd = bot.find(" exit...");
+  ASSERT_GE(firstEnd, 0);
+  bool relit = false;
+  for (size_t i = firstEnd; i < bot.texts.size() && !relit; ++i)
+    relit = bot.texts[i].colour == 5 && bot.texts[i].text.rfind("*Tiny Game 2", 0) == 0;
+  EXPECT_TRUE(relit);
+
+  const int32_t first = std::atoi(field(gs.todayScores[0].scoreText, 5).c_str());
+  const int32_t second = std::atoi(field(gs.todayScores[1].scoreText, 5).c_str());
+  EXPECT_GT(first, second);
+  EXPECT_EQ(second, gs.score);
+  EXPECT_EQ(field(gs.todayScores[0].playerName, 7), "Ann    ");
+  EXPECT_EQ(field(gs.todayScores[1].playerName, 7), "Bob    ");
+  EXPECT_EQ(field(gs.todayScores[0].gameCode, 5), "TINY2");
+  for (const ScoreTable* table : {&gs.gameScores, &gs.allTimeScores}) {
+    EXPECT_EQ(recordText((*table)[0]), recordText(gs.todayScores[0]));
+    EXPECT_EQ(recordText((*table)[1]), recordText(gs.todayScores[1]));
+  }
+  // The game's table went to the level-1 game's place in the file.
+  const auto file = dir.read("tiny.snp");
+  const size_t table = kLevelTableOffset + kLevelTableStride * 1;
+  ASSERT_GE(file.size(), table + kTableBytes);
+  EXPECT_EQ(std::memcmp(file.data() + table, &gs.gameScores, kTableBytes), 0);
+}
