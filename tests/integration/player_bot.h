@@ -122,7 +122,8 @@ class PlayerBot final : public TraceSink {
   bool replaceClicks = false;
   std::string name = "Ada";       // typed at the name entry
   int listRow = 0;                // home-screen row to play (0..6)
-  int games = 1;                  // games to play, then quit from the home screen
+  int games = 1;                  // games to play, then quit from the home screen;
+                                  // 0: leave the home screen to the script
   std::string viewDir;            // when set: a PNG of every prompt as it is clicked
   double maxTicks = 200000;
 
@@ -257,7 +258,7 @@ class PlayerBot final : public TraceSink {
   }
 
   void homeShown() {
-    if (homeBusy_) return;
+    if (homeBusy_ || games == 0) return;
     homeBusy_ = true;
     if (gamesStarted < games) {
       ++gamesStarted;
