@@ -40,6 +40,7 @@ namespace bot {
 inline constexpr int kPlayX = 170, kPlayY = 170;
 inline constexpr int kHighScoresX = 270, kHighScoresY = 170;
 inline constexpr int kListX = 300;
+inline constexpr int kCamSwitchX = 400, kCamSwitchY = 152;
 inline int listRowY(int row) { return 75 + 9 * row + 4; }  // row 0..6
 // Inside the prompt box (mouse x 434..598, y 161..178), clear of both
 // corners of the wait's pointer range.
@@ -122,6 +123,7 @@ class PlayerBot final : public TraceSink {
   bool replaceClicks = false;
   std::string name = "Ada";       // typed at the name entry
   int listRow = 0;                // home-screen row to play (0..6)
+  bool switchCamOn = false;       // switch the CAM assist on before the first game
   int games = 1;                  // games to play, then quit from the home screen;
                                   // 0: leave the home screen to the script
   std::string viewDir;            // when set: a PNG of every prompt as it is clicked
@@ -263,6 +265,8 @@ class PlayerBot final : public TraceSink {
     if (gamesStarted < games) {
       ++gamesStarted;
       std::string s = "wait " + std::to_string(bot::kReactTicks) + "\n";
+      if (switchCamOn && gamesStarted == 1)
+        s += "click " + std::to_string(bot::kCamSwitchX) + " " + std::to_string(bot::kCamSwitchY) + "\nwait 3\n";
       if (listRow > 0) s += "click " + std::to_string(bot::kListX) + " " + std::to_string(bot::listRowY(listRow)) + "\nwait 3\n";
       queue(s + "click " + std::to_string(bot::kPlayX) + " " + std::to_string(bot::kPlayY) + "\n");
     } else {

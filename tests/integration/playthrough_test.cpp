@@ -511,3 +511,28 @@ TEST(TinyGame, TwoGamesInOneSittingFillTodaysTableBestFirstUnderTheSameHighlight
   ASSERT_GE(file.size(), table + kTableBytes);
   EXPECT_EQ(std::memcmp(file.data() + table, &gs.gameScores, kTableBytes), 0);
 }
+
+TEST(TinyGame, WithCamOnAPatientPlayerIsPulledOntoEachObjectAndScoresNineTenths) {
+  TempDir dir;
+  writeTinyDir(dir, fixtures::tinyGame(1, false));
+  PlayerBot bot;
+  bot.switchCamOn = true;
+  // The player waits for the pointer to be pulled and clicks where it rests.
+  bot.replaceClicks = true;
+  bot.extraInput = [](const PlayerBot::Clue&) { return std::string("wait 250\nclick\n"); };
+  ASSERT_EQ(runHeadless(dir.path(), bot.options(), bot.startScript()), 0);
+
+  EXPECT_NE(gs.camOn, 0);
+  ASSERT_EQ(bot.clues.size(), 5u);
+  ASSERT_EQ(bot.hits.size(), 5u);
+  EXPECT_EQ(gs.missCount, 0);
+  const int over = bot.find("This game is over...");
+  ASSERT_GE(over, 0);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE("hit " + std::to_string(i + 1));
+    EXPECT_TRUE(bot.hits[i].camOn);
+    EXPECT_GT(bot.hits[i].markerPos, 35);  // the pull starts after 18 marker rows
+    const int32_t after = i + 1 < 5 ? bot.clues[i + 1].score : bot.texts[over].score;
+    EXPECT_EQ(after - bot.clues[i].score, pointsFor(bot.hits[i]));
+  }
+}
