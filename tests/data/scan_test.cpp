@@ -149,6 +149,8 @@ TEST(StartUp, KeepsOnlyFilesWithTheSignatureAndAMatchingCheck) {
       {"signature in lower case", "sig.snp", [&] { auto b = good; b[3] = 's'; return b; }, 0},
       {"check field damaged", "check.snp", [&] { auto b = good; b[17] ^= 1; return b; }, 0},
       {"name too long for the list", "longgamename.snp", [&] { return good; }, 0},
+      {"layout word 1 means four one-level games", "one.snp", [&] { auto b = good; b[42] = 1; b[43] = 0; return b; }, 4},
+      {"layout word -2 too", "two.snp", [&] { auto b = good; b[42] = 0xFE; return b; }, 4},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -216,6 +218,37 @@ TEST(StartUp, AReadOnlyGameFileIsStillPlayable) {
   scanGameFiles();
   EXPECT_EQ(gs.gameCount, 1);
   EXPECT_EQ(gs.textLines[1], "Tiny Game info line 1");
+}
+
+TEST(StartUp, AScoreTableRewrittenInPlaceKeepsTheGamePlayable) {
+  TempDir dir;
+  fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", fixtures::tinyGame(1)}});
+  const size_t before = dir.read("tiny.snp").size();
+  {
+    harness::InDirectory here(dir.path());
+    ScoreTable table{};
+    table[0] = fixtures::scoreRecord("TINY", "ANN", 500, 100, 800);
+    ASSERT_TRUE(writeFileAt("tiny.snp", format::kFourLevelTableOffset,
+                            {reinterpret_cast<const uint8_t*>(table.data()), sizeof table}));
+  }
+  EXPECT_EQ(dir.read("tiny.snp").size(), before);
+  harness::InDirectory here(dir.path());
+  scanGameFiles();
+  ASSERT_EQ(gs.gameCount, 1);
+  EXPECT_EQ(gs.textLines[85], "TINY  ANN       500   10.0   80.0");
+}
+
+TEST(StartUp, ATableThatWouldReachPastTheEndOfAShortFileIsNotWritten) {
+  // A 39-byte file passes the check, but its tables would lie past its end:
+  // writing one would lengthen it and it would fail the check from then on.
+  TempDir dir;
+  std::vector<uint8_t> bytes(39, 0);
+  sealGameFile(bytes);
+  dir.write("short.snp", bytes);
+  harness::InDirectory here(dir.path());
+  ScoreTable table{};
+  EXPECT_FALSE(writeFileAt("short.snp", 386, {reinterpret_cast<const uint8_t*>(table.data()), sizeof table}));
+  EXPECT_EQ(dir.read("short.snp"), bytes);
 }
 
 }  // namespace
