@@ -48,7 +48,7 @@ class DataFile {
 int16_t int16From(const uint8_t* bytes);
 int32_t int32From(const uint8_t* bytes);
 
-// Takes length-prefixed strings one after another from `block` into `out`.
+// Takes length-prefixed strings one after another from `block`.
 // Strings that the block does not hold are empty; a string cut by the end of
 // the block keeps the bytes that are there.
 class StringCursor {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "data/check.h"
@@ -173,6 +174,8 @@ std::vector<uint8_t> buildGameFile(const GameSource& game) {
   setInt32At(out, format::kInfoBlockPosOffset, nextPosition(out));
   putTextBlock(out, stringBlock(game.infoLines), "information block");
 
+  if (game.screens.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+    throw std::length_error("more screens than a screen table holds");
   setInt32At(out, format::kScreenTablePosOffset, nextPosition(out));
   const size_t tableStart = out.size();
   putInt16(out, static_cast<int16_t>(game.screens.size()));

@@ -28,7 +28,8 @@ int fail(const std::string& path, const std::string& why) {
 
 int runSeal(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return fail(path, "no such file");
+  if (!std::filesystem::exists(path, error)) return fail(path, "no such file");
+  if (!std::filesystem::is_regular_file(path, error)) return fail(path, "not an ordinary file");
 
   std::FILE* file = std::fopen(path.c_str(), "r+b");
   if (!file) return fail(path, "cannot open for reading and writing");
