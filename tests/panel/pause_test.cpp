@@ -12,6 +12,7 @@
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
 #include "support/recording_trace.h"
+#include "support/sim_rig.h"
 
 namespace {
 
@@ -21,14 +22,9 @@ constexpr int kMarkerPos = 40;
 
 // A game in play: a picture (also in imageBuffer), the track column painted,
 // the pointer shown in the picture; then the script.
-class Rig {
+class Rig : public sim_rig::SimRig {
  public:
-  explicit Rig(const std::string& script) : sim_(options(), parseSimScript(script)) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&sim_);
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+  explicit Rig(const std::string& script) : SimRig(script) {
     fillBox(7, 5, 206, 154, kPictureColour);
     fillBox(50, 50, 60, 60, kPictureColour + 1);
     saveBlock(7, 5, 206, 154, gs.imageBlock());
@@ -39,30 +35,12 @@ class Rig {
     mouseSetPosition(410, 154);
     mouseShow();
   }
-  ~Rig() { setBackend(nullptr); }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
-
-  RecordingTrace trace;
-
- private:
-  static SimOptions options() {
-    SimOptions o;
-    o.stopWhenScriptDone = false;
-    o.maxTicks = 5000;
-    return o;
-  }
-  SimMachine sim_;
 };
 
-int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+using sim_rig::hasText;
+using sim_rig::pixel;
 
 bool pictureShown() { return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1; }
-
-bool hasText(const RecordingTrace& trace, const std::string& text) {
-  return std::any_of(trace.texts.begin(), trace.texts.end(),
-                     [&](const TracedText& t) { return t.text == text; });
-}
 
 // Resuming puts everything back for play.
 void expectResumed() {

@@ -20,6 +20,7 @@
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
+#include "support/sim_rig.h"
 
 namespace {
 
@@ -27,23 +28,15 @@ constexpr int kPictureColour = 20;
 constexpr int kButtonsColour = 3;
 constexpr int kTrackColour = 9;
 
-std::string everyFewTicks(const std::string& answer, int times = 80) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += "wait 15\n" + answer + "\n";
-  return script;
-}
+using sim_rig::everyFewTicks;
+using sim_rig::hasText;
+using sim_rig::pixel;
 
 // A game screen between levels: a picture kept in imageBuffer (not on the
 // screen yet), the buttons' block in promptBoxSave, the track painted.
-class Rig {
+class Rig : public sim_rig::SimRig {
  public:
-  explicit Rig(const std::string& script = everyFewTicks("click"))
-      : sim_(options(), parseSimScript(script)) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&sim_);
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+  explicit Rig(const std::string& script = everyFewTicks("click")) : SimRig(script, 20000) {
     fillBox(7, 5, 206, 154, kPictureColour);
     fillBox(50, 50, 60, 60, kPictureColour + 1);
     saveBlock(7, 5, 206, 154, gs.imageBlock());
@@ -60,30 +53,9 @@ class Rig {
     gs.gameScores.fill(best);
     gs.allTimeScores.fill(best);
   }
-  ~Rig() { setBackend(nullptr); }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
-
-  RecordingTrace trace;
-
- private:
-  static SimOptions options() {
-    SimOptions o;
-    o.stopWhenScriptDone = false;
-    o.maxTicks = 20000;
-    return o;
-  }
-  SimMachine sim_;
 };
 
-int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
-
 bool pictureShown() { return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1; }
-
-bool hasText(const RecordingTrace& trace, const std::string& text) {
-  return std::any_of(trace.texts.begin(), trace.texts.end(),
-                     [&](const TracedText& t) { return t.text == text; });
-}
 
 // Texts drawn in the text box under the picture in `colour`.
 std::vector<TracedText> textsIn(const RecordingTrace& trace, int colour) {

@@ -12,6 +12,7 @@
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "support/recording_trace.h"
+#include "support/sim_rig.h"
 
 namespace {
 
@@ -135,31 +136,12 @@ TEST(AdjustmentMessages, SecondMessageSaysWhereTheFullGameWouldHaveEnded) {
 
 // --- the offer on screen -------------------------------------------------
 
-class Rig {
+class Rig : public sim_rig::SimRig {
  public:
-  explicit Rig(const std::string& script) : sim_(options(), parseSimScript(script)) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&sim_);
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+  explicit Rig(const std::string& script) : SimRig(script, 20000) {
     gs.soundOn = -1;
     gs.speedLevel = 4;
   }
-  ~Rig() { setBackend(nullptr); }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
-
-  RecordingTrace trace;
-
- private:
-  static SimOptions options() {
-    SimOptions o;
-    o.stopWhenScriptDone = false;
-    o.maxTicks = 20000;
-    return o;
-  }
-  SimMachine sim_;
 };
 
 constexpr const char* kClicks = "wait 10\nclick\nwait 10\nclick\nwait 10\nclick\nwait 10\nclick\n";

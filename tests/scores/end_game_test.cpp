@@ -16,30 +16,21 @@
 #include "support/fixtures.h"
 #include "platform/trace.h"
 #include "support/recording_trace.h"
+#include "support/sim_rig.h"
 
 namespace {
 
 constexpr int kTrackColour = 9;
 
-// `answers` answers every prompt in turn, a few ticks apart; answers made
-// while no prompt is up are discarded by the next prompt.
-std::string everyFewTicks(const std::string& answer, int times = 80) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += "wait 15\n" + answer + "\n";
-  return script;
-}
+using sim_rig::everyFewTicks;
+using sim_rig::hasText;
+using sim_rig::pixel;
 
 // The moment a game ends: the track column painted, the pointer hidden, and
 // high-score tables no score can enter (so no name is asked).
-class Rig {
+class Rig : public sim_rig::SimRig {
  public:
-  explicit Rig(const std::string& script = everyFewTicks("click"))
-      : sim_(options(), parseSimScript(script)) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&sim_);
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+  explicit Rig(const std::string& script = everyFewTicks("click")) : SimRig(script, 20000) {
     fillBox(303, 18, 312, 152, kTrackColour);
     const ScoreRecord best = fixtures::scoreRecord("TINY", "Best", 99999, 100, 1000);
     gs.todayScores.fill(best);
@@ -50,32 +41,7 @@ class Rig {
     gs.speedLevel = 2;
     gs.cluesPerLevel = 5;
   }
-  ~Rig() { setBackend(nullptr); }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
-
-  RecordingTrace trace;
-
- private:
-  static SimOptions options() {
-    SimOptions o;
-    o.stopWhenScriptDone = false;
-    o.maxTicks = 20000;
-    return o;
-  }
-  SimMachine sim_;
 };
-
-int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
-
-bool hasText(const RecordingTrace& trace, const std::string& text) {
-  return std::any_of(trace.texts.begin(), trace.texts.end(),
-                     [&](const TracedText& t) { return t.text == text; });
-}
-
-bool hasText(const RecordingTrace& trace, const TracedText& text) {
-  return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
-}
 
 // Tones other than the score counter's ticking.
 std::vector<int> ownTones(const RecordingTrace& trace) {

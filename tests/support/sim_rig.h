@@ -1,0 +1,75 @@
+// A simulated machine for running one game procedure at a time: a fresh game
+// state, the 320x200 mode, a reset mouse driver, a trace kept in memory, and
+// a script of timed input after which the machine keeps running (so a wait
+// that is never answered ends at the tick limit instead of the script's end).
+//
+//   class Rig : public sim_rig::SimRig {
+//    public:
+//     explicit Rig(const std::string& script) : SimRig(script, 20000) { ...screen set-up... }
+//   };
+//   Rig rig(sim_rig::everyFewTicks("click"));
+//   waitForClick();
+//   EXPECT_TRUE(sim_rig::hasText(rig.trace, "go on..."));
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_machine.h"
+#include "shell/game_state.h"
+#include "support/recording_trace.h"
+
+namespace sim_rig {
+
+class SimRig {
+ public:
+  explicit SimRig(const std::string& script, double maxTicks = 5000)
+      : sim_(options(maxTicks), parseSimScript(script)) {
+    resetGameState();
+    machine::resetMachine();
+    setBackend(&sim_);
+    enterGraphicsMode();
+    gs.mousePresent = mouseReset();
+  }
+  ~SimRig() { setBackend(nullptr); }
+  SimRig(const SimRig&) = delete;
+  SimRig& operator=(const SimRig&) = delete;
+
+  // Installed before the machine starts, so it sees everything it does.
+  RecordingTrace trace;
+
+ private:
+  static SimOptions options(double maxTicks) {
+    SimOptions o;
+    o.stopWhenScriptDone = false;
+    o.maxTicks = maxTicks;
+    return o;
+  }
+  SimMachine sim_;
+};
+
+// Colour index of a screen pixel.
+inline int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+
+inline bool hasText(const RecordingTrace& trace, const std::string& text) {
+  return std::any_of(trace.texts.begin(), trace.texts.end(),
+                     [&](const TracedText& t) { return t.text == text; });
+}
+
+// The text drawn exactly there, in that colour.
+inline bool hasText(const RecordingTrace& trace, const TracedText& text) {
+  return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
+}
+
+// `answer` (a script line) over and over, 15 ticks apart: it answers every
+// prompt in turn; answers made while no prompt is up are discarded by the
+// next prompt.
+inline std::string everyFewTicks(const std::string& answer, int times = 80) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += "wait 15\n" + answer + "\n";
+  return script;
+}
+
+}  // namespace sim_rig
