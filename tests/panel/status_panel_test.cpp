@@ -1,6 +1,10 @@
 // The side panel's dials and score counter.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "panel/panel.h"
 #include "play/play_machine.h"
 
@@ -52,6 +56,20 @@ TEST(StatusPanel, MovingANeedleErasesTheOldOneInTheDialFace) {
   EXPECT_EQ(m.pixel(272, 43), 1);
 }
 
+// The digits a roll from 0 to `score` draws: every step-th value, then the
+// final redraw on the exact score.
+std::vector<std::string> redrawsEvery(int step, int score) {
+  std::vector<std::string> texts;
+  char text[12];
+  for (int n = step; n <= score; n += step) {
+    std::snprintf(text, sizeof text, "%05d", n);
+    texts.push_back(text);
+  }
+  std::snprintf(text, sizeof text, "%05d", score);
+  texts.push_back(text);
+  return texts;
+}
+
 TEST(StatusPanel, ANormalRollRedrawsEveryStepAndTicksOnEverySixteenthAtPaceTwo) {
   PlayMachine m;
   gs.speedLevel = 2;
@@ -60,21 +78,14 @@ TEST(StatusPanel, ANormalRollRedrawsEveryStepAndTicksOnEverySixteenthAtPaceTwo) 
   gs.score = 100;
   updatePanel(3);
 
-  std::vector<std::string> expected;
-  for (int n = 4; n <= 100; n += 4) {
-    char text[6];
-    std::snprintf(text, sizeof text, "%05d", n);
-    expected.push_back(text);
-  }
-  expected.push_back("00100");  // the final redraw on the exact score
-  EXPECT_EQ(m.trace.textsIn(8), expected);
+  EXPECT_EQ(m.trace.textsIn(8), redrawsEvery(4, 100));
   EXPECT_EQ(m.trace.tones, (std::vector<TracedTone>(6, {1200, 1})));
   EXPECT_EQ(gs.shownScore, 100);
   // Each erase redraws the digits on screen in the counter's background.
   EXPECT_EQ(m.trace.textsIn(2).front(), "00000");
 }
 
-TEST(StatusPanel, ARollWithSoundOffIsSilentButTakesTheSameTicks) {
+TEST(StatusPanel, ARollWithSoundOffIsSilentButStillPausesAtEveryTickMark) {
   auto rollTime = [](int16_t sound) {
     PlayMachine m;
     gs.speedLevel = 2;
@@ -85,9 +96,53 @@ TEST(StatusPanel, ARollWithSoundOffIsSilentButTakesTheSameTicks) {
     EXPECT_EQ(m.trace.tones.size(), sound ? 6u : 0u);
     return m.now - start;
   };
-  rollTime(-1);
+  const double ticking = rollTime(-1);
   const double silent = rollTime(0);
-  EXPECT_GE(silent, 6.0);  // one-tick waits at the six tick marks
+  EXPECT_GE(silent, 5.0);  // a wait of up to a tick at each of the six tick marks
+  EXPECT_LE(silent, 7.0);
+  EXPECT_GE(ticking, silent + 6.0);  // each mark's tone comes on top of its wait
+}
+
+// The pace sets the normal roll: redraws every (pace + 2)-th value, ticks on
+// every 2^(pace + 2)-th.
+struct PaceRollCase {
+  int16_t pace;
+  int step;
+  size_t ticks;  // values up to 200 that are multiples of both step and 2^step
+};
+
+TEST(StatusPanel, ThePaceSetsHowOftenTheNormalRollRedrawsAndTicks) {
+  for (const PaceRollCase c : {PaceRollCase{1, 3, 8}, PaceRollCase{2, 4, 12}, PaceRollCase{3, 5, 1},
+                               PaceRollCase{4, 6, 1}}) {
+    SCOPED_TRACE(c.pace);
+    PlayMachine m;
+    gs.speedLevel = c.pace;
+    gs.soundOn = -1;
+    gs.shownScore = 0;
+    gs.score = 200;
+    updatePanel(3);
+    EXPECT_EQ(m.trace.textsIn(8), redrawsEvery(c.step, 200));
+    EXPECT_EQ(m.trace.tones, std::vector<TracedTone>(c.ticks, {1200, 1}));
+  }
+}
+
+TEST(StatusPanel, FromOneHundredThousandOnEveryRedrawOfTheNormalRollWaitsATick) {
+  auto rollTime = [](int32_t from) {
+    PlayMachine m;
+    gs.speedLevel = 4;  // redraws every 6th value, ticks every 64th
+    gs.soundOn = 0;
+    gs.shownScore = from;
+    gs.score = from + 60;
+    const double start = m.now;
+    updatePanel(3);
+    EXPECT_EQ(m.trace.textsIn(8).size(), 11u);
+    return m.now - start;
+  };
+  // Below 100000 the same roll meets no tick mark (a multiple of 192) and
+  // never waits; from 99996 its ten redraws 100002..100056 wait a tick each
+  // (and 100032, a tick mark, once more).
+  EXPECT_LT(rollTime(50016), 1.0);
+  EXPECT_GE(rollTime(99996), 9.0);
 }
 
 TEST(StatusPanel, AScoreNotAboveTheShownScoreDrawsNothing) {

@@ -62,8 +62,14 @@ TEST(Hits, AHitPlaysItsSoundsFlickersTheClueAndMovesOnToTheNextClue) {
   askClue(0);
   gs.speedLevel = 3;
   gs.markerPos = 28;
+  // The marker at rows 46..56 takes the clue text's colour while it flickers.
+  std::vector<int> markerDuringFlicker;
+  m.trace.onPalette = [&](const TracedPalette& p) {
+    if (p.index == 31) markerDuringFlicker.push_back(m.pixel(307, 51));
+  };
   registerHit();
 
+  EXPECT_EQ(markerDuringFlicker, std::vector<int>(10, 31));
   ASSERT_GE(m.trace.tones.size(), 4u);
   EXPECT_EQ(std::vector<TracedTone>(m.trace.tones.begin(), m.trace.tones.begin() + 4),
             (std::vector<TracedTone>{{1200, 2}, {1800, 1}, {1200, 2}, {1800, 1}}));
@@ -129,9 +135,19 @@ TEST(Hits, AThirdMissLosesThePinAndMovesOnToANewClue) {
   drawPin(239, 15);
   EXPECT_EQ(m.pixel(239, 188), 15);
 
+  // At each flash of the background: the picture blanked, the pin's colour.
+  std::vector<int> pinColours;
+  int picturePixels = 0;
+  m.trace.onPalette = [&](const TracedPalette& p) {
+    if (p.index != 1 || p.red < 43) return;
+    pinColours.push_back(m.pixel(239, 188));
+    picturePixels += m.pixel(7 + 40, 5 + 40) != 1;
+  };
   PlayMachine::clickPicture(kMissX, kMissY);
   handleInput();
 
+  EXPECT_EQ(pinColours, (std::vector<int>{9, 10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(picturePixels, 0);
   EXPECT_EQ(m.trace.toneHz(),
             (std::vector<int>{450, 225, 450, 225, 1600, 1200, 900, 450, 225}));
   EXPECT_EQ(m.trace.tones.back().ticks, 3);
