@@ -97,8 +97,11 @@ bool closeGameConfirmed() {
       clearMessageLine();
       return false;
     }
+    // The key is read even when a press came, so none is left for the
+    // home screen.
     mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
-    if (presses > 0 || readKey() == kEscape) return true;
+    const std::string key = readKey();
+    if (presses > 0 || key == kEscape) return true;
   }
 }
 

@@ -129,6 +129,14 @@ TEST(Pause, TwoClicksOnCloseGameEndTheGame) {
   }
 }
 
+TEST(Pause, AKeyPressedWithTheSecondClickOnCloseGameIsTakenWithIt) {
+  // Left waiting, an Escape would greet the home screen as a request to quit.
+  Rig rig("wait 3\nclick 436 172\nwait 3\nkey esc\nclick 600 178\n");
+  pauseGame();
+  EXPECT_EQ(gs.gameOver, -1);
+  EXPECT_EQ(readKey(), "");
+}
+
 TEST(Pause, LeavingCloseGamesRowCancelsWithALowTone) {
   Rig rig(std::string("wait 3\nclick 450 175\nwait 3\nmove 450 170\nwait 3\n") + kResume);
   gs.soundOn = -1;
