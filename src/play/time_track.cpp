@@ -34,8 +34,12 @@ constexpr Tone kLossTones[] = {{1600, 1}, {1200, 1}, {900, 1}, {450, 1}, {225, 3
 
 int floorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
-int16_t roundedDistance(int dx, int dy) {
-  return static_cast<int16_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy))));
+// Reference points are 16-bit values from the game file, so a point far off
+// the picture can lie more than 32767 pixels away and its squared distance
+// can pass 2^31: both are kept wide enough to compare truthfully.
+int32_t roundedDistance(int dx, int dy) {
+  const double squared = double(dx) * dx + double(dy) * dy;
+  return static_cast<int32_t>(std::nearbyint(std::sqrt(squared)));
 }
 
 int stepTowards(int from, int to) {
@@ -56,7 +60,7 @@ void camAssist() {
   }
   const auto& px = gs.cluePointX[k];
   const auto& py = gs.cluePointY[k];
-  int16_t d[3];
+  int32_t d[3];
   for (int p = 0; p < 3; ++p) d[p] = roundedDistance(px[p] - x, py[p] - y);
   int target = 0;
   if (d[1] > d[0])

@@ -149,6 +149,11 @@ constexpr CamCase kCamCases[] = {
     {"equal distances: the later point wins", 36, {110, 90, 100}, {100, 100, 110}, 100, 108},
     {"the first two tie nearest: the second wins", 36, {110, 90, 150}, {100, 100, 149}, 92, 100},
     {"the marker has moved only 17 rows", 35, {120, 190, 190}, {100, 10, 10}, 100, 100},
+    // Reference points come from the game file as any 16-bit values.
+    {"far points more than 32767 away lose to a near one", 36, {-32768, 110, -32768},
+     {100, 100, 100}, 108, 100},
+    {"far points whose squared distance passes 2^31 lose to a near one", 36,
+     {-32768, 110, -32768}, {-32768, 100, -32768}, 108, 100},
 };
 
 TEST(CamAssist, ThePointerCreepsTowardsTheNearestReferencePoint) {
