@@ -288,6 +288,58 @@ TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {
   }
 }
 
+// An introduction screen whose level L says "Intro L" and "Closing L",
+// except that level 1 has no intro lines.
+GameSource gameWithIntroduction(bool fourLevels) {
+  GameSource game = fixtures::tinyGame(1, fourLevels, "Tiny Game", "TINY", true);
+  for (int level = 0; level < 4; ++level) {
+    auto& lines = game.screens[0].levelText[level];
+    lines = {};
+    if (level != 1) lines[0] = "Intro " + std::to_string(level);
+    lines[4] = "Closing " + std::to_string(level);
+  }
+  return game;
+}
+
+TEST(Introduction, ShowsEachTextInWhiteWithAWaitAndStopsAtAQuit) {
+  const std::string quit = "wait 5\nkey esc\nwait 5\nkey esc\n";
+  struct Case {
+    const char* story;
+    bool fourLevels;
+    int16_t entry;
+    std::string script;
+    std::vector<std::string> texts;
+    int16_t levelAfter, gameOverAfter;
+  };
+  const Case cases[] = {
+      {"a four-level game goes through every level's texts and back to level 0", true, 1,
+       everyFewTicks("click"),
+       {"Intro 0", "Closing 0", "Closing 1", "Intro 2", "Closing 2", "Intro 3", "Closing 3"}, 0,
+       0},
+      {"a one-level game shows only its own level's texts", false, 3, everyFewTicks("click"),
+       {"Intro 2", "Closing 2"}, 2, 0},
+      {"a quit at the third wait shows nothing more and leaves the level", true, 1,
+       "wait 15\nclick\nwait 15\nclick\n" + quit, {"Intro 0", "Closing 0", "Closing 1"}, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    Rig rig(c.script);
+    OpenGame open(gameWithIntroduction(c.fourLevels), c.entry);
+    ASSERT_EQ(gs.screenNumber, 0);
+    rig.trace.clear();
+    playIntroduction();
+    std::vector<TracedText> expected;
+    for (const std::string& text : c.texts)
+      expected.push_back({168, static_cast<int>(14 - text.size() / 2), 15, text});
+    EXPECT_EQ(textsIn(rig.trace, 15), expected);
+    EXPECT_EQ(gs.level, c.levelAfter);
+    EXPECT_EQ(gs.gameOver, c.gameOverAfter);
+    EXPECT_EQ(gs.screenNumber, 1);
+    if (c.gameOverAfter == 0) EXPECT_EQ(pixel(7, 5), fixtures::kBackgroundColour);
+    EXPECT_EQ(rig.trace.palettes.front(), (TracedPalette{31, 60, 45, 30}));
+  }
+}
+
 // --- whole games -------------------------------------------------------
 
 // The tiny game with every box counting for every clue, so that a click on
