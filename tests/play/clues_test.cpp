@@ -218,7 +218,7 @@ TEST(LevelEnd, LateScreensGiveABonusPinWhenTheyAreDone) {
     const int pinX = 212 + 9 * (c.pinsBefore + 1);
     m.trace.onPalette = [&](const TracedPalette& p) {
       if (p.index == 14 && pinPixel == -1)
-        pinPixel = gs.promptBlock()[4 + (188 - 160) * 99 + (pinX - 214)];
+        pinPixel = savedPromptPixel(pinX, 188);
     };
     nextClue();
     EXPECT_EQ(pinPixel != -1, c.levelEnds);

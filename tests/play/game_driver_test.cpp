@@ -1,15 +1,14 @@
 // Whole games on the simulated machine: the start, the play loop's timing,
 // the dials, and the end.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 
 #include "data/data.h"
 #include "data/writer.h"
 #include "play/play.h"
 #include "play_machine.h"
+#include "support/entered_dir.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -57,19 +56,15 @@ TEST(Dials, ADialOneAboveItsTargetComesDownAndStays) {
 // A directory with the tiny game and the overlay, entered for the test.
 class GameDir {
  public:
-  explicit GameDir(const GameSource& game) {
-    fixtures::writeFixtureDir(dir_.path(), {{"tiny.snp", game}}, playableOverlay());
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here)) back_ = here;
-    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
-  }
-  ~GameDir() {
-    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back";
-  }
+  explicit GameDir(const GameSource& game) : entered_(written(dir_, game)) {}
 
  private:
+  static const std::string& written(const fixtures::TempDir& dir, const GameSource& game) {
+    fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, playableOverlay());
+    return dir.path();
+  }
   fixtures::TempDir dir_;
-  std::string back_;
+  EnteredDir entered_;
 };
 
 // The player: every few ticks a click on the centre of the asked box (at a

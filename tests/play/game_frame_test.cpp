@@ -87,9 +87,6 @@ TEST(GameFrame, EveryPartOfTheFrameIsInItsPlace) {
                                      {175, 29, 6, "Close Game"}}));
 }
 
-// promptBoxSave pixel at screen (x, y).
-int savedPixel(int x, int y) { return gs.promptBlock()[4 + (y - 160) * 99 + (x - 214)]; }
-
 struct ButtonCase {
   int16_t soundOn, camOn;
   int soundLamp, camLamp;
@@ -102,18 +99,18 @@ TEST(GameFrame, TheSavedPromptBoxHoldsTheButtonsWithTheirLampsAndTheThreePins) {
     drawGameScreen();
     EXPECT_EQ(gs.promptBoxSave[1], 99 * 8);
     EXPECT_EQ(gs.promptBoxSave[2], 35);
-    EXPECT_EQ(savedPixel(220, 165), c.soundLamp);
-    EXPECT_EQ(savedPixel(277, 165), c.camLamp);
-    EXPECT_EQ(savedPixel(219, 161), 7);   // Sound outline
-    EXPECT_EQ(savedPixel(240, 169), 8);   // Sound face
-    EXPECT_EQ(savedPixel(306, 170), 8);   // CAM face to the right edge
-    EXPECT_EQ(savedPixel(219, 172), 7);   // Close Game outline
-    EXPECT_EQ(savedPixel(305, 180), 8);
+    EXPECT_EQ(savedPromptPixel(220, 165), c.soundLamp);
+    EXPECT_EQ(savedPromptPixel(277, 165), c.camLamp);
+    EXPECT_EQ(savedPromptPixel(219, 161), 7);   // Sound outline
+    EXPECT_EQ(savedPromptPixel(240, 169), 8);   // Sound face
+    EXPECT_EQ(savedPromptPixel(306, 170), 8);   // CAM face to the right edge
+    EXPECT_EQ(savedPromptPixel(219, 172), 7);   // Close Game outline
+    EXPECT_EQ(savedPromptPixel(305, 180), 8);
     for (int x : {221, 230, 239}) {
-      EXPECT_EQ(savedPixel(x, 188), 15) << "pin at " << x;  // the pin's stem
-      EXPECT_EQ(savedPixel(x + 5, 188), 1);
+      EXPECT_EQ(savedPromptPixel(x, 188), 15) << "pin at " << x;  // the pin's stem
+      EXPECT_EQ(savedPromptPixel(x + 5, 188), 1);
     }
-    EXPECT_EQ(savedPixel(248, 188), 1);  // no fourth pin
+    EXPECT_EQ(savedPromptPixel(248, 188), 1);  // no fourth pin
   }
 }
 

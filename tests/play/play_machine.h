@@ -143,6 +143,10 @@ inline void setUpBoxScreen(int16_t screen = 1) {
   seedRandom(7);
 }
 
+// The pixel at screen (x, y) as promptBoxSave holds the prompt box
+// (214,160)-(312,194): 99 pixels a row after the block's two words.
+inline int savedPromptPixel(int x, int y) { return gs.promptBlock()[4 + (y - 160) * 99 + (x - 214)]; }
+
 // Asks clue `k` (a box) as if nextClue had picked it: marker at the top.
 inline void askClue(int16_t k, int16_t clueNumber = 1) {
   gs.currentClue = k;
