@@ -136,6 +136,41 @@ TEST(EndGame, AGameLostOnScreenFourPaysThreeScreenBonusesAndNoPinBonus) {
   EXPECT_EQ(pixel(303, 148), kTrackColour);
 }
 
+TEST(EndGame, EachBonusFlashesNineRandomYellowsATickApartThenSettles) {
+  Rig rig;
+  // One counted screen and two pins: three flashes, no adjustment offered.
+  setUp({1, 10, -1, 2, 0, 500});
+  struct Change {
+    TracedPalette colour;
+    int tick;
+  };
+  std::vector<Change> changes;
+  rig.trace.onPalette = [&](const TracedPalette& p) {
+    if (p.index == 14) changes.push_back({p, backend().ticks()});
+  };
+  endGame();
+  rig.trace.onPalette = nullptr;
+  const TracedPalette prompt{14, 18, 28, 14}, settled{14, 60, 45, 30};
+  ASSERT_EQ(changes.size(), 1u + 3 * 10 + 1);
+  EXPECT_EQ(changes.front().colour, prompt);
+  EXPECT_EQ(changes.back().colour, prompt);
+  for (int flash = 0; flash < 3; ++flash) {
+    SCOPED_TRACE(flash);
+    for (int i = 0; i < 9; ++i) {
+      const Change& c = changes[1 + 10 * flash + i];
+      EXPECT_EQ(c.colour.blue, 0);
+      EXPECT_GE(c.colour.red, 23);
+      EXPECT_LE(c.colour.red, 62);
+      EXPECT_GE(c.colour.green, 23);
+      EXPECT_LE(c.colour.green, 62);
+      // Each colour stands for a tick before the next one.
+      EXPECT_GE(changes[2 + 10 * flash + i].tick, c.tick + 1);
+    }
+    EXPECT_EQ(changes[10 + 10 * flash].colour, settled);
+  }
+  EXPECT_EQ(gs.score, 500 + 100 + 600);
+}
+
 TEST(EndGame, ACompletedFullLengthGameWithTwoPinsGets1000And600AndNoAdjustment) {
   Rig rig;
   Flashes seen;
