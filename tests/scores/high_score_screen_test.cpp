@@ -6,18 +6,12 @@
 
 namespace {
 
-const std::string kForward = "click 440 164";
-const std::string kBack = "click 170 164";
+const std::string& kForward = kPanelForwardClick;
+const std::string& kBack = kPanelBackClick;
 const std::string kClear = "click 540 8";
 
 constexpr int kGameFileSize = 1200;
 constexpr int kOverlaySize = 400;
-
-std::vector<uint8_t> patterned(int size) {
-  std::vector<uint8_t> bytes(size);
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i % 251 + 1);
-  return bytes;
-}
 
 ScoreTable fullTable(const std::string& name) {
   ScoreTable t{};
@@ -29,8 +23,8 @@ ScoreTable fullTable(const std::string& name) {
 // lines, over a patterned screen; the files hold patterned bytes.
 struct HighScores : HomeRun {
   explicit HighScores(const std::string& script, int16_t soundOn = -1) {
-    dir.write("g.snp", patterned(kGameFileSize));
-    dir.write("snaphit.ovl", patterned(kOverlaySize));
+    dir.write("g.snp", patternedBytes(kGameFileSize));
+    dir.write("snaphit.ovl", patternedBytes(kOverlaySize));
     start(script);
     setCatalogue(1, "g.snp");
     gs.soundOn = soundOn;
@@ -108,8 +102,8 @@ TEST(HighScoreScreen, ClearWantsASecondClickOnTheTableOnShow) {
       const ScoreTable expected = table == c.cleared ? ScoreTable{} : fullTable(name);
       EXPECT_EQ(std::memcmp(records.data(), expected.data(), 250), 0) << name;
     }
-    auto game = patterned(kGameFileSize);
-    auto overlay = patterned(kOverlaySize);
+    auto game = patternedBytes(kGameFileSize);
+    auto overlay = patternedBytes(kOverlaySize);
     if (c.file) {
       auto& bytes = std::string(c.file) == "g.snp" ? game : overlay;
       std::fill(bytes.begin() + c.offset, bytes.begin() + c.offset + 250, 0);
@@ -160,6 +154,34 @@ TEST(HighScoreScreen, PagingShowsTheTablesAndTheirButtons) {
     EXPECT_EQ(run.lastHeading(), c.heading);
     EXPECT_EQ(run.backLabelShown(), c.back);
     EXPECT_EQ(run.forwardLabelShown(), c.forward);
+  }
+}
+
+TEST(HighScoreScreen, TurningAPageLeavesNothingOfThePageBefore) {
+  struct Case {
+    const char* story;
+    std::vector<std::string> clicks;
+    int page;
+  };
+  const Case cases[] = {
+      {"forward to the game's table", {kForward}, 6},
+      {"forward to the all-time table", {kForward, kForward}, 7},
+      {"back from the all-time table", {kForward, kForward, kBack}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    HomeRun run;
+    run.start(steps(c.clicks));
+    // Solid lines on the other pages; the page turned to is short and sparse.
+    for (int e = 65; e <= 112; ++e) gs.textLines[e] = std::string(35, '\xdb');
+    std::vector<TextAt> page;
+    for (int t = 1; t <= 16; ++t) {
+      const int e = 16 * (c.page - 1) + t;
+      gs.textLines[e] = t % 2 ? "." : "";
+      page.push_back({8 * t + 15, 4, gs.textLines[e], 5});
+    }
+    EXPECT_FALSE(run.call([] { showHighScores(); }));
+    EXPECT_TRUE(showsOnly(run, 14, 22, 303, 152, 1, page));
   }
 }
 

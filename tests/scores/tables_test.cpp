@@ -15,12 +15,6 @@ constexpr int kGameFileSize = 1200;
 constexpr int kOverlaySize = 400;
 constexpr int kTableBytes = 250;
 
-std::vector<uint8_t> patterned(int size) {
-  std::vector<uint8_t> bytes(size);
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i % 251 + 1);
-  return bytes;
-}
-
 // Ten entries with these scores (0 = empty), best first.
 ScoreTable tableOf(std::vector<int> scores, const std::string& name = "Old") {
   ScoreTable t{};
@@ -59,8 +53,8 @@ std::vector<uint8_t> slice(const std::vector<uint8_t>& v, int from, int n) {
 // in g.snp; the script types the name once the name page is up.
 struct Scores : HomeRun {
   explicit Scores(const std::string& nameKeys = "type Zed\nkey enter", bool withOverlay = true) {
-    dir.write("g.snp", patterned(kGameFileSize));
-    if (withOverlay) dir.write("snaphit.ovl", patterned(kOverlaySize));
+    dir.write("g.snp", patternedBytes(kGameFileSize));
+    if (withOverlay) dir.write("snaphit.ovl", patternedBytes(kOverlaySize));
     start("wait 15\n" + nameKeys + "\nwait 2\n");
     setCatalogue(1, "g.snp");
     gs.soundOn = -1;
@@ -102,8 +96,8 @@ TEST(RecordScore, AScoreThatEntersNoTableChangesNothing) {
     EXPECT_EQ(bytesOf(gs.gameScores), bytesOf(c.tables));
     EXPECT_TRUE(gs.textLines == lines);
     EXPECT_TRUE(run.trace.writes.empty());
-    EXPECT_EQ(run.dir.read("g.snp"), patterned(kGameFileSize));
-    EXPECT_EQ(run.dir.read("snaphit.ovl"), patterned(kOverlaySize));
+    EXPECT_EQ(run.dir.read("g.snp"), patternedBytes(kGameFileSize));
+    EXPECT_EQ(run.dir.read("snaphit.ovl"), patternedBytes(kOverlaySize));
   }
 }
 
@@ -189,12 +183,12 @@ TEST(RecordScore, TheNameIsAskedOnTheFirstTableTheScoreEntersAndCopiedToTheOther
 
     // Only the tables that changed and have a file are written, at their
     // offsets and nowhere else; today's table has no file.
-    auto game = patterned(kGameFileSize);
+    auto game = patternedBytes(kGameFileSize);
     if (c.inGame) {
       const auto t = bytesOf(gs.gameScores);
       std::copy(t.begin(), t.end(), game.begin() + 67);
     }
-    auto overlay = patterned(kOverlaySize);
+    auto overlay = patternedBytes(kOverlaySize);
     if (c.inAllTime) {
       const auto t = bytesOf(gs.allTimeScores);
       std::copy(t.begin(), t.end(), overlay.begin() + 32);
@@ -213,7 +207,7 @@ TEST(RecordScore, AOneLevelGameKeepsItsTableAtItsLevelsOffset) {
     gs.catalogue[1].fourLevels = 0;
     gs.catalogue[1].level = level;
     EXPECT_TRUE(run.record());
-    auto game = patterned(kGameFileSize);
+    auto game = patternedBytes(kGameFileSize);
     const auto t = bytesOf(gs.gameScores);
     std::copy(t.begin(), t.end(), game.begin() + 136 + 250 * level);
     EXPECT_EQ(run.dir.read("g.snp"), game);
@@ -295,11 +289,14 @@ TEST(ClearScoreTable, EmptiesTheTableAndOnlyItsOwnFile) {
     EXPECT_EQ(bytesOf(gs.*c.table), std::vector<uint8_t>(kTableBytes, 0));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(gs.textLines[c.firstLine + i], "");
     // The other tables stay.
-    for (auto other : {&GameState::todayScores, &GameState::gameScores, &GameState::allTimeScores})
-      if (other != c.table) EXPECT_EQ(bytesOf(gs.*other), bytesOf(fullTable(1000)));
+    for (auto other : {&GameState::todayScores, &GameState::gameScores, &GameState::allTimeScores}) {
+      if (other != c.table) {
+        EXPECT_EQ(bytesOf(gs.*other), bytesOf(fullTable(1000)));
+      }
+    }
 
-    auto game = patterned(kGameFileSize);
-    auto overlay = patterned(kOverlaySize);
+    auto game = patternedBytes(kGameFileSize);
+    auto overlay = patternedBytes(kOverlaySize);
     if (c.file) {
       auto& expected = std::string(c.file) == "g.snp" ? game : overlay;
       std::fill(expected.begin() + c.offset, expected.begin() + c.offset + kTableBytes, 0);

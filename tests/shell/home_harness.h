@@ -35,13 +35,19 @@ struct HomeTrace final : TraceSink {
   std::vector<Tone> tones;
   std::vector<Text> texts;
   std::vector<std::array<int, 4>> palettes;
+  // How many texts had been drawn when each palette entry was set, so that
+  // a test can tell whether a colour changed before or after a drawing.
+  std::vector<size_t> textsBeforePalette;
   std::vector<Write> writes;
 
   void tone(int hz, int ticks) override { tones.push_back({backend().preciseTicks(), hz, ticks}); }
   void text(int row, int col, int colour, const std::string& s) override {
     texts.push_back({backend().preciseTicks(), row, col, colour, s});
   }
-  void palette(int index, int r, int g, int b) override { palettes.push_back({index, r, g, b}); }
+  void palette(int index, int r, int g, int b) override {
+    palettes.push_back({index, r, g, b});
+    textsBeforePalette.push_back(texts.size());
+  }
   void paletteTable() override {}
   void shape(int, int) override {}
   void limits(int, int, int, int) override {}
@@ -122,6 +128,19 @@ struct HomeRun {
 
 // --- small helpers for the home screen's state and screen -----------------
 
+// Clicks on the three buttons along the bottom of the paged panels (the
+// information pages and the high scores share them).
+inline const std::string kPanelBackClick = "click 170 164";
+inline const std::string kPanelMainScreenClick = "click 300 164";
+inline const std::string kPanelForwardClick = "click 440 164";
+
+// File contents of distinct non-zero bytes, so that a write anywhere shows.
+inline std::vector<uint8_t> patternedBytes(int size) {
+  std::vector<uint8_t> bytes(size);
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i % 251 + 1);
+  return bytes;
+}
+
 inline std::string padded(const std::string& s, size_t n) {
   std::string out = s.substr(0, n);
   out.resize(n, ' ');
@@ -157,6 +176,28 @@ inline int countColour(int x1, int y1, int x2, int y2, int colour) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) n += pixelAt(x, y) == colour;
   return n;
+}
+
+// Whether the rectangle of the screen as `run` left it shows exactly
+// `texts` on a plain fill of `background`. It is compared with a fresh
+// drawing of just that on a new machine (so `run` starts afresh and the
+// state is reset), so any pixel left over from an earlier drawing shows.
+struct TextAt {
+  int row, column;
+  std::string text;
+  int colour;
+};
+inline bool showsOnly(HomeRun& run, int x1, int y1, int x2, int y2, int background,
+                      const std::vector<TextAt>& texts) {
+  const auto shown = machine::screenPixels();
+  run.start("");
+  fillBox(x1, y1, x2, y2, background);
+  for (const TextAt& t : texts) drawText(t.row, t.column, t.text, t.colour);
+  const auto& fresh = machine::screenPixels();
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (shown[y * 320 + x] != fresh[y * 320 + x]) return false;
+  return true;
 }
 
 inline std::array<int, 3> paletteEntry(int index) {

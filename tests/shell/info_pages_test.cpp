@@ -6,9 +6,9 @@
 
 namespace {
 
-const std::string kForward = "click 440 164";
-const std::string kBack = "click 170 164";
-const std::string kMainScreen = "click 300 164";
+const std::string& kForward = kPanelForwardClick;
+const std::string& kBack = kPanelBackClick;
+const std::string& kMainScreen = kPanelMainScreenClick;
 
 std::string lineText(int element) { return "Text line " + std::to_string(element); }
 
@@ -82,6 +82,38 @@ TEST(InformationPages, PagingShowsEachPageAndItsButtons) {
     ASSERT_GE(shown.size(), 16u);
     for (int k = 1; k <= 16; ++k)
       EXPECT_EQ(shown[shown.size() - 16 + (k - 1)], lineText(16 * (page - 1) + k));
+  }
+}
+
+TEST(InformationPages, TurningAPageLeavesNothingOfThePageBefore) {
+  struct Case {
+    const char* story;
+    std::vector<std::string> clicks;
+    int page;
+  };
+  const Case cases[] = {
+      {"forward from page 1", {kForward}, 2},
+      {"back from page 3", {kForward, kForward, kBack}, 2},
+      {"forward to the last page", std::vector<std::string>(6, kForward), 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    HomeRun run;
+    run.start(clicks(c.clicks));
+    // Solid lines the full width of the text column on every page but the
+    // one turned to, which is short and sparse.
+    for (int e = 1; e <= 112; ++e) gs.textLines[e] = std::string(35, '\xdb');
+    std::vector<TextAt> page;
+    for (int k = 1; k <= 16; ++k) {
+      const int e = 16 * (c.page - 1) + k;
+      gs.textLines[e] = k % 2 ? "." : "";
+      page.push_back({8 * k + 15, 4, gs.textLines[e], 5});
+    }
+    EXPECT_FALSE(run.call([] { showInformationPages(); }));
+    page.push_back({8, 36, " " + std::to_string(c.page), 5});
+    page.push_back({9, 16, "Snap-Hit!", 3});
+    // The panel above its buttons holds the title, the number and the lines.
+    EXPECT_TRUE(showsOnly(run, 14, 7, 303, 152, 1, page));
   }
 }
 

@@ -86,9 +86,27 @@ TEST(SelectionScreenDrawing, TheBackdropLightsColoursAndPointerAreSet) {
   EXPECT_EQ(p.xMax, 610);
   EXPECT_EQ(p.yMin, 4);
   EXPECT_EQ(p.yMax, 182);
-  // The colours the screen draws in stay black until everything is drawn.
-  ASSERT_GE(run.trace.palettes.size(), 9u);
-  EXPECT_EQ(run.trace.palettes[0], (std::array<int, 4>{1, 0, 0, 0}));
+}
+
+TEST(SelectionScreenDrawing, ItsOwnColoursStayBlackUntilTheListIsDrawn) {
+  Drawn run(3, 1, 1);
+  const auto& set = run.trace.palettes;
+  const auto& textsBefore = run.trace.textsBeforePalette;
+  const std::vector<std::array<int, 4>> hidden{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0},
+                                               {4, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 0, 0},
+                                               {7, 0, 0, 0}, {8, 0, 0, 0}, {15, 0, 0, 0}};
+  const std::vector<std::array<int, 4>> shown{
+      {1, 47, 47, 29}, {2, 1, 45, 1}, {3, 5, 30, 7}, {4, 45, 45, 45},  {5, 16, 16, 16},
+      {6, 3, 6, 3},    {7, 3, 6, 3},  {8, 3, 6, 3},  {15, 60, 45, 30}, {31, 60, 45, 30}};
+  ASSERT_EQ(set.size(), hidden.size() + shown.size());
+  for (size_t i = 0; i < hidden.size(); ++i) {
+    EXPECT_EQ(set[i], hidden[i]) << i;
+    EXPECT_EQ(textsBefore[i], 0u) << "blacked out before anything is drawn";
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(set[hidden.size() + i], shown[i]) << i;
+    EXPECT_EQ(textsBefore[hidden.size() + i], 3u) << "set once the three rows are drawn";
+  }
 }
 
 TEST(SelectionScreenDrawing, TheLampsGetGreenOnlyWhenTheBackdropLeavesThemUnset) {
