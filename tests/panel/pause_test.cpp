@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPictureColour = 20;
+using sim_rig::kPictureColour;
 constexpr int kTrackColour = 9;
 constexpr int kMarkerPos = 40;
 
@@ -25,9 +25,7 @@ constexpr int kMarkerPos = 40;
 class Rig : public sim_rig::SimRig {
  public:
   explicit Rig(const std::string& script) : SimRig(script) {
-    fillBox(7, 5, 206, 154, kPictureColour);
-    fillBox(50, 50, 60, 60, kPictureColour + 1);
-    saveBlock(7, 5, 206, 154, gs.imageBlock());
+    sim_rig::putTestPicture();
     fillBox(303, 18, 312, 152, kTrackColour);
     gs.markerPos = kMarkerPos;
     mouseLimitX(12, 410);
@@ -38,9 +36,8 @@ class Rig : public sim_rig::SimRig {
 };
 
 using sim_rig::hasText;
+using sim_rig::pictureShown;
 using sim_rig::pixel;
-
-bool pictureShown() { return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1; }
 
 // Resuming puts everything back for play.
 void expectResumed() {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPictureColour = 20;
+using sim_rig::kPictureColour;
 constexpr int kPromptColour = 14;
 
 // A machine with a mouse, a picture in the picture area (also kept in
@@ -24,16 +24,13 @@ constexpr int kPromptColour = 14;
 class Rig : public sim_rig::SimRig {
  public:
   explicit Rig(const std::string& script) : SimRig(script) {
-    fillBox(7, 5, 206, 154, kPictureColour);
-    fillBox(50, 50, 60, 60, kPictureColour + 1);
-    saveBlock(7, 5, 206, 154, gs.imageBlock());
+    sim_rig::putTestPicture();
   }
 };
 
 using sim_rig::hasText;
+using sim_rig::pictureShown;
 using sim_rig::pixel;
-
-bool pictureShown() { return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1; }
 
 bool pictureBlank() { return pixel(7, 5) == 1 && pixel(55, 55) == 1 && pixel(206, 154) == 1; }
 

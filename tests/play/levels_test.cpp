@@ -24,12 +24,13 @@
 
 namespace {
 
-constexpr int kPictureColour = 20;
+using sim_rig::kPictureColour;
 constexpr int kButtonsColour = 3;
 constexpr int kTrackColour = 9;
 
 using sim_rig::everyFewTicks;
 using sim_rig::hasText;
+using sim_rig::pictureShown;
 using sim_rig::pixel;
 
 // A game screen between levels: a picture kept in imageBuffer (not on the
@@ -37,9 +38,7 @@ using sim_rig::pixel;
 class Rig : public sim_rig::SimRig {
  public:
   explicit Rig(const std::string& script = everyFewTicks("click")) : SimRig(script, 20000) {
-    fillBox(7, 5, 206, 154, kPictureColour);
-    fillBox(50, 50, 60, 60, kPictureColour + 1);
-    saveBlock(7, 5, 206, 154, gs.imageBlock());
+    sim_rig::putTestPicture();
     fillBox(214, 160, 312, 194, kButtonsColour);
     saveBlock(214, 160, 312, 194, gs.promptBlock());
     fillBox(0, 0, 319, 199, 0);
@@ -55,7 +54,6 @@ class Rig : public sim_rig::SimRig {
   }
 };
 
-bool pictureShown() { return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1; }
 
 // Texts drawn in the text box under the picture in `colour`.
 std::vector<TracedText> textsIn(const RecordingTrace& trace, int colour) {

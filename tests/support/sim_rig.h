@@ -63,6 +63,21 @@ inline bool hasText(const RecordingTrace& trace, const TracedText& text) {
   return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
 }
 
+// A picture that can be told apart on screen: colour 20 with a square of 21
+// inside. putTestPicture draws it in the picture area and keeps it in
+// imageBuffer, as a loaded screen is kept.
+inline constexpr int kPictureColour = 20;
+
+inline void putTestPicture() {
+  fillBox(7, 5, 206, 154, kPictureColour);
+  fillBox(50, 50, 60, 60, kPictureColour + 1);
+  saveBlock(7, 5, 206, 154, gs.imageBlock());
+}
+
+inline bool pictureShown() {
+  return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1;
+}
+
 // `answer` (a script line) over and over, 15 ticks apart: it answers every
 // prompt in turn; answers made while no prompt is up are discarded by the
 // next prompt.
