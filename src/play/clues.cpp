@@ -5,8 +5,8 @@
 // - Picks are positions in activeClues; with five or more clues a level asks
 //   five different ones, with two to four never the same one twice in a row,
 //   and a level with fewer than two ends the game.
-// - Random picks are worked out in double: a float product can round up to
-//   the count itself, one past the last position.
+// - Random draws are worked out in double: in float, random x 5 + 9 can
+//   round up to 14, one past the last marker colour.
 // - Clicks made before the clue was shown are never judged: they are
 //   discarded last of all, also when the game has just ended.
 #include <cmath>
