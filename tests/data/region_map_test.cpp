@@ -2,6 +2,7 @@
 // block's last byte, and blocks that describe too little or too much.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "data/data_io.h"
@@ -57,6 +58,8 @@ TEST(RegionMapDecoding, CodesForMoreThanTheWholeMapStopAtItsLastCell) {
 }
 
 TEST(RegionMapEncoding, DecodesBackToTheSameMapWhateverItEndsWith) {
+  // Maps are built one at a time from a cell rule: a table holding whole
+  // 30000-cell maps makes the compiler crawl.
   std::mt19937 random(7);
   auto map = [](auto fill) {
     Cells c{};
@@ -65,20 +68,23 @@ TEST(RegionMapEncoding, DecodesBackToTheSameMapWhateverItEndsWith) {
   };
   struct Case {
     const char* what;
-    Cells cells;
+    std::function<Cells()> cells;
   };
   const std::vector<Case> cases = {
-      {"all background", map([](size_t) { return 0; })},
-      {"the tiny game's boxes", fixtures::tinyScreen(1).regionMap},
-      {"ends in a lone small value", map([](size_t i) { return i == 29999 ? 5 : 0; })},
-      {"ends in a lone large value", map([](size_t i) { return i == 29999 ? 200 : 1; })},
-      {"ends in a pair of small values", map([](size_t i) { return i >= 29998 ? 3 : 0; })},
-      {"noise over every value", map([&](size_t) { return static_cast<uint8_t>(random()); })},
-      {"alternating literals", map([](size_t i) { return static_cast<uint8_t>(i % 2 ? 65 : 1); })},
+      {"all background", [&] { return map([](size_t) { return 0; }); }},
+      {"the tiny game's boxes", [] { return fixtures::tinyScreen(1).regionMap; }},
+      {"ends in a lone small value", [&] { return map([](size_t i) { return i == 29999 ? 5 : 0; }); }},
+      {"ends in a lone large value", [&] { return map([](size_t i) { return i == 29999 ? 200 : 1; }); }},
+      {"ends in a pair of small values", [&] { return map([](size_t i) { return i >= 29998 ? 3 : 0; }); }},
+      {"noise over every value",
+       [&] { return map([&](size_t) { return static_cast<uint8_t>(random()); }); }},
+      {"alternating literals",
+       [&] { return map([](size_t i) { return static_cast<uint8_t>(i % 2 ? 65 : 1); }); }},
   };
   for (const Case& c : cases) {
-    const auto block = encodeRegionMap(c.cells);
-    EXPECT_EQ(decoded(block), c.cells) << c.what;
+    const Cells cells = c.cells();
+    const auto block = encodeRegionMap(cells);
+    EXPECT_TRUE(decoded(block) == cells) << c.what;
   }
 }
 
