@@ -231,4 +231,56 @@ TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
   EXPECT_EQ(gs.skillRating, 100);
 }
 
+// Whatever the last game left behind, a new one starts from fresh play
+// fields (looked at when its first level's prompt comes up).
+TEST(WholeGamePlay, ANewGameStartsFromFreshPlayFieldsWhateverTheLastOneLeft) {
+  GameDir dir(fixtures::tinyGame(1, false));
+  PlayMachine m;
+  startGame(m, 0);
+  gs.pinsLeft = 7;
+  gs.gameOver = -1;
+  gs.clueMisses = 2;
+  gs.score = gs.speedTotal = gs.shownScore = 4321;
+  gs.speedRating = gs.shownSpeed = gs.skillRating = gs.shownSkill = 77;
+  gs.lostClueCount = gs.missCount = gs.hitCount = 9;
+  gs.clueNumber = 4;
+  gs.speedLevel = 1;
+  gs.stepTickCount = 3;
+  gs.lastMarkerPos = 140;
+  gs.cluesPerLevel = 2;
+  gs.lastDialTick = 0;
+  GameState seen;
+  bool looked = false;
+  double lookedAt = 0;
+  m.trace.onPalette = [&](const TracedPalette& p) {
+    if (looked || p.index != 14) return;
+    looked = true;
+    seen = gs;
+    lookedAt = m.now;
+    m.at(m.now + 5, [] { PlayMachine::key("\x1b"); });
+    m.at(m.now + 10, [] { PlayMachine::key("\x1b"); });
+  };
+  playGame();
+  ASSERT_TRUE(looked);
+  EXPECT_EQ(seen.pinsLeft, 3);
+  EXPECT_EQ(seen.gameOver, 0);
+  EXPECT_EQ(seen.clueMisses, 0);
+  EXPECT_EQ(seen.score, 0);
+  EXPECT_EQ(seen.speedTotal, 0);
+  EXPECT_EQ(seen.shownScore, 0);
+  EXPECT_EQ(seen.speedRating, 0);
+  EXPECT_EQ(seen.shownSpeed, 0);
+  EXPECT_EQ(seen.skillRating, 0);
+  EXPECT_EQ(seen.shownSkill, 0);
+  EXPECT_EQ(seen.lostClueCount, 0);
+  EXPECT_EQ(seen.missCount, 0);
+  EXPECT_EQ(seen.hitCount, 0);
+  EXPECT_EQ(seen.speedLevel, 2);
+  EXPECT_EQ(seen.stepTickCount, 1);
+  EXPECT_EQ(seen.lastMarkerPos, 0);
+  EXPECT_EQ(seen.cluesPerLevel, 5);
+  EXPECT_GT(seen.lastDialTick, 0);
+  EXPECT_LE(seen.lastDialTick, lookedAt);
+}
+
 }  // namespace
