@@ -62,6 +62,7 @@ bool easeTowards(int16_t& shown, int16_t target) {
 }  // namespace
 
 void moveDials() {
+  if (gs.gameOver == -1) return;
   if (easeTowards(gs.shownSpeed, gs.speedRating)) updatePanel(1);
   if (easeTowards(gs.shownSkill, gs.skillRating)) updatePanel(2);
   gs.lastDialTick = tickCount();

@@ -43,6 +43,18 @@ TEST(Dials, EachDialPassClosesHalfTheGapAndSettlesOnTheTarget) {
   }
 }
 
+TEST(Dials, OnceTheGameIsOverTheDialsStayWhereTheyAre) {
+  PlayMachine m;
+  gs.gameOver = -1;
+  gs.shownSpeed = 10;
+  gs.speedRating = 60;
+  gs.lastDialTick = 5;
+  moveDials();
+  EXPECT_EQ(gs.shownSpeed, 10);
+  EXPECT_EQ(gs.lastDialTick, 5);
+  EXPECT_EQ(m.pixel(251, 44), 0);  // no needle redrawn
+}
+
 TEST(Dials, ADialOneAboveItsTargetComesDownAndStays) {
   PlayMachine m;
   gs.shownSkill = 34;
