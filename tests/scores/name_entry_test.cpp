@@ -69,10 +69,17 @@ TEST(NameEntry, AClickInTheNameBoxEndsTheEntryAndAClickElsewhereIsIgnored) {
   NameEntry run("type Bo\nwait 1\nclick 300 100\nwait 1\ntype b\nwait 1\nclick 300 165");
   EXPECT_TRUE(run.returned);
   EXPECT_EQ(run.name, "Bob");
-  for (const char* outside : {"click 300 158", "click 144 165", "click 470 165"}) {
+  for (const char* outside : {"click 300 158", "click 144 165", "click 470 165", "click 145 165",
+                              "click 469 165", "click 300 171"}) {
     SCOPED_TRACE(outside);
     NameEntry stays(std::string("type Bo\nwait 1\n") + outside);
     EXPECT_FALSE(stays.returned);
+  }
+  for (const char* corner : {"click 146 159", "click 468 170"}) {
+    SCOPED_TRACE(corner);
+    NameEntry ends(std::string("type Bo\nwait 1\n") + corner);
+    EXPECT_TRUE(ends.returned);
+    EXPECT_EQ(ends.name, "Bo");
   }
 }
 

@@ -66,6 +66,15 @@ TEST(InformationPages, PagingShowsEachPageAndItsButtons) {
       {"back to page 1 removes the back label", {kForward, kBack}, " 1", false, true},
       {"clicks between the buttons or above them do nothing",
        {"click 200 164", "click 410 164", "click 440 150", "click 440 171"}, " 1", false, true},
+      {"forward at its top left corner", {"click 420 158"}, " 2", true, true},
+      {"forward at its bottom right corner", {"click 468 170"}, " 2", true, true},
+      {"just beside forward, and just beside Main Screen",
+       {"click 419 164", "click 469 164", "click 211 164", "click 403 164"}, " 1", false, true},
+      {"back at its top left corner", {kForward, "click 146 158"}, " 1", false, true},
+      {"back at its bottom right corner", {kForward, "click 194 170"}, " 1", false, true},
+      {"just beside back, above it and below it",
+       {kForward, "click 145 164", "click 195 164", "click 170 157", "click 170 171"}, " 2", true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -126,6 +135,8 @@ TEST(InformationPages, ClosingPutsTheScreenBackExactly) {
       {"Escape on page 1", clicks({}, "key esc\nwait 2\n")},
       {"Escape on page 4", clicks({kForward, kForward, kForward}, "key esc\nwait 2\n")},
       {"Main Screen on page 7", clicks(std::vector<std::string>(6, kForward), kMainScreen + "\n")},
+      {"Main Screen at its top left corner", clicks({}, "click 212 158\n")},
+      {"Main Screen at its bottom right corner", clicks({}, "click 402 170\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -31,11 +31,14 @@ TEST(QuitConfirmation, KeysAndButtonsAnswerIt) {
       {"Y quits like y", "key Y", true},
       {"Escape quits", "key esc", true},
       {"the yes button quits", "click 100 106", true},
-      {"the yes button's edges", "click 274 100", true},
+      {"the yes button's top right corner", "click 274 100", true},
+      {"the yes button's bottom left corner", "click 90 112", true},
       {"n declines", "key n", false},
       {"Enter declines", "key enter", false},
       {"a key without a character declines", "key up", false},
       {"the no button declines", "click 400 112", false},
+      {"the no button's top left corner", "click 342 100", false},
+      {"the no button's right edge", "click 526 106", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -53,7 +56,8 @@ TEST(QuitConfirmation, KeysAndButtonsAnswerIt) {
 
 TEST(QuitConfirmation, ClicksOffTheButtonsDoNothing) {
   for (const char* click : {"click 300 106", "click 88 106", "click 530 106", "click 100 99",
-                            "click 100 113", "click 400 50"}) {
+                            "click 100 113", "click 400 50", "click 89 106", "click 275 106",
+                            "click 341 106", "click 527 106"}) {
     SCOPED_TRACE(click);
     Quit run(click);
     EXPECT_FALSE(run.returned);

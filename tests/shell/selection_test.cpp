@@ -167,6 +167,88 @@ TEST(HomeScreen, MovingTheHighlightLoadsThatGamesInformationAndScores) {
   }
 }
 
+TEST(HomeScreen, EachClickAreaReachesExactlyToItsEdges) {
+  // 20 games, the list from entry 3, the highlight on entry 5, sound on,
+  // CAM off.
+  struct Case {
+    const char* story;
+    int x, y;
+    int16_t selected, top, soundOn, camOn;
+  };
+  const Case cases[] = {
+      {"up arrow, top left", 465, 74, 4, 3, -1, 0},
+      {"up arrow, bottom right", 481, 81, 4, 3, -1, 0},
+      {"left of the up arrow, past the list", 464, 77, 5, 3, -1, 0},
+      {"right of the up arrow", 482, 77, 5, 3, -1, 0},
+      {"track, top", 465, 82, 1, 1, -1, 0},
+      {"track, bottom", 481, 126, 20, 20, -1, 0},
+      {"right of the track", 482, 100, 5, 3, -1, 0},
+      {"down arrow, top left", 465, 127, 6, 3, -1, 0},
+      {"down arrow, bottom right", 481, 134, 6, 3, -1, 0},
+      {"below the down arrow", 470, 135, 5, 3, -1, 0},
+      {"list, top left: the first row", 155, 74, 3, 3, -1, 0},
+      {"list, bottom right: the seventh row", 463, 134, 9, 3, -1, 0},
+      {"left of the list", 154, 100, 5, 3, -1, 0},
+      {"above the list", 300, 73, 5, 3, -1, 0},
+      {"below the list", 300, 135, 5, 3, -1, 0},
+      {"Sound switch, top left", 184, 148, 5, 3, 0, 0},
+      {"Sound switch, bottom right", 264, 157, 5, 3, 0, 0},
+      {"left of the Sound switch", 183, 150, 5, 3, -1, 0},
+      {"right of the Sound switch", 265, 150, 5, 3, -1, 0},
+      {"above the Sound switch", 200, 147, 5, 3, -1, 0},
+      {"below the Sound switch", 200, 158, 5, 3, -1, 0},
+      {"CAM switch, top left", 370, 148, 5, 3, -1, -1},
+      {"CAM switch, bottom right", 447, 157, 5, 3, -1, -1},
+      {"left of the CAM switch", 369, 150, 5, 3, -1, 0},
+      {"right of the CAM switch", 448, 150, 5, 3, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    HomeScreen run(20, script({"click " + std::to_string(c.x) + " " + std::to_string(c.y)}), 5,
+                   3);
+    EXPECT_EQ(gs.selectedGame, c.selected);
+    EXPECT_EQ(gs.listTop, c.top);
+    EXPECT_EQ(gs.soundOn, c.soundOn);
+    EXPECT_EQ(gs.camOn, c.camOn);
+  }
+}
+
+TEST(HomeScreen, EachButtonOpensItsScreenOnlyInsideItsArea) {
+  // What each screen draws first that no other one draws.
+  const char* kGame = "Screen 1 level 1";
+  const char* kHighScores = "Clear";
+  const char* kInformation = " 1";
+  const char* kQuit = " Do you really";
+  struct Case {
+    const char* story;
+    int x, y;
+    const char* opened;  // nullptr: nothing opens
+  };
+  const Case cases[] = {
+      {"Play, top left", 141, 163, kGame},
+      {"Play, bottom right", 205, 176, kGame},
+      {"left of Play", 140, 170, nullptr},
+      {"between Play and High Scores", 206, 170, nullptr},
+      {"above Play", 170, 162, nullptr},
+      {"below Play", 170, 177, nullptr},
+      {"High Scores, top left", 227, 163, kHighScores},
+      {"High Scores, bottom right", 313, 176, kHighScores},
+      {"between High Scores and Main Screen", 314, 170, nullptr},
+      {"Main Screen, top left", 323, 163, kInformation},
+      {"Main Screen, bottom right", 409, 176, kInformation},
+      {"between Main Screen and Quit", 410, 170, nullptr},
+      {"Quit, top left", 427, 163, kQuit},
+      {"Quit, bottom right", 491, 176, kQuit},
+      {"right of Quit", 492, 170, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    HomeScreen run(3, script({"click " + std::to_string(c.x) + " " + std::to_string(c.y)}));
+    for (const char* screen : {kGame, kHighScores, kInformation, kQuit})
+      EXPECT_EQ(run.trace.drew(screen), c.opened == screen) << screen;
+  }
+}
+
 TEST(HomeScreen, TheSwitchesToggleWithTheirTonesAndLights) {
   struct Case {
     const char* story;
