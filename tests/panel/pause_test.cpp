@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/recording_trace.h"
 #include "support/sim_rig.h"
 
@@ -50,6 +51,7 @@ void expectResumed() {
   EXPECT_EQ(p.xMax, 410);
   EXPECT_EQ(p.yMin, 5);
   EXPECT_EQ(p.yMax, 154);
+  EXPECT_TRUE(sim_rig::pointerShapeIs(setLensPointer));
 }
 
 constexpr const char* kResume = "wait 3\nmove 434 161\n";

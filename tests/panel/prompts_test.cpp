@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/recording_trace.h"
 #include "support/sim_rig.h"
 
@@ -57,8 +58,12 @@ TEST(ClickToGoOn, ThePointerIsBroughtToThePromptCornerUnlessItIsThere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     Rig rig("wait 3\nclick\n");
+    setLensPointer();
     mouseSetPosition(static_cast<int16_t>(c.startX), static_cast<int16_t>(c.startY));
     waitForClick();
+    // A pointer brought to the prompt becomes the hand; one already there
+    // keeps its shape.
+    EXPECT_EQ(sim_rig::pointerShapeIs(setLensPointer), !c.confined);
     const machine::PointerView p = machine::pointer();
     EXPECT_EQ(p.x, c.expectX);
     EXPECT_EQ(p.y, c.expectY);

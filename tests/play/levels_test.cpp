@@ -18,6 +18,7 @@
 #include "platform/sim/sim_machine.h"
 #include "play/play.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
 #include "support/sim_rig.h"
@@ -110,6 +111,7 @@ TEST(StartLevel, AfterThePromptTheButtonsComeBackAndThePointerGoesToThePicture) 
   EXPECT_EQ(p.yMin, 5);
   EXPECT_EQ(p.yMax, 154);
   EXPECT_TRUE(p.shown);
+  EXPECT_TRUE(sim_rig::pointerShapeIs(setLensPointer));
   EXPECT_EQ(rig.trace.palettes.front(), (TracedPalette{31, 60, 45, 30}));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/recording_trace.h"
 
 namespace sim_rig {
@@ -76,6 +77,16 @@ inline void putTestPicture() {
 
 inline bool pictureShown() {
   return pixel(7, 5) == kPictureColour && pixel(55, 55) == kPictureColour + 1;
+}
+
+// Whether the pointer wears the shape that `select` (setHandPointer or
+// setLensPointer) gives it. Leaves that shape on.
+inline bool pointerShapeIs(void (*select)()) {
+  const machine::PointerView before = machine::pointer();
+  select();
+  const machine::PointerView after = machine::pointer();
+  return before.screenMask == after.screenMask && before.pointerMask == after.pointerMask &&
+         before.hotX == after.hotX && before.hotY == after.hotY;
 }
 
 // `answer` (a script line) over and over, 15 ticks apart: it answers every
