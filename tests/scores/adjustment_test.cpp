@@ -193,6 +193,12 @@ TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
   ASSERT_EQ(erased.size(), 8u);
   EXPECT_EQ(erased[0].text, "You have completed a");
   EXPECT_EQ(erased[7], (TracedText{186, 4, 1, "scoring 8450 points."}));
+  // Each prompt is lit in the prompt colour, and its box is cleared after.
+  EXPECT_EQ(std::count(rig.trace.palettes.begin(), rig.trace.palettes.end(),
+                       TracedPalette{14, 18, 28, 14}),
+            2);
+  EXPECT_EQ(sim_rig::pixel(214, 160), 1);
+  EXPECT_EQ(sim_rig::pixel(312, 194), 1);
   // The counter rolls fast and silently.
   EXPECT_TRUE(std::none_of(rig.trace.tones.begin(), rig.trace.tones.end(),
                            [](const TracedTone& t) { return t.hz == 1200; }));
