@@ -79,6 +79,17 @@ TEST(TimeTrack, AfterAFirstHitTheSpeedRatingClimbsTowardsItsShareAndFallsWithThe
   EXPECT_EQ(gs.speedRating, (39 + 1000 / (gs.markerPos - 1 - 17)) / 2);
 }
 
+TEST(TimeTrack, TheSpeedRatingNeverGoesPastOneHundred) {
+  PlayMachine m;
+  startClue(4);
+  gs.speedTotal = 875;  // one hit at once at pace 4
+  gs.hitCount = 1;
+  timeStep();
+  EXPECT_EQ(gs.speedRating, 100);
+  timeStep();  // now speedNow may be 100: (875 + 100) / 2 still caps
+  EXPECT_EQ(gs.speedRating, 100);
+}
+
 TEST(TimeTrack, UntilTheFirstHitTheSpeedRatingStaysZero) {
   PlayMachine m;
   startClue(4);
