@@ -109,6 +109,8 @@ TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
   EXPECT_EQ(paletteEntry(2), (std::array<int, 3>{1, 47, 1}));
   EXPECT_EQ(pixelAt(0, 0), 5);
   EXPECT_EQ(pixelAt(100, 160), 4);
+  // Typing and rubbing out happen with the pointer off the screen.
+  for (const auto& x : t) EXPECT_FALSE(x.pointerShown) << x.text;
   // The pointer is confined and hidden on return.
   const auto p = machine::pointer();
   EXPECT_FALSE(p.shown);

@@ -30,7 +30,12 @@
 
 struct HomeTrace final : TraceSink {
   struct Tone { double t; int hz, ticks; };
-  struct Text { double t; int row, column, colour; std::string text; };
+  struct Text {
+    double t;
+    int row, column, colour;
+    std::string text;
+    bool pointerShown = false;  // drawn while the pointer was on the screen
+  };
   struct Write { std::string file; int64_t offset, length; };
   std::vector<Tone> tones;
   std::vector<Text> texts;
@@ -42,7 +47,7 @@ struct HomeTrace final : TraceSink {
 
   void tone(int hz, int ticks) override { tones.push_back({backend().preciseTicks(), hz, ticks}); }
   void text(int row, int col, int colour, const std::string& s) override {
-    texts.push_back({backend().preciseTicks(), row, col, colour, s});
+    texts.push_back({backend().preciseTicks(), row, col, colour, s, machine::pointer().shown});
   }
   void palette(int index, int r, int g, int b) override {
     palettes.push_back({index, r, g, b});

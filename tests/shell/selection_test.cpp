@@ -308,6 +308,27 @@ TEST(HomeScreen, DeclinedQuitReturnsToTheScreen) {
   EXPECT_EQ(gs.selectedGame, 2) << "the list still answers after declining";
 }
 
+TEST(HomeScreen, NothingIsDrawnWhileThePointerIsOnTheScreen) {
+  HomeScreen run(20, script({
+                         "click 470 130", "click 470 77", "click 470 100", "click 300 93",
+                         "click 200 150", "click 400 150",
+                         // the high scores: forward, Clear twice, back, leave
+                         "click 270 170", "click 440 164", "click 540 8", "click 540 8",
+                         "click 170 164", "key esc",
+                         // the information pages: to page 3 and back, leave
+                         "click 360 170", "click 440 164", "click 440 164", "click 170 164",
+                         "key esc",
+                         // the quit button and Escape, both declined
+                         "click 460 170", "key n", "key esc", "key n",
+                     }));
+  EXPECT_FALSE(run.returned);
+  EXPECT_TRUE(run.trace.drew("Again"));
+  EXPECT_EQ(run.trace.textsEqual(" Do you really").size(), 2u);
+  for (const auto& t : run.trace.texts)
+    EXPECT_FALSE(t.pointerShown) << "\"" << t.text << "\" at tick " << t.t;
+  EXPECT_TRUE(machine::pointer().shown) << "back on the home screen, waiting";
+}
+
 TEST(HomeScreen, TheFirstDrawingShowsTheThumbForTheHighlight) {
   HomeScreen run(10, "wait 3\n", 4, 4);
   // t = floor(4 x 45 / 10) + 81 = 99
