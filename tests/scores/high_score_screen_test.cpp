@@ -89,6 +89,8 @@ TEST(HighScoreScreen, ClearWantsASecondClickOnTheTableOnShow) {
       {"still on the button at its edge (524, 14)", {kClear, "move 524 14", "click 524 14"},
        &GameState::todayScores, nullptr, 0},
       {"just left of it", {kClear, "move 523 8", "click 523 8"}, nullptr, nullptr, 0},
+      {"Clear at the corner of its hot area (526, 13)", {"click 526 13", "click 526 13"},
+       &GameState::todayScores, nullptr, 0},
       {"just below it", {kClear, "move 540 15", "click 540 15"}, nullptr, nullptr, 0},
   };
   for (const Case& c : cases) {
@@ -145,7 +147,7 @@ TEST(HighScoreScreen, PagingShowsTheTablesAndTheirButtons) {
        true, false},
       {"back from the last page", {kForward, kForward, kBack}, "Game heading", true, true},
       {"back to today's page", {kForward, kBack}, "Today heading", false, true},
-      {"clicks off the buttons do nothing", {"click 200 164", "click 500 8", "click 540 14"},
+      {"clicks off the buttons do nothing", {"click 200 164", "click 500 8", "click 540 14", "click 525 8"},
        "Today heading", false, true},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,18 @@ TEST(HomeScreen, LeavingTheArrowStopsTheRepeat) {
   EXPECT_EQ(gs.selectedGame, 2);
 }
 
+TEST(HomeScreen, TheArrowRepeatsOnlyWhileTheLeftButtonAloneIsHeld) {
+  // The right button is held throughout; the left goes down on the down
+  // arrow and stays down: one move only.
+  HomeRun run;
+  run.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+  run.start("wait 3\nmove 470 130\npress\nwait 60\n");
+  setCatalogue(20);
+  machine::feedButton(2, true);
+  run.call([] { gameSelectionScreen(); });
+  EXPECT_EQ(gs.selectedGame, 2);
+}
+
 TEST(HomeScreen, TheTrackJumpsToTheClickedPlaceOfTheCatalogue) {
   struct Case {
     const char* story;
