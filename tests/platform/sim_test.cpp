@@ -142,6 +142,24 @@ TEST_F(SimTest, PlatformCallsAdvanceTimeByAQuantumAndTonesByTheirLength) {
   EXPECT_EQ(backend().preciseTicks() - t0, 3.0 / 128 + 3);
 }
 
+TEST(SimClock, ACountStartedNearTheTopStopsThereRatherThanWrapping) {
+  machine::resetMachine();
+  SimOptions o;
+  o.stopWhenScriptDone = false;
+  o.startTick = INT32_MAX - 1;
+  SimMachine sim(o);
+  setBackend(&sim);
+  int32_t last = tickCount();
+  for (int call = 0; call < 4 * 128; ++call) {
+    const int32_t now = tickCount();
+    ASSERT_GE(now, last) << "after " << call << " calls";
+    last = now;
+  }
+  EXPECT_EQ(last, INT32_MAX);
+  setBackend(nullptr);
+  machine::resetMachine();
+}
+
 TEST_F(SimTest, KeyNamesGiveTheTextsReadKeyReturns) {
   struct Case {
     const char* command;

@@ -12,6 +12,7 @@
 //   finds no key and no press waiting, so the program's answer is seen.
 #include "platform/sim/sim_machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -55,6 +56,13 @@ struct SimMachine::Impl {
   TraceSink* previousSink = nullptr;
 
   double elapsedTicks() const { return static_cast<double>(elapsed) / kQuantaPerTick; }
+  // The count the program reads: the start tick plus the whole ticks gone.
+  // A run started near the top of the 32-bit range stops there instead of
+  // wrapping, so the count never goes backwards (--max-ticks ends the run).
+  int32_t tickNow() const {
+    const int64_t t = static_cast<int64_t>(options.startTick) + elapsed / kQuantaPerTick;
+    return static_cast<int32_t>(std::min<int64_t>(t, INT32_MAX));
+  }
   int64_t totalQuanta() const { return static_cast<int64_t>(options.startTick) * kQuantaPerTick + elapsed; }
 
   // Set once the run has been stopped; later calls stop it again with the
@@ -165,8 +173,7 @@ struct SimMachine::Impl {
       machine::composeView(rgb, true);
       if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.verb == "dump") {
-      const int32_t tick = options.startTick + static_cast<int32_t>(elapsed / kQuantaPerTick);
-      if (!sim::writeDump(a[0], tick, totalQuanta())) fail(c, "cannot write " + a[0], kRunScriptError);
+      if (!sim::writeDump(a[0], tickNow(), totalQuanta())) fail(c, "cannot write " + a[0], kRunScriptError);
     }
   }
 };
@@ -217,9 +224,7 @@ void SimMachine::poll() {
   m.stepping = false;
 }
 
-int32_t SimMachine::ticks() {
-  return impl_->options.startTick + static_cast<int32_t>(impl_->elapsed / kQuantaPerTick);
-}
+int32_t SimMachine::ticks() { return impl_->tickNow(); }
 
 double SimMachine::preciseTicks() {
   return static_cast<double>(impl_->totalQuanta()) / kQuantaPerTick;
