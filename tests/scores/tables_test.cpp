@@ -196,6 +196,11 @@ TEST(RecordScore, TheNameIsAskedOnTheFirstTableTheScoreEntersAndCopiedToTheOther
     EXPECT_EQ(run.dir.read("g.snp"), game);
     EXPECT_EQ(run.dir.read("snaphit.ovl"), overlay);
     EXPECT_EQ(run.trace.writes.size(), size_t{c.inGame} + size_t{c.inAllTime});
+    // The game's file goes first, then the overlay.
+    if (c.inGame && c.inAllTime && run.trace.writes.size() == 2) {
+      EXPECT_NE(run.trace.writes[0].file.find("g.snp"), std::string::npos);
+      EXPECT_NE(run.trace.writes[1].file.find("snaphit.ovl"), std::string::npos);
+    }
   }
 }
 
