@@ -302,7 +302,7 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
        [](json&, const TempDir& d) { std::ofstream(d.file("pic.png")) << "hello"; },
        "screens[0].picture", "not a PNG"},
       {"missing picture", [](json& m, const TempDir&) { m["screens"][0]["picture"] = "nothere.png"; },
-       "screens[0].picture", "nothere.png"},
+       "screens[0].picture", "nothere.png: no such file in "},
       {"picture that is a folder", [](json& m, const TempDir&) { m["screens"][0]["picture"] = "."; },
        "screens[0].picture", "not a file"},
       {"unknown region name",
@@ -421,8 +421,53 @@ TEST(GameCommand, RegionMapColoursNoRegionListsAreNoRegionAndAreReported) {
   EXPECT_NE(r.text.find("warning: " + dir.file("game.json") + ": screens[0].regionMap: "),
             std::string::npos)
       << r.text;
-  EXPECT_NE(r.text.find("pixels have colours that no region lists"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("pixels have colours that no region lists (#fa0a0a "), std::string::npos)
+      << "the stray colour is named: " << r.text;
   EXPECT_EQ(r.text.find("has no pixel"), std::string::npos) << r.text;
   ParsedGame g = parse(dir.read("g.snp"));
   EXPECT_EQ(g.source.screens[0].regionMap[40 * 200 + 61], 0) << "the soft edge is no region";
+}
+
+TEST(GameCommand, ATypoInARegionColourIsExplainedBeforeTheClueThatFailsOnIt) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["screens"][0]["regions"][0]["colour"] = "#fe0000";  // the map paints the ball #ff0000
+  writeJson(dir.file("game.json"), m);
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(r.status, 1);
+  const size_t stray = r.text.find("warning: " + dir.file("game.json") +
+                                   ": screens[0].regionMap: 1257 pixels have colours that no "
+                                   "region lists (#ff0000 1257)");
+  const size_t unpainted = r.text.find("screens[0].regions[0]: region \"ball\" has no pixel");
+  const size_t failed = r.text.find("error: " + dir.file("game.json") + ": screens[0].clues[0].points");
+  EXPECT_NE(stray, std::string::npos) << r.text;
+  EXPECT_NE(unpainted, std::string::npos) << r.text;
+  ASSERT_NE(failed, std::string::npos) << r.text;
+  EXPECT_LT(stray, failed) << r.text;
+  EXPECT_NE(r.text.find("paint the region in the map"), std::string::npos) << r.text;
+}
+
+TEST(GameCommand, AnOutputNameTheGameWouldNotFindIsAWarningAndTheFileIsStillWritten) {
+  struct Case {
+    const char* output;
+    const char* says;  // nullptr: no warning
+  } cases[] = {
+      {"small.snp", nullptr},
+      {"a-long-game-name.snp", "at most 12 characters"},
+      {"small.dat", "end in .snp"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeSmallGame(dir);
+    ToolRun r = game(dir.file("game.json"), dir.file(c.output));
+    EXPECT_EQ(r.status, 0) << c.output << r.text;
+    EXPECT_TRUE(std::filesystem::exists(dir.file(c.output))) << c.output;
+    if (c.says) {
+      EXPECT_NE(r.text.find(std::string("warning: ") + dir.file(c.output) + ": "), std::string::npos)
+          << c.output << r.text;
+      EXPECT_NE(r.text.find(c.says), std::string::npos) << c.output << r.text;
+    } else {
+      EXPECT_EQ(r.text, "") << c.output;
+    }
+  }
 }

@@ -296,3 +296,39 @@ TEST(CheckCommand, AShortenedOverlayIsAnErrorEvenWhenResealed) {
     EXPECT_FALSE(f.errors.empty()) << "cut at " << cut;
   }
 }
+
+TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
+  TempDir dir;
+  const std::vector<uint8_t> gameBytes = buildGameFile(fixtures::tinyGame(1));
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel = goodPanel();
+  const std::vector<uint8_t> overlayBytes = buildOverlayFile(o);
+  const std::vector<uint8_t> notes = {'h', 'e', 'l', 'l', 'o', '\n'};
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* bytes;
+    int status;
+    const char* says;  // nullptr: no word about the name
+  } cases[] = {
+      {"tiny.snp", &gameBytes, 0, nullptr},
+      {"TINY.SNP", &gameBytes, 0, nullptr},  // the extension in any case
+      {"abcdefgh.snp", &gameBytes, 0, nullptr},  // 12 characters: still listed
+      {"abcdefghi.snp", &gameBytes, 1, "error: the game lists only game files whose names have at most 12"},
+      {"tiny.game", &gameBytes, 1, "error: the game looks only for game files whose names end in .snp"},
+      {"snaphit.ovl", &overlayBytes, 0, nullptr},
+      {"night.ovl", &overlayBytes, 0, "warning: the game reads the overlay only under the name snaphit.ovl"},
+      {"notes.txt", &notes, 1, "error: not a Snap-Hit data file"},
+  };
+  for (const Case& c : cases) {
+    dir.write(c.name, *c.bytes);
+    ToolRun r = check(dir.file(c.name));
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.text;
+    if (c.says)
+      EXPECT_NE(r.text.find(c.says), std::string::npos) << c.name << "\n" << r.text;
+    else
+      EXPECT_EQ(r.text.find("name"), std::string::npos) << c.name << "\n" << r.text;
+  }
+  // A good file under a bad name says so in its summary, not just "accepted".
+  ToolRun r = check(dir.file("abcdefghi.snp"));
+  EXPECT_NE(r.text.find("accepted by the game once renamed"), std::string::npos) << r.text;
+}

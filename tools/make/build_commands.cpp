@@ -14,32 +14,41 @@ int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::
   return 0;
 }
 
-}  // namespace
+// Warnings found before an error are printed too: a typo in a region colour
+// warns about the stray colour and then fails on the clue that needed it.
+void printWarnings(const std::vector<std::string>& warnings, std::ostream& out) {
+  for (const auto& w : warnings) out << "snaphit-make: warning: " << w << "\n";
+}
 
-int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
+template <typename Read, typename Build>
+int buildCommand(const std::string& manifest, const std::string& output, bool isGame, Read read,
+                 Build build, std::ostream& out) {
+  std::vector<std::string> warnings;
   try {
-    std::vector<std::string> warnings;
-    GameSource game = readGameManifest(manifest, warnings);
-    for (const auto& w : warnings) out << "snaphit-make: warning: " << w << "\n";
-    return writeOut(output, buildGameFile(game), out);
+    auto source = read(manifest, warnings);
+    const std::string nameProblem = fileNameProblem(output, isGame);
+    if (!nameProblem.empty()) warnings.push_back(output + ": " + nameProblem);
+    printWarnings(warnings, out);
+    warnings.clear();
+    return writeOut(output, build(source), out);
   } catch (const MakeError& e) {
+    printWarnings(warnings, out);
     out << "snaphit-make: error: " << e.what() << "\n";
   } catch (const std::length_error& e) {
+    printWarnings(warnings, out);
     out << "snaphit-make: error: " << manifest << ": " << e.what() << "\n";
   }
   return 1;
 }
 
+}  // namespace
+
+int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
+  return buildCommand(manifest, output, true, readGameManifest,
+                      [](const GameSource& g) { return buildGameFile(g); }, out);
+}
+
 int runOverlayCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
-  try {
-    std::vector<std::string> warnings;
-    OverlaySource overlay = readOverlayManifest(manifest, warnings);
-    for (const auto& w : warnings) out << "snaphit-make: warning: " << w << "\n";
-    return writeOut(output, buildOverlayFile(overlay), out);
-  } catch (const MakeError& e) {
-    out << "snaphit-make: error: " << e.what() << "\n";
-  } catch (const std::length_error& e) {
-    out << "snaphit-make: error: " << manifest << ": " << e.what() << "\n";
-  }
-  return 1;
+  return buildCommand(manifest, output, false, readOverlayManifest,
+                      [](const OverlaySource& o) { return buildOverlayFile(o); }, out);
 }

@@ -24,3 +24,11 @@ LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes);
 // Game file or overlay: by the name's extension (.snp / .ovl, any case),
 // else by the signature word.
 bool looksLikeGameFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Named like the overlay (.ovl, any case) or carrying the game files'
+// signature: what `check` and `info` take for a data file at all.
+bool looksLikeDataFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Why the game would not find a data file under this name, or "" when it
+// would: the start-up scan lists game files "*.snp" whose names have at most
+// 12 characters, and opens the overlay only as "snaphit.ovl".
+std::string fileNameProblem(const std::string& path, bool isGame);

@@ -191,7 +191,7 @@ bool decodeRegionMapChecked(const uint8_t* block, size_t length,
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    error = std::filesystem::exists(path, ec) ? "not a file" : "cannot open the file";
+    error = std::filesystem::exists(path, ec) ? "not a file" : "no such file";
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -110,6 +110,11 @@ int runInfoCommand(const std::string& file, std::ostream& out) {
     out << "snaphit-make: error: " << file << ": " << error << "\n";
     return 1;
   }
+  if (!looksLikeDataFile(file, bytes)) {
+    out << "snaphit-make: error: " << file << ": not a Snap-Hit data file (a game file carries "
+        << "the signature word, the overlay is named " << format::kOverlayName << ")\n";
+    return 1;
+  }
   const bool isGame = looksLikeGameFile(file, bytes);
   std::string why;
   bool accepted = isGame ? acceptedAsGameFile(bytes, why) : acceptedAsOverlay(bytes, why);

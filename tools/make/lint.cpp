@@ -7,6 +7,8 @@
 //   colours the game overrides, reference points off their clue's regions.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "colour_fit.h"
@@ -219,6 +221,17 @@ void lintPanel(const std::array<uint8_t, 100 * 150>& panel, LintFindings& f) {
                          "colour 2 (the counter erases its digits in that colour)");
 }
 
+// The name ends in `ext` (".snp"), letters in any case, as the DOS search
+// compares extensions.
+bool hasExtension(const std::string& path, const char* ext) {
+  const size_t n = std::strlen(ext);
+  if (path.size() < n) return false;
+  std::string tail = path.substr(path.size() - n);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ext;
+}
+
 }  // namespace
 
 LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
@@ -274,16 +287,30 @@ LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes) {
 }
 
 bool looksLikeGameFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  auto ends = [&](const char* ext) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
-    return tail == ext;
-  };
-  if (ends(".snp")) return true;
-  if (ends(".ovl")) return false;
+  if (hasExtension(path, ".snp")) return true;
+  if (hasExtension(path, ".ovl")) return false;
   return bytes.size() >= 10 && std::equal(format::kSignature.begin(), format::kSignature.end(),
                                           bytes.begin() + format::kSignatureOffset);
+}
+
+bool looksLikeDataFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return looksLikeGameFile(path, bytes) || hasExtension(path, ".ovl");
+}
+
+std::string fileNameProblem(const std::string& path, bool isGame) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (!isGame) {
+    if (name == format::kOverlayName) return "";
+    return "the game reads the overlay only under the name " + std::string(format::kOverlayName) +
+           " (exactly, in lower case); rename \"" + name + "\" when you install it";
+  }
+  if (!hasExtension(name, ".snp"))
+    return "the game looks only for game files whose names end in .snp; rename \"" + name + "\"";
+  if (name.size() > static_cast<size_t>(format::kFileNameSize))
+    return "the game lists only game files whose names have at most " +
+           std::to_string(format::kFileNameSize) + " characters, \"" + name + "\" has " +
+           std::to_string(name.size()) + "; rename it (for example to 8 letters and .snp)";
+  return "";
 }
 
 int runCheckCommand(const std::string& file, std::ostream& out) {
@@ -293,14 +320,24 @@ int runCheckCommand(const std::string& file, std::ostream& out) {
     out << "snaphit-make: error: " << file << ": " << error << "\n";
     return 1;
   }
+  if (!looksLikeDataFile(file, bytes)) {
+    out << file << ": error: not a Snap-Hit data file: a game file carries the signature word "
+        << "(build it with `snaphit-make game`), the overlay is named " << format::kOverlayName
+        << "\n";
+    return 1;
+  }
   const bool isGame = looksLikeGameFile(file, bytes);
   LintFindings f = isGame ? lintGameFile(bytes) : lintOverlayFile(bytes);
+  // A name the game's directory scan passes over hides a good file.
+  const std::string nameProblem = fileNameProblem(file, isGame);
+  if (!nameProblem.empty()) (isGame ? f.errors : f.warnings).push_back(nameProblem);
   std::string why;
   const bool accepted = isGame ? acceptedAsGameFile(bytes, why) : acceptedAsOverlay(bytes, why);
   for (const auto& e : f.errors) out << file << ": error: " << e << "\n";
   for (const auto& w : f.warnings) out << file << ": warning: " << w << "\n";
   out << file << ": " << (isGame ? "game file" : "overlay") << ", "
-      << (accepted ? "accepted by the game" : "not accepted by the game") << "; "
-      << f.errors.size() << " error(s), " << f.warnings.size() << " warning(s)\n";
+      << (accepted ? "accepted by the game" : "not accepted by the game")
+      << (accepted && !nameProblem.empty() ? " once renamed" : "") << "; " << f.errors.size()
+      << " error(s), " << f.warnings.size() << " warning(s)\n";
   return f.errors.empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -162,7 +163,13 @@ PngImage loadPng(const Context& ctx, const json& j, const Where& w, int width, i
   std::string rel = expectRawString(j, w);
   PngImage image;
   std::string error;
-  if (!readPng((ctx.folder / rel).string(), image, error)) w.fail(rel + ": " + error);
+  const fs::path full = ctx.folder / rel;
+  std::error_code ec;
+  if (!fs::exists(full, ec))
+    w.fail(rel + ": no such file" +
+           (ctx.folder.empty() ? std::string()
+                               : " in " + ctx.folder.string() + " (paths are relative to the manifest's folder)"));
+  if (!readPng(full.string(), image, error)) w.fail(rel + ": " + error);
   if (image.width != width || image.height != height)
     w.fail(rel + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
            ", it must be " + std::to_string(width) + "x" + std::to_string(height));
@@ -285,14 +292,20 @@ std::vector<Region> readRegions(const json& j, const Where& w) {
   return regions;
 }
 
-// Returns how many opaque, non-black pixels have a colour no region lists:
-// usually anti-aliased edges or a typo in a colour.
-size_t readRegionMap(const PngImage& image, const std::vector<Region>& regions,
-                     std::array<uint8_t, 200 * 150>& map) {
+std::string hexColour(uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", rgb);
+  return text;
+}
+
+// Returns the opaque, non-black colours that no region lists, with their
+// pixel counts: usually anti-aliased edges or a typo in a colour.
+std::map<uint32_t, size_t> readRegionMap(const PngImage& image, const std::vector<Region>& regions,
+                                         std::array<uint8_t, 200 * 150>& map) {
   constexpr uint8_t kOpaque = 128;  // fainter pixels belong to no region
   std::map<uint32_t, uint8_t> cellOf;
   for (size_t i = 0; i < regions.size(); ++i) cellOf[regions[i].rgb] = static_cast<uint8_t>(i + 1);
-  size_t unlisted = 0;
+  std::map<uint32_t, size_t> unlisted;
   for (size_t i = 0; i < map.size(); ++i) {
     const uint8_t* p = &image.rgba[i * 4];
     map[i] = 0;
@@ -302,9 +315,26 @@ size_t readRegionMap(const PngImage& image, const std::vector<Region>& regions,
     if (it != cellOf.end())
       map[i] = it->second;
     else if (rgb != 0)
-      ++unlisted;
+      ++unlisted[rgb];
   }
   return unlisted;
+}
+
+// "1200 pixels have colours that no region lists (#fe0000 1150, #ff0101 50)":
+// the most frequent few, so a typo in a region's colour shows at once.
+std::string unlistedColoursText(const std::map<uint32_t, size_t>& unlisted) {
+  constexpr size_t kShown = 5;
+  std::vector<std::pair<size_t, uint32_t>> byCount;
+  size_t total = 0;
+  for (auto [rgb, n] : unlisted) byCount.push_back({n, rgb}), total += n;
+  std::stable_sort(byCount.begin(), byCount.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string list;
+  for (size_t i = 0; i < byCount.size() && i < kShown; ++i)
+    list += (i ? ", " : "") + hexColour(byCount[i].second) + " " + std::to_string(byCount[i].first);
+  if (byCount.size() > kShown) list += ", ...";
+  return std::to_string(total) + " pixels have colours that no region lists (" + list +
+         "); they belong to no region";
 }
 
 void setMaskBit(std::array<uint8_t, 9>& mask, int region) {
@@ -384,7 +414,8 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
     });
     if (!placed)
       w.key("points").fail("not given, and none of the clue's regions has a pixel in the region "
-                           "map to put them on");
+                           "map to put them on: paint the region in the map in the colour "
+                           "its entry in \"regions\" lists, or give the points");
   }
 }
 
@@ -413,9 +444,9 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   if (const json* rs = optional(j, "regions")) regions = readRegions(*rs, w.key("regions"));
   PngImage mapImage = loadPng(ctx, *mapName, w.key("regionMap"), format::kPictureWidth,
                               format::kPictureHeight);
-  if (size_t unlisted = readRegionMap(mapImage, regions, screen.regionMap))
-    warnings.push_back(w.file + ": " + w.key("regionMap").field + ": " + std::to_string(unlisted) +
-                       " pixels have colours that no region lists; they belong to no region");
+  if (auto unlisted = readRegionMap(mapImage, regions, screen.regionMap); !unlisted.empty())
+    warnings.push_back(w.file + ": " + w.key("regionMap").field + ": " +
+                       unlistedColoursText(unlisted));
   std::vector<bool> painted(regions.size() + 1, false);
   for (uint8_t cell : screen.regionMap) painted[cell] = true;
   for (size_t r = 0; r < regions.size(); ++r)
