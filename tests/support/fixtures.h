@@ -58,8 +58,10 @@ inline constexpr Box tinyBox(int k) {
 // Screen pixel of a picture point (the picture lies at screen (7,5)).
 inline constexpr int screenX(int pictureX) { return pictureX + 7; }
 inline constexpr int screenY(int pictureY) { return pictureY + 5; }
-// Mouse units of a picture point (two units a pixel in x).
-inline constexpr int mouseX(int pictureX) { return 2 * screenX(pictureX); }
+// Mouse units of a picture point (two units a pixel in x). The game turns
+// a mouse x into a picture column as floor(x / 2) - 6, so the unit that
+// lands on column px is 2 (px + 6), not twice the screen column.
+inline constexpr int mouseX(int pictureX) { return 2 * (pictureX + 6); }
 inline constexpr int mouseY(int pictureY) { return screenY(pictureY); }
 
 inline std::string clueLine(int k) { return std::string("Find the ") + kBoxNames[k] + " box"; }
@@ -130,8 +132,15 @@ inline GameSource tinyGame(int screens = 2, bool fourLevels = true,
   return g;
 }
 
-// A backdrop of one colour with a darker band, a plain panel, empty
-// all-time table, and pages 2..4 reading "Page P line L".
+// Where the game screen's time track runs through the panel picture (the
+// panel lies at screen (214,5)): the game takes colour 1 there as free track,
+// so any other colour would end every clue's time at once.
+inline constexpr int kPanelTrackLeft = 89, kPanelTrackRight = 98;
+inline constexpr int kPanelTrackTop = 13, kPanelTrackBottom = 143;
+inline constexpr int kFreeTrackColour = 1;
+
+// A backdrop of one colour with a darker band, a plain panel with a free
+// time track, empty all-time table, and pages 2..4 reading "Page P line L".
 inline OverlaySource tinyOverlay() {
   OverlaySource o;
   o.backdrop.fill(kBackgroundColour);
@@ -141,6 +150,8 @@ inline OverlaySource tinyOverlay() {
   o.backdropPalette[0] = kBackgroundPacked;
   o.backdropPalette[1] = kBoxPacked[0];
   o.panel.fill(kBackgroundColour);
+  for (int y = kPanelTrackTop; y <= kPanelTrackBottom; ++y)
+    for (int x = kPanelTrackLeft; x <= kPanelTrackRight; ++x) o.panel[y * 100 + x] = kFreeTrackColour;
   for (int page = 0; page < 3; ++page)
     for (int line = 0; line < 16; ++line)
       o.infoPages[page][line] = "Page " + std::to_string(page + 2) + " line " + std::to_string(line + 1);
