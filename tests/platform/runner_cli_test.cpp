@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/run_dir.h"
+#include "support/run_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/run_dir.h"
+#include "support/run_dir.h"
 #include "platform/sim/json_text.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/trace.h"

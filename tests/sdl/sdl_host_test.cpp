@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "support/run_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -297,22 +298,23 @@ TEST_F(SdlHost, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
 
 // --- screenshots -------------------------------------------------------------------
 
+// Runs in a fresh folder of its own, where the screenshots go.
 class SdlScreenshot : public SdlHost {
  protected:
   void SetUp() override {
     SdlHost::SetUp();
     home = fs::current_path();
-    dir = fs::temp_directory_path() / ("snaphit-shots-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    folder = std::make_unique<RunDir>();
+    dir = folder->path;
     fs::current_path(dir);
   }
   void TearDown() override {
     fs::current_path(home);
-    fs::remove_all(dir);
+    folder.reset();
     SdlHost::TearDown();
   }
   fs::path home, dir;
+  std::unique_ptr<RunDir> folder;
 };
 
 TEST_F(SdlScreenshot, F12SavesTheNextFreeNumberAndTheGameNeverSeesIt) {

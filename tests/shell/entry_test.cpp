@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_dir.h"
+#include "support/run_dir.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
 

@@ -1,5 +1,5 @@
-// A fresh temporary folder for one headless run, removed afterwards, and
-// readers for what the run leaves in it.
+// A fresh temporary folder for one test (a headless run, a screenshot),
+// removed afterwards, and readers for what the run leaves in it.
 #pragma once
 
 #include <gtest/gtest.h>
