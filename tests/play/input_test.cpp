@@ -75,6 +75,38 @@ TEST(HitTest, EdgesOfTheMapAndRegionsPastTheMaskNeverHitByAccident) {
   }
 }
 
+// Two regions side by side: region 0 (asked, the mask holds only it) at
+// column 50, region 2 at column 51; every other cell region-free.
+struct NeighbourCase {
+  const char* story;
+  int clickX;
+  bool hit;
+};
+
+constexpr NeighbourCase kNeighbourClicks[] = {
+    {"on the asked region", 50, true},
+    {"on another region next to the asked one", 51, true},
+    {"on the far side of the other region", 52, false},
+};
+
+TEST(HitTest, AClickOnAnotherRegionStillHitsWhenANeighbourIsTheAskedOne) {
+  for (const NeighbourCase& c : kNeighbourClicks) {
+    SCOPED_TRACE(c.story);
+    PlayMachine m;
+    setUpBoxScreen();
+    gs.regionMap.fill(0);
+    gs.regionMap[50 * 200 + 50] = 1;
+    gs.regionMap[50 * 200 + 51] = 3;
+    gs.clueMask[0].fill(0);
+    gs.clueMask[0][0] = 0x80;  // region 0 only
+    askClue(0);
+    PlayMachine::clickPicture(c.clickX, 50);
+    handleInput();
+    EXPECT_EQ(gs.hitCount, c.hit ? 1 : 0);
+    EXPECT_EQ(gs.missCount, c.hit ? 0 : 1);
+  }
+}
+
 TEST(HitTest, AClickIsStoredBackInPictureCoordinates) {
   PlayMachine m;
   setUpBoxScreen();
