@@ -471,3 +471,33 @@ TEST(GameCommand, AnOutputNameTheGameWouldNotFindIsAWarningAndTheFileIsStillWrit
     }
   }
 }
+
+TEST(GameCommand, AClueThatCanNeverBeFoundOrIsNeverAskedIsAWarning) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    const char* says;  // nullptr: no warning
+  } cases[] = {
+      {"regions and text", [](json&) {}, nullptr},
+      {"text but no region", [](json& clue) { clue["regions"] = json::array(); },
+       "screens[0].clues[0].regions: the clue names no region, so the player can never find it"},
+      {"a mask instead of regions",
+       [](json& clue) { clue.erase("regions"); clue["masks"] = "800000000000000000"; }, nullptr},
+      {"regions but no text", [](json& clue) { clue["text"] = json::array({json::array(), json::array()}); },
+       "screens[0].clues[0].text: the clue has no text on any level, so it is never asked"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    json m = writeSmallGame(dir);
+    c.change(m["screens"][0]["clues"][0]);
+    writeJson(dir.file("game.json"), m);
+    ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+    EXPECT_EQ(r.status, 0) << c.what << r.text;
+    if (c.says)
+      EXPECT_NE(r.text.find(std::string("warning: ") + dir.file("game.json") + ": " + c.says),
+                std::string::npos)
+          << c.what << "\n" << r.text;
+    else
+      EXPECT_EQ(r.text, "") << c.what;
+  }
+}

@@ -354,7 +354,8 @@ std::array<uint8_t, 9> parseMask(const json& j, const Where& w) {
 }
 
 void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
-              const std::array<uint8_t, 200 * 150>& map, ScreenSource& screen, size_t c) {
+              const std::array<uint8_t, 200 * 150>& map, ScreenSource& screen, size_t c,
+              std::vector<std::string>& warnings) {
   expectObject(j, w, {"regions", "text", "points", "masks"});
   std::vector<int> asked;
   if (const json* rs = optional(j, "regions")) {
@@ -394,6 +395,18 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
     for (size_t k = 0; k < t->size(); ++k)
       readLines((*t)[k], tw.at(k), screen.clueText[c][k], 0, format::kClueLines, kMaxLineLength);
   }
+  const bool askedSomewhere = std::any_of(screen.clueText[c].begin(), screen.clueText[c].end(),
+                                          [](const auto& level) {
+                                            return std::any_of(level.begin(), level.end(),
+                                                               [](const std::string& l) { return !l.empty(); });
+                                          });
+  // Both build a playable file, but neither is what an author meant.
+  if (askedSomewhere && asked.empty())
+    warnings.push_back(w.file + ": " + w.key("regions").field +
+                       ": the clue names no region, so the player can never find it");
+  if (!askedSomewhere)
+    warnings.push_back(w.file + ": " + w.key("text").field +
+                       ": the clue has no text on any level, so it is never asked");
   if (const json* p = optional(j, "points")) {
     Where pw = w.key("points");
     expectArray(*p, pw, 3);
@@ -457,7 +470,7 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
     Where cw = w.key("clues");
     expectArray(*clues, cw, format::kClues);
     for (size_t c = 0; c < clues->size(); ++c)
-      readClue((*clues)[c], cw.at(c), regions, screen.regionMap, screen, c);
+      readClue((*clues)[c], cw.at(c), regions, screen.regionMap, screen, c, warnings);
   }
   // Sizes the file format can hold, said in the author's terms.
   size_t clueBytes = 0;
