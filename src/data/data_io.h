@@ -61,7 +61,7 @@ class StringCursor {
   size_t at_ = 0;
 };
 
-// Decodes the run-length region map into `cells` (zeroed first). Stops at
-// the block's last byte, at an operand past the block, or once all cells
-// are filled.
+// Decodes the run-length region map into `cells` (zeroed first). After the
+// first code, stops before a code that would begin at the block's last
+// byte; also at an operand past the block, or once all cells are filled.
 void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells);

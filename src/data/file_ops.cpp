@@ -207,21 +207,24 @@ std::string StringCursor::next() {
 
 void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells) {
   std::fill(cells.begin(), cells.end(), 0);
+  if (block.empty()) return;
   size_t cursor = 0;
   size_t code = 0;
-  // A code that would begin at the block's last byte is not decoded.
-  while (code + 1 < block.size() && cursor < cells.size()) {
+  // - The first code is always decoded; after it, a code that would begin
+  //   at the block's last byte is not (the loop tests at its end).
+  // - Run operands past the block, or a full map, stop decoding.
+  do {
     const uint8_t b = block[code];
     if (b <= format::kLastLiteral) {
       cells[cursor++] = b;
       code += 1;
       continue;
     }
-    if (code + 2 >= block.size()) break;  // run operands past the block
+    if (code + 2 >= block.size()) break;
     const size_t count = static_cast<size_t>(b - format::kFirstRunCode) * format::kRunUnit + block[code + 1];
     const size_t put = std::min(count, cells.size() - cursor);
     std::fill_n(cells.begin() + cursor, put, block[code + 2]);
     cursor += put;
     code += 3;
-  }
+  } while (code + 1 < block.size() && cursor < cells.size());
 }

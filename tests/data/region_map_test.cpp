@@ -29,7 +29,8 @@ TEST(RegionMapDecoding, FollowsLiteralsAndRunsCellByCell) {
   const std::vector<Case> cases = {
       {"literals, final 0 not needed", {1, 2, 0}, {{0, 1}, {1, 2}, {2, 0}}},
       {"a literal in the last byte is not decoded", {1, 2, 3}, {{0, 1}, {1, 2}, {2, 0}}},
-      {"a one-byte block decodes nothing", {9}, {{0, 0}}},
+      {"the first code is decoded even in the last byte", {9}, {{0, 9}, {1, 0}}},
+      {"a lone run byte has no operands", {70}, {{0, 0}}},
       {"an empty block decodes nothing", {}, {{0, 0}}},
       {"run with count 0 puts no cell", {66, 0, 9, 5, 0}, {{0, 5}, {1, 0}}},
       {"run of c cells", {66, 3, 200, 0}, {{0, 200}, {2, 200}, {3, 0}}},
