@@ -40,6 +40,30 @@ TEST(GameFileWriter, FourLevelGameHasItsHeaderAndTableAtTheFixedOffsets) {
   EXPECT_GT(int32At(bytes, first + 8), 0);
 }
 
+TEST(GameFileWriter, StoresClueTextsClueByClueAndPointsPointByPoint) {
+  auto game = fixtures::tinyGame(1);
+  auto& screen = game.screens[0];
+  screen.clueText[0][1][0] = "L2";  // clue 0, second level
+  screen.clueMask[5] = {0, 0, 0, 0, 0, 0, 0, 0, 0x3C};
+  screen.pointX[1][2] = 1234;   // clue 1, point 2
+  screen.pointY[75][0] = -77;   // clue 75, point 0
+  const auto bytes = buildGameFile(game);
+  const int32_t record = int32At(bytes, int32At(bytes, 34) - 1 + 2) - 1;
+  const int32_t textLength = int32At(bytes, record + 4);
+  const int32_t clueLength = int32At(bytes, record + 8);
+  const size_t clues = record + 12 + 30000 + 960 + textLength;
+  // Clue 0's three lines of the first level, then its lines of the second.
+  EXPECT_EQ(textAt(bytes, clues, 17), "\x10" "Find the red box");
+  EXPECT_EQ(bytes[clues + 17], 0);
+  EXPECT_EQ(bytes[clues + 18], 0);
+  EXPECT_EQ(textAt(bytes, clues + 19, 3), "\x02" "L2");
+  const size_t masks = clues + clueLength;
+  EXPECT_EQ(bytes[masks + 5 * 9 + 8], 0x3C);
+  const size_t pointX = masks + 684, pointY = pointX + 456;
+  EXPECT_EQ(int16At(bytes, pointX + 2 * (2 * 76 + 1)), 1234);
+  EXPECT_EQ(int16At(bytes, pointY + 2 * 75), -77);
+}
+
 TEST(GameFileWriter, OneLevelGamesHaveFourHeadersAndFourTables) {
   auto game = fixtures::tinyGame(1, false, "Boxes", "BOX");
   for (int k = 0; k < 4; ++k) game.scoreTables[k][0] = fixtures::scoreRecord("BOX", "P" + std::to_string(k), 10 + k, 1, 1);
