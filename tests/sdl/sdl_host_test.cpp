@@ -217,6 +217,44 @@ TEST_F(SdlHost, ThePictureComesBackAfterTheRendererLostItsTextures) {
   EXPECT_EQ(shown[(static_cast<size_t>(h / 2) * w + w / 2) * 3], 255);  // yellow's red
 }
 
+// The game hides the pointer around every drawing; a frame caught between
+// the hide and the show would blink the pointer out for a whole frame each
+// time the game draws (every time-track step, every highlight).
+TEST_F(SdlHost, ThePointerDoesNotBlinkOutWhileTheGameDrawsUnderIt) {
+  fillBox(0, 0, 319, 199, 1);
+  mouseSetPosition(320, 100);  // the reset's arrow, tip at pixel 160,100
+  mouseShow();
+  showNow();
+  int w, h;
+  // A white pixel of the arrow, one row and one column in from its tip.
+  const size_t arrow = (static_cast<size_t>(101 * 3 + 1) * 960 + 161 * 3 + 1) * 3;
+  ASSERT_EQ(windowPixels(w, h)[arrow], 255);
+  for (int step = 0; step < 5; ++step) {
+    // Idle for longer than a frame, so the next change may be shown at once.
+    const auto idle = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+    while (std::chrono::steady_clock::now() < idle) host->poll();
+    mouseHide();
+    fillBox(0, 0, 9, 9, static_cast<int16_t>(2 + step));
+    mouseShow();
+    EXPECT_EQ(windowPixels(w, h)[arrow], 255) << "step " << step;
+  }
+  showNow();
+  const std::vector<uint8_t> last = windowPixels(w, h);
+  EXPECT_EQ(last[0], 170);  // the last box, entry 6: brown
+  EXPECT_EQ(last[1], 85);
+  EXPECT_EQ(last[arrow], 255);
+}
+
+TEST_F(SdlHost, AScreenDrawnWithThePointerHiddenIsShownWithinAFrame) {
+  mouseShow();
+  showNow();
+  mouseHide();
+  fillBox(0, 0, 319, 199, 4);
+  showNow();  // fails when nothing is presented within a second
+  int w, h;
+  EXPECT_EQ(windowPixels(w, h)[0], 170);
+}
+
 TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
   showNow();
   const uint64_t before = host->presentCount();
