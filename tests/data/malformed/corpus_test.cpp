@@ -16,20 +16,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using fixtures::TempDir;
 
-void put32(Bytes& b, size_t offset, int32_t v) {
-  if (offset + 4 > b.size()) return;
-  for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-void put16(Bytes& b, size_t offset, int16_t v) {
-  if (offset + 2 > b.size()) return;
-  b[offset] = static_cast<uint8_t>(v & 0xFF);
-  b[offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-}
-int32_t get32(const Bytes& b, size_t offset) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | b[offset + i];
-  return static_cast<int32_t>(v);
-}
+using fixtures::int32In;
+using fixtures::putInt16In;
+using fixtures::putInt32In;
 
 // Where the parts of a freshly built file lie (offsets, not positions).
 struct Layout {
@@ -37,10 +26,10 @@ struct Layout {
 };
 Layout layoutOf(const Bytes& b) {
   Layout l{};
-  l.info = get32(b, format::kInfoBlockPosOffset) - 1;
-  l.table = get32(b, format::kScreenTablePosOffset) - 1;
-  l.screen1 = get32(b, l.table + 2) - 1;
-  l.screen2 = get32(b, l.table + 6) - 1;
+  l.info = int32In(b, format::kInfoBlockPosOffset) - 1;
+  l.table = int32In(b, format::kScreenTablePosOffset) - 1;
+  l.screen1 = int32In(b, l.table + 2) - 1;
+  l.screen2 = int32In(b, l.table + 6) - 1;
   return l;
 }
 
@@ -84,52 +73,52 @@ std::vector<Mutation> gameMutations() {
   m.push_back({"cut inside the last map", [](Bytes& b, const Layout&) { b.resize(b.size() - 7); }});
   for (int32_t p : {0, -1, -2147483647 - 1, 2147483647, 1 << 24})
     m.push_back({"screen table at " + std::to_string(p),
-                 [p](Bytes& b, const Layout&) { put32(b, format::kScreenTablePosOffset, p); }});
+                 [p](Bytes& b, const Layout&) { putInt32In(b, format::kScreenTablePosOffset, p); }});
   m.push_back({"screen table at the last byte",
-               [](Bytes& b, const Layout&) { put32(b, format::kScreenTablePosOffset, static_cast<int32_t>(b.size())); }});
+               [](Bytes& b, const Layout&) { putInt32In(b, format::kScreenTablePosOffset, static_cast<int32_t>(b.size())); }});
   for (int32_t p : {0, -5, 2147483647})
     m.push_back({"info block at " + std::to_string(p),
-                 [p](Bytes& b, const Layout&) { put32(b, format::kInfoBlockPosOffset, p); }});
+                 [p](Bytes& b, const Layout&) { putInt32In(b, format::kInfoBlockPosOffset, p); }});
   for (int32_t length : {-1, 40000, 2147483647, -2147483647 - 1})
     m.push_back({"info block length " + std::to_string(length),
-                 [length](Bytes& b, const Layout& l) { put32(b, l.info, length); }});
+                 [length](Bytes& b, const Layout& l) { putInt32In(b, l.info, length); }});
   m.push_back({"info strings longer than their block", [](Bytes& b, const Layout& l) {
-                 put32(b, l.info, 3);
+                 putInt32In(b, l.info, 3);
                  b[l.info + 4] = 255;
                }});
   for (int16_t n : {int16_t{32767}, int16_t{-1}, int16_t{-32768}, int16_t{0}})
-    m.push_back({"screen count " + std::to_string(n), [n](Bytes& b, const Layout& l) { put16(b, l.table, n); }});
+    m.push_back({"screen count " + std::to_string(n), [n](Bytes& b, const Layout& l) { putInt16In(b, l.table, n); }});
   for (int32_t p : {0, -1, 2147483647, 1 << 20})
-    m.push_back({"screen record at " + std::to_string(p), [p](Bytes& b, const Layout& l) { put32(b, l.table + 2, p); }});
+    m.push_back({"screen record at " + std::to_string(p), [p](Bytes& b, const Layout& l) { putInt32In(b, l.table + 2, p); }});
   m.push_back({"screen record at the file's end",
-               [](Bytes& b, const Layout& l) { put32(b, l.table + 6, static_cast<int32_t>(b.size()) - 5); }});
+               [](Bytes& b, const Layout& l) { putInt32In(b, l.table + 6, static_cast<int32_t>(b.size()) - 5); }});
   for (int field = 0; field < 3; ++field)
     for (int32_t length : {-1, 1, 40000, 2147483647, -2147483647 - 1})
       m.push_back({"screen length field " + std::to_string(field) + " = " + std::to_string(length),
-                   [field, length](Bytes& b, const Layout& l) { put32(b, l.screen1 + 4 * field, length); }});
+                   [field, length](Bytes& b, const Layout& l) { putInt32In(b, l.screen1 + 4 * field, length); }});
   m.push_back({"level texts longer than their block", [](Bytes& b, const Layout& l) {
-                 put32(b, l.screen1 + 4, 2);
+                 putInt32In(b, l.screen1 + 4, 2);
                  b[l.screen1 + 12 + 30000 + 960] = 200;
                }});
   m.push_back({"map of huge runs", [](Bytes& b, const Layout& l) {
-                 const size_t map = l.screen2 - get32(b, l.screen1);
+                 const size_t map = l.screen2 - int32In(b, l.screen1);
                  std::fill(b.begin() + map, b.begin() + l.screen2, 255);
                }});
   m.push_back({"last map of huge runs", [](Bytes& b, const Layout& l) {
-                 const size_t map = b.size() - get32(b, l.screen2);
+                 const size_t map = b.size() - int32In(b, l.screen2);
                  std::fill(b.begin() + map, b.end(), 255);
                }});
   m.push_back({"map run cut by the block's end", [](Bytes& b, const Layout& l) {
-                 const size_t map = b.size() - get32(b, l.screen2);
-                 put32(b, l.screen2, 2);
+                 const size_t map = b.size() - int32In(b, l.screen2);
+                 putInt32In(b, l.screen2, 2);
                  b[map] = 67;
                  b[map + 1] = 200;
                }});
   for (int16_t layout : {int16_t{0}, int16_t{1}, int16_t{7}, int16_t{-2}})
     m.push_back({"level layout " + std::to_string(layout),
-                 [layout](Bytes& b, const Layout&) { put16(b, format::kLevelLayoutOffset, layout); }});
+                 [layout](Bytes& b, const Layout&) { putInt16In(b, format::kLevelLayoutOffset, layout); }});
   m.push_back({"introduction flag on a file without one",
-               [](Bytes& b, const Layout&) { put16(b, format::kHasIntroOffset, 1); }});
+               [](Bytes& b, const Layout&) { putInt16In(b, format::kHasIntroOffset, 1); }});
   for (int seed = 1; seed <= 30; ++seed)
     m.push_back({"random damage " + std::to_string(seed), [seed](Bytes& b, const Layout&) {
                    std::mt19937 random(seed);
@@ -179,12 +168,12 @@ TEST(MalformedOverlays, LoadWithoutCrashingWhenSealedForTheirLength) {
     m.push_back({"cut to " + std::to_string(length), [length](Bytes& b, const Layout&) { b.resize(length); }});
   for (int32_t length : {-1, 40000, 2147483647, -2147483647 - 1})
     m.push_back({"page 2 length " + std::to_string(length),
-                 [=](Bytes& b, const Layout&) { put32(b, info, length); }});
+                 [=](Bytes& b, const Layout&) { putInt32In(b, info, length); }});
   m.push_back({"page 3 length huge", [=](Bytes& b, const Layout&) {
-                 put32(b, info + 4 + get32(b, info), 2147483647);
+                 putInt32In(b, info + 4 + int32In(b, info), 2147483647);
                }});
   m.push_back({"strings longer than the block", [=](Bytes& b, const Layout&) {
-                 put32(b, info, 1);
+                 putInt32In(b, info, 1);
                  b[info + 4] = 255;
                }});
   for (const Mutation& mutation : m) {
