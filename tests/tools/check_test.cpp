@@ -332,3 +332,23 @@ TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
   ToolRun r = check(dir.file("abcdefghi.snp"));
   EXPECT_NE(r.text.find("accepted by the game once renamed"), std::string::npos) << r.text;
 }
+
+TEST(CheckCommand, TheLengthLimitsAreTheGamesOwnToTheByte) {
+  struct Case {
+    bool game;
+    size_t length;
+    bool accepted;
+  } cases[] = {
+      {true, 38, false}, {true, 39, true},    // game files of 38 bytes or less are skipped
+      {false, 49, false}, {false, 50, true},  // an overlay needs at least 50
+  };
+  for (const Case& c : cases) {
+    // Sealed for its own length, so only the length can fail it.
+    std::vector<uint8_t> bytes(c.length, ' ');
+    c.game ? sealGameFile(bytes) : sealOverlayFile(bytes);
+    std::string why;
+    const bool accepted = c.game ? acceptedAsGameFile(bytes, why) : acceptedAsOverlay(bytes, why);
+    EXPECT_EQ(accepted, c.accepted) << (c.game ? "game file of " : "overlay of ") << c.length
+                                    << " bytes: " << why;
+  }
+}
