@@ -501,3 +501,17 @@ TEST(GameCommand, AClueThatCanNeverBeFoundOrIsNeverAskedIsAWarning) {
       EXPECT_EQ(r.text, "") << c.what;
   }
 }
+
+TEST(GameCommand, APlayScreenWithoutCluesIsAWarning) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["screens"].push_back({{"picture", "pic.png"}});
+  writeJson(dir.file("game.json"), m);
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_NE(r.text.find("warning: " + dir.file("game.json") +
+                        ": screens[1]: a play screen without a region map and clues"),
+            std::string::npos)
+      << r.text;
+  EXPECT_EQ(check(dir.file("g.snp")).status, 1) << "check counts it as an error";
+}

@@ -451,6 +451,10 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   if (!screen.hasClues) {
     if (clues && !clues->empty()) w.key("regionMap").fail("missing (the screen has clues)");
     if (!intro && optional(j, "regions")) w.key("regionMap").fail("missing (the screen lists regions)");
+    if (!intro)
+      warnings.push_back(w.file + ": " + w.field +
+                         ": a play screen without a region map and clues: the game would keep "
+                         "asking the previous screen's clues on this picture");
     return screen;
   }
   std::vector<Region> regions;
