@@ -156,7 +156,7 @@ TEST(CheckCommand, TruncatedAndGarbageFilesAreReportedWithoutCrashing) {
   // Positions and lengths pointing anywhere.
   auto poke32 = [&](size_t at, uint32_t v) {
     std::vector<uint8_t> b = good;
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    fixtures::putInt32In(b, at, static_cast<int32_t>(v));
     files.push_back(b);
   };
   for (uint32_t v : {0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu, uint32_t(good.size())}) {
