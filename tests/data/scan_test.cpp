@@ -211,6 +211,7 @@ TEST(StartUp, AMissingShortOrDamagedOverlayStopsWithTheOverlayMessage) {
 }
 
 TEST(StartUp, AReadOnlyGameFileIsStillPlayable) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens read-only files for writing";
   TempDir dir;
   fixtures::writeFixtureDir(dir.path(), {{"locked.snp", fixtures::tinyGame(1)}});
   chmod(dir.file("locked.snp").c_str(), 0444);
