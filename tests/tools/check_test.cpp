@@ -352,3 +352,39 @@ TEST(CheckCommand, TheLengthLimitsAreTheGamesOwnToTheByte) {
                                     << " bytes: " << why;
   }
 }
+
+TEST(CheckCommand, AScreenTableRepeatingOneRecordBeyondTheFilesRoomIsRefusedWithoutReadingIt) {
+  // 32767 entries all pointing at the one real screen: reading each would
+  // take gigabytes for a file of a few hundred kilobytes.
+  GameSource g = fixtures::tinyGame(1);
+  std::vector<uint8_t> bytes = buildGameFile(g);
+  ParsedGame parsed;
+  ReadProblems ignored;
+  ASSERT_TRUE(parseGameFile(bytes, parsed, ignored));
+  const int32_t record = parsed.screens[0].position;
+  const size_t table = bytes.size();
+  bytes.resize(table + 2 + 4 * 32767);
+  fixtures::putInt16In(bytes, table, 32767);
+  for (size_t e = 0; e < 32767; ++e) fixtures::putInt32In(bytes, table + 2 + 4 * e, record);
+  fixtures::putInt32In(bytes, format::kScreenTablePosOffset, static_cast<int32_t>(table + 1));
+  sealGameFile(bytes);
+  LintFindings f = lintGameFile(bytes);
+  EXPECT_TRUE(mentions(f.errors, "screen table: 32767 entries, but the file has room for at most"))
+      << joined(f);
+  // A table within the room may repeat a record: in a file of two screens,
+  // a table of two entries for the first.
+  std::vector<uint8_t> twice = buildGameFile(fixtures::tinyGame(2));
+  ASSERT_TRUE(parseGameFile(twice, parsed, ignored));
+  const int32_t first = parsed.screens[0].position;
+  const size_t at = twice.size();
+  twice.resize(at + 2 + 8);
+  fixtures::putInt16In(twice, at, 2);
+  fixtures::putInt32In(twice, at + 2, first);
+  fixtures::putInt32In(twice, at + 6, first);
+  fixtures::putInt32In(twice, format::kScreenTablePosOffset, static_cast<int32_t>(at + 1));
+  sealGameFile(twice);
+  ParsedGame two;
+  ReadProblems problems;
+  EXPECT_TRUE(parseGameFile(twice, two, problems)) << problems.errors.front();
+  EXPECT_EQ(two.screens.size(), 2u);
+}

@@ -294,6 +294,16 @@ bool parseGameFile(const std::vector<uint8_t>& bytes, ParsedGame& game, ReadProb
                               " entries do not fit in the file");
     return false;
   }
+  // Every record holds at least a picture and a palette, so a table longer
+  // than the file has room for repeats one record over and over; reading
+  // each entry would take memory out of all proportion to the file.
+  const size_t room = bytes.size() / format::kScreenRecordFixedBytes;
+  if (static_cast<size_t>(count) > room) {
+    problems.errors.push_back("screen table: " + std::to_string(count) +
+                              " entries, but the file has room for at most " + std::to_string(room) +
+                              " screen records");
+    return false;
+  }
   game.screens.resize(static_cast<size_t>(count));
   src.screens.resize(static_cast<size_t>(count));
   for (int s = 0; s < count; ++s) game.screens[s].position = table.int32();
