@@ -135,4 +135,14 @@ inline std::array<uint8_t, 100 * 150> goodPanel() {
   return p;
 }
 
+// The small overlay with that panel and its game list on colour 1, where
+// the selection screen draws and rubs out the titles.
+inline OverlaySource goodOverlay() {
+  OverlaySource o = fixtures::tinyOverlay();
+  o.panel = goodPanel();
+  for (int y = 73; y <= 135; ++y)
+    for (int x = 80; x <= 233; ++x) o.backdrop[y * 320 + x] = 1;
+  return o;
+}
+
 }  // namespace authoring

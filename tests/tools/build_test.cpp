@@ -155,8 +155,7 @@ TEST(ExtractCommand, AFileMadeByTheWritersAloneRebuildsExactly) {
 
 TEST(ExtractCommand, AnOverlayRoundTripsWithItsPaletteAndScores) {
   TempDir dir;
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel = goodPanel();
+  OverlaySource o = goodOverlay();
   o.backdrop[5] = 3;  // the home screen's title colour
   o.allTimeScores[0] = fixtures::scoreRecord("TINY", "Zed", 900, 50, 1000);
   dir.write("snaphit.ovl", buildOverlayFile(o));

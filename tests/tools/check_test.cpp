@@ -251,10 +251,12 @@ TEST(CheckCommand, OverlayPanelMustLeaveTheTimeTrackFree) {
        [](OverlaySource& o) { o.panel[0] = 40; }, false, "not in the game screen's own colours"},
       {"the backdrop in the clue-text colour",
        [](OverlaySource& o) { o.backdrop[0] = 31; }, false, "backdrop: 1 pixels use palette entries"},
+      {"a picture under the game list, where titles are rubbed out in colour 1",
+       [](OverlaySource& o) { o.backdrop[100 * 320 + 150] = 20; }, false,
+       "backdrop: 1 pixels of the game list (80,73)-(233,135) are not colour 1"},
   };
   for (const Case& c : cases) {
-    OverlaySource o = fixtures::tinyOverlay();
-    o.panel = goodPanel();
+    OverlaySource o = goodOverlay();
     c.spoil(o);
     LintFindings f = lintOverlayFile(buildOverlayFile(o));
     if (!c.says) {
@@ -284,8 +286,7 @@ TEST(InfoCommand, SummarisesGamesScreensCluesAndScores) {
 }
 
 TEST(CheckCommand, AShortenedOverlayIsAnErrorEvenWhenResealed) {
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel = goodPanel();
+  OverlaySource o = goodOverlay();
   const std::vector<uint8_t> good = buildOverlayFile(o);
   EXPECT_TRUE(lintOverlayFile(good).errors.empty());
   for (size_t cut : {size_t{49}, size_t{50}, size_t{282}, size_t{65000}, size_t{80253},
@@ -300,8 +301,7 @@ TEST(CheckCommand, AShortenedOverlayIsAnErrorEvenWhenResealed) {
 TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
   TempDir dir;
   const std::vector<uint8_t> gameBytes = buildGameFile(fixtures::tinyGame(1));
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel = goodPanel();
+  OverlaySource o = goodOverlay();
   const std::vector<uint8_t> overlayBytes = buildOverlayFile(o);
   const std::vector<uint8_t> notes = {'h', 'e', 'l', 'l', 'o', '\n'};
   struct Case {

@@ -232,6 +232,22 @@ bool hasExtension(const std::string& path, const char* ext) {
   return tail == ext;
 }
 
+// The selection screen clears its game list to colour 1 when it scrolls and
+// rubs out a title by drawing it again in colour 1, so anything else under
+// the list shows those marks.
+void lintGameList(const std::array<uint8_t, 320 * 200>& backdrop, LintFindings& f) {
+  constexpr int kLeft = 80, kTop = 73, kRight = 233, kBottom = 135;
+  size_t other = 0;
+  for (int y = kTop; y <= kBottom; ++y)
+    for (int x = kLeft; x <= kRight; ++x)
+      if (backdrop[y * format::kBackdropWidth + x] != 1) ++other;
+  if (other)
+    f.warnings.push_back("backdrop: " + std::to_string(other) +
+                         " pixels of the game list (80,73)-(233,135) are not colour 1; the game "
+                         "clears the list and rubs out titles in colour 1, so paint it with "
+                         "index 1 (an indexed backdrop)");
+}
+
 }  // namespace
 
 LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
@@ -277,6 +293,7 @@ LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes) {
   // Entry 47 left at -1 gets the selection screen's own green.
   lintPicture(overlay.backdrop.data(), overlay.backdrop.size(), overlay.backdropPalette, allowed,
               {47}, "backdrop", f);
+  lintGameList(overlay.backdrop, f);
   lintPanel(overlay.panel, f);
   for (int p = 0; p < format::kOverlayInfoPages; ++p)
     for (int line = 0; line < format::kInfoPageLines; ++line)
