@@ -59,14 +59,14 @@ TEST(StatusPanel, MovingANeedleErasesTheOldOneInTheDialFace) {
 // The digits a roll from 0 to `score` draws: every step-th value, then the
 // final redraw on the exact score.
 std::vector<std::string> redrawsEvery(int step, int score) {
-  std::vector<std::string> texts;
-  char text[12];
-  for (int n = step; n <= score; n += step) {
+  auto digits = [](int n) {
+    char text[16];  // room for any int, so the format is never cut short
     std::snprintf(text, sizeof text, "%05d", n);
-    texts.push_back(text);
-  }
-  std::snprintf(text, sizeof text, "%05d", score);
-  texts.push_back(text);
+    return std::string(text);
+  };
+  std::vector<std::string> texts;
+  for (int n = step; n <= score; n += step) texts.push_back(digits(n));
+  texts.push_back(digits(score));
   return texts;
 }
 

@@ -223,10 +223,11 @@ TEST(LevelEnd, LateScreensGiveABonusPinWhenTheyAreDone) {
     nextClue();
     EXPECT_EQ(pinPixel != -1, c.levelEnds);
     EXPECT_EQ(gs.pinsLeft, c.pinsAfter);
-    if (c.levelEnds)
+    if (c.levelEnds) {
       EXPECT_EQ(pinPixel == 15, c.pinsAfter > c.pinsBefore);
-    else
+    } else {
       EXPECT_EQ(gs.clueNumber, 6);
+    }
   }
 }
 

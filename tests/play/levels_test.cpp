@@ -335,7 +335,9 @@ TEST(Introduction, ShowsEachTextInWhiteWithAWaitAndStopsAtAQuit) {
     EXPECT_EQ(gs.level, c.levelAfter);
     EXPECT_EQ(gs.gameOver, c.gameOverAfter);
     EXPECT_EQ(gs.screenNumber, 1);
-    if (c.gameOverAfter == 0) EXPECT_EQ(pixel(7, 5), fixtures::kBackgroundColour);
+    if (c.gameOverAfter == 0) {
+      EXPECT_EQ(pixel(7, 5), fixtures::kBackgroundColour);
+    }
     EXPECT_EQ(rig.trace.palettes.front(), (TracedPalette{31, 60, 45, 30}));
   }
 }

@@ -36,7 +36,9 @@ TEST(Entry, WithoutAMouseItBeepsThriceShowsTheMessageAndEndsOnAKey) {
     EXPECT_EQ(tones[i]["hz"], 2000);
     EXPECT_EQ(tones[i]["ticks"], 2);
     // Each beep is followed by two silent ticks (by the tick count) before the next.
-    if (i > 0) EXPECT_GE(std::floor(tones[i]["t"].get<double>()) - std::floor(tones[i - 1]["t"].get<double>()), 4.0);
+    if (i > 0) {
+      EXPECT_GE(std::floor(tones[i]["t"].get<double>()) - std::floor(tones[i - 1]["t"].get<double>()), 4.0);
+    }
   }
 
   const auto texts = only(events, "text");

@@ -311,7 +311,7 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
        [](json& m, const TempDir&) {
          auto& regions = m["screens"][0]["regions"];
          for (int i = 2; i < 80; ++i) {
-           char colour[8];
+           char colour[16];
            std::snprintf(colour, sizeof colour, "#0000%02x", i);
            regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
          }
@@ -344,7 +344,7 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          // Regions above 64 need three bytes a cell; alternate two of them.
          auto& regions = m["screens"][0]["regions"];
          for (int i = 2; i < 70; ++i) {
-           char colour[8];
+           char colour[16];
            std::snprintf(colour, sizeof colour, "#0000%02x", i);
            regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
          }
@@ -492,12 +492,13 @@ TEST(GameCommand, AClueThatCanNeverBeFoundOrIsNeverAskedIsAWarning) {
     writeJson(dir.file("game.json"), m);
     ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
     EXPECT_EQ(r.status, 0) << c.what << r.text;
-    if (c.says)
+    if (c.says) {
       EXPECT_NE(r.text.find(std::string("warning: ") + dir.file("game.json") + ": " + c.says),
                 std::string::npos)
           << c.what << "\n" << r.text;
-    else
+    } else {
       EXPECT_EQ(r.text, "") << c.what;
+    }
   }
 }
 

@@ -316,6 +316,7 @@ TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
       {"abcdefghi.snp", &gameBytes, 1, "error: the game lists only game files whose names have at most 12"},
       {"tiny.game", &gameBytes, 1, "error: the game looks only for game files whose names end in .snp"},
       {"snaphit.ovl", &overlayBytes, 0, nullptr},
+      {"SNAPHIT.OVL", &overlayBytes, 0, nullptr},  // as copied from a DOS disk
       {"night.ovl", &overlayBytes, 0, "warning: the game reads the overlay only under the name snaphit.ovl"},
       {"notes.txt", &notes, 1, "error: not a Snap-Hit data file"},
   };
@@ -323,10 +324,11 @@ TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
     dir.write(c.name, *c.bytes);
     ToolRun r = check(dir.file(c.name));
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.text;
-    if (c.says)
+    if (c.says) {
       EXPECT_NE(r.text.find(c.says), std::string::npos) << c.name << "\n" << r.text;
-    else
+    } else {
       EXPECT_EQ(r.text.find("name"), std::string::npos) << c.name << "\n" << r.text;
+    }
   }
   // A good file under a bad name says so in its summary, not just "accepted".
   ToolRun r = check(dir.file("abcdefghi.snp"));
