@@ -33,6 +33,7 @@
 #include "platform/sim/sim_machine.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
+#include "support/fixtures.h"
 
 namespace bot {
 
@@ -58,8 +59,6 @@ inline constexpr int kReactTicks = 3;
 // flashes for 6.
 inline constexpr int kMissTicks = 12;
 
-inline int mouseXOf(int pictureX) { return 2 * (pictureX + 6); }
-inline int mouseYOf(int pictureY) { return pictureY + 5; }
 
 inline bool inMask(int clue, int x, int y) {
   if (x < 0 || x > 199 || y < 0 || y > 149) return false;
@@ -292,11 +291,11 @@ class PlayerBot final : public TraceSink {
         const auto hit = hitPoint(k);
         s += "wait " + std::to_string(aimTicks(c)) + "\n";
         for (int i = 0; i < misses && miss; ++i)
-          s += "click " + std::to_string(bot::mouseXOf(miss->first)) + " " +
-               std::to_string(bot::mouseYOf(miss->second)) + "\nwait " + std::to_string(bot::kMissTicks) + "\n";
+          s += "click " + std::to_string(fixtures::mouseX(miss->first)) + " " +
+               std::to_string(fixtures::mouseY(miss->second)) + "\nwait " + std::to_string(bot::kMissTicks) + "\n";
         if (hit && misses < 3)  // a third miss loses the clue
-          s += viewCommand("clue-" + std::to_string(clues.size()) + ".png") + "click " + std::to_string(bot::mouseXOf(hit->first)) + " " +
-               std::to_string(bot::mouseYOf(hit->second)) + "\n";
+          s += viewCommand("clue-" + std::to_string(clues.size()) + ".png") + "click " + std::to_string(fixtures::mouseX(hit->first)) + " " +
+               std::to_string(fixtures::mouseY(hit->second)) + "\n";
       }
     }
     queue(s + extra);

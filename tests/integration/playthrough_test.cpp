@@ -28,22 +28,8 @@ void copyDemo(const TempDir& dir) {
     std::filesystem::copy_file(std::string(SNAPHIT_BINARY_DIR "/demo/") + f, dir.file(f));
 }
 
-// Panel picture pixels of the time track (screen x 303..312, rows 18..148).
-constexpr int kTrackLeft = 89, kTrackRight = 98, kTrackTop = 13, kTrackBottom = 143;
-constexpr int kPanelWidth = 100;
-
-// The tiny overlay with a side panel a game can be played on: its time
-// track is free (colour 1), so a clue runs until the end band.
-OverlaySource playableOverlay() {
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel.fill(3);
-  for (int y = kTrackTop; y <= kTrackBottom; ++y)
-    for (int x = kTrackLeft; x <= kTrackRight; ++x) o.panel[y * kPanelWidth + x] = 1;
-  return o;
-}
-
 void writeTinyDir(const TempDir& dir, const GameSource& game) {
-  fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, playableOverlay());
+  fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, fixtures::playableOverlay());
 }
 
 // Screens as the player saw them, when asked for (SNAPHIT_VIEW_DIR).
@@ -364,8 +350,8 @@ TEST(TinyGame, ThePauseHidesThePictureAndTheQuitQuestionCanBeDeclinedOrConfirmed
   bot.replaceClicks = true;
   bot.extraInput = [&](const PlayerBot::Clue& c) -> std::string {
     const auto hit = PlayerBot::hitPoint(c.clue);
-    const std::string click = "click " + std::to_string(bot::mouseXOf(hit->first)) + " " +
-                              std::to_string(bot::mouseYOf(hit->second)) + "\n";
+    const std::string click = "click " + std::to_string(fixtures::mouseX(hit->first)) + " " +
+                              std::to_string(fixtures::mouseY(hit->second)) + "\n";
     switch (c.number) {
       case 1:  // push the pointer into the corner, look, come back, find it
         return "wait 3\nmove 410 154\nwait 20\n" + bot.viewCommand("paused.png") +

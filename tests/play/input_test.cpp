@@ -133,7 +133,7 @@ TEST(PlayInput, NoClickNoKeyDoesNothingAndTakesNoTime) {
   PlayMachine m;
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::pointAt(PlayMachine::mouseAtX(40), PlayMachine::mouseAtY(40));
+  PlayMachine::pointAt(fixtures::mouseX(40), fixtures::mouseY(40));
   const double start = m.now;
   handleInput();
   EXPECT_LT(m.now - start, 1.0);

@@ -54,11 +54,8 @@ class PlayMachine final : public Backend {
     machine::feedButton(1, true);
     machine::feedButton(1, false);
   }
-  // Mouse units that the game reads as picture point (px, py): it takes
-  // floor(x / 2) - 6 and y - 5 (so x 12..410 covers columns 0..199).
-  static int mouseAtX(int px) { return 2 * (px + 6); }
-  static int mouseAtY(int py) { return py + 5; }
-  static void clickPicture(int px, int py) { click(mouseAtX(px), mouseAtY(py)); }
+  // A click that the game reads as picture point (px, py).
+  static void clickPicture(int px, int py) { click(fixtures::mouseX(px), fixtures::mouseY(py)); }
   static void key(const std::string& k) { machine::feedKey(k); }
 
   static int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
@@ -93,14 +90,10 @@ class PlayMachine final : public Backend {
   }
 };
 
-// An overlay whose side panel is drawn in the game's own colours with the
-// time track free (colour 1, panel x 89..98, rows 13..143), as a playable
-// panel must be; two corner pixels show where the picture lands.
+// The playable overlay with corner pixels that show where the panel
+// picture lands.
 inline OverlaySource playableOverlay() {
-  OverlaySource o = fixtures::tinyOverlay();
-  o.panel.fill(3);
-  for (int y = 13; y <= 143; ++y)
-    for (int x = 89; x <= 98; ++x) o.panel[y * 100 + x] = 1;
+  OverlaySource o = fixtures::playableOverlay();
   o.panel[0] = 7;
   o.panel[149 * 100 + 99] = 5;
   o.panel[149 * 100 + 98] = 4;

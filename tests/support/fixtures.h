@@ -158,6 +158,18 @@ inline OverlaySource tinyOverlay() {
   return o;
 }
 
+// The tiny overlay with a side panel a game can be played on: drawn in
+// colour 3 all over but for its free time track, so a clue runs until the
+// track's end band.
+inline constexpr int kPlayablePanelColour = 3;
+inline OverlaySource playableOverlay() {
+  OverlaySource o = tinyOverlay();
+  o.panel.fill(kPlayablePanelColour);
+  for (int y = kPanelTrackTop; y <= kPanelTrackBottom; ++y)
+    for (int x = kPanelTrackLeft; x <= kPanelTrackRight; ++x) o.panel[y * 100 + x] = kFreeTrackColour;
+  return o;
+}
+
 // A record as the game writes it: name padded to 7, numbers right-aligned.
 inline ScoreRecord scoreRecord(const std::string& gameCode, const std::string& name, int score,
                                int speed, int skill) {
