@@ -21,6 +21,10 @@ void drawGameScreen();
 int32_t fileSize(const std::string& name);
 int16_t countMatchingFiles(const std::string& pattern);
 void listMatchingFiles(const std::string& pattern, std::vector<std::string>& names);
+// The overlay file's name as the directory lists it: the entry that matches
+// "snaphit.ovl" in any letter case (the exact spelling first), or
+// "snaphit.ovl" itself when there is none.
+std::string overlayFileName();
 void readBlock(std::FILE* file, std::span<uint8_t> destination);
 void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset,
                int keySize);

@@ -9,6 +9,9 @@
 // - Files are opened read-only for reading, so a read-only game file stays
 //   playable; only writeFileAt opens for writing, and never creates,
 //   truncates or lengthens a file.
+// - The overlay is found like the game files, without regard to case (a
+//   copy from a DOS disk is SNAPHIT.OVL); every reader and the all-time
+//   table write go through the one lookup so they always use the same file.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "data/data.h"
 #include "data/data_io.h"
 #include "platform/trace.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -107,6 +111,15 @@ void listMatchingFiles(const std::string& pattern, std::vector<std::string>& nam
     names[i + 1] = found[i];
     names[i + 1].resize(format::kFileNameSize, ' ');
   }
+}
+
+std::string overlayFileName() {
+  const std::vector<std::string> found = matchingNames(gs.dataDir + format::kOverlayName);
+  // Several spellings side by side (only on a case-sensitive disk): the
+  // exact one, else the first in byte order, so every lookup agrees.
+  if (found.empty() || std::find(found.begin(), found.end(), format::kOverlayName) != found.end())
+    return gs.dataDir + format::kOverlayName;
+  return gs.dataDir + found.front();
 }
 
 void readBlock(std::FILE* file, std::span<uint8_t> destination) {

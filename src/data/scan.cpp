@@ -106,7 +106,7 @@ void examineGameFile(const std::string& paddedName) {
 
 // False when the overlay is missing, too short or fails its check.
 bool readOverlay() {
-  const std::string name = gs.dataDir + format::kOverlayName;
+  const std::string name = overlayFileName();
   const int32_t size = fileSize(name);
   if (size < format::kMinOverlaySize) return false;
   DataFile file(name);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kOverlayName = "snaphit.ovl";
 constexpr long kBackdropOffset = 282;
 constexpr int kBackdropBytes = 320 * 200;
 constexpr int kBackdropWidthBits = 320 * 8;
@@ -63,7 +62,7 @@ void readBackdrop() {
   block[2] = kBackdropHeight & 0xFF;
   block[3] = kBackdropHeight >> 8;
 
-  std::FILE* file = std::fopen((gs.dataDir + kOverlayName).c_str(), "rb");
+  std::FILE* file = std::fopen(overlayFileName().c_str(), "rb");
   if (!file) return;
   if (std::fseek(file, kBackdropOffset, SEEK_SET) == 0) {
     readBlock(file, block.subspan(4, kBackdropBytes));

@@ -27,7 +27,6 @@ constexpr int kNotEntered = kTableSize;
 constexpr int16_t kTodayPage = 5, kGamePage = 6, kAllTimePage = 7;
 constexpr int16_t kTodayFirstLine = 69, kGameFirstLine = 85, kAllTimeFirstLine = 101;
 
-constexpr const char* kOverlayName = "snaphit.ovl";
 constexpr int64_t kAllTimeOffset = 32;
 constexpr int64_t kFourLevelTableOffset = 67;
 constexpr int64_t kOneLevelTableOffset = 136;
@@ -133,7 +132,7 @@ void writeGameTable() {
 }
 
 void writeAllTimeTable() {
-  writeFileAt(gs.dataDir + kOverlayName, kAllTimeOffset, tableBytes(gs.allTimeScores));
+  writeFileAt(overlayFileName(), kAllTimeOffset, tableBytes(gs.allTimeScores));
 }
 
 }  // namespace

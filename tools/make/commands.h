@@ -30,5 +30,6 @@ bool looksLikeDataFile(const std::string& path, const std::vector<uint8_t>& byte
 
 // Why the game would not find a data file under this name, or "" when it
 // would: the start-up scan lists game files "*.snp" whose names have at most
-// 12 characters, and opens the overlay only as "snaphit.ovl".
+// 12 characters, and opens the overlay only as "snaphit.ovl" (in any letter
+// case).
 std::string fileNameProblem(const std::string& path, bool isGame);

@@ -13,6 +13,7 @@
 
 #include "colour_fit.h"
 #include "commands.h"
+#include "data/data_io.h"
 #include "data/format.h"
 #include "file_reader.h"
 #include "game_colours.h"
@@ -317,9 +318,10 @@ bool looksLikeDataFile(const std::string& path, const std::vector<uint8_t>& byte
 std::string fileNameProblem(const std::string& path, bool isGame) {
   const std::string name = std::filesystem::path(path).filename().string();
   if (!isGame) {
-    if (name == format::kOverlayName) return "";
+    // The game finds the overlay the way it finds game files, case ignored.
+    if (matchesDosPattern(format::kOverlayName, name)) return "";
     return "the game reads the overlay only under the name " + std::string(format::kOverlayName) +
-           " (exactly, in lower case); rename \"" + name + "\" when you install it";
+           " (in any letter case); rename \"" + name + "\" when you install it";
   }
   if (!hasExtension(name, ".snp"))
     return "the game looks only for game files whose names end in .snp; rename \"" + name + "\"";
