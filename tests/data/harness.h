@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
+#include "support/entered_dir.h"
 #include "support/fixtures.h"
 
 namespace harness {
@@ -61,27 +62,25 @@ class QuietMachine final : public Backend {
 // buffer so a start-up failure message does not wait for ever.
 class InDirectory {
  public:
-  explicit InDirectory(const std::string& dir) {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here)) previous_ = here;
+  explicit InDirectory(const std::string& dir) : entered_(dir) {
     resetGameState();
     machine::resetMachine();
     setBackend(&machine_);
     setTraceSink(&recorder);
     machine::feedKey("x");
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
   }
   ~InDirectory() {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
-    }
     setTraceSink(nullptr);
     setBackend(nullptr);
   }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
   Recorder recorder;
 
  private:
+  EnteredDir entered_;
   QuietMachine machine_;
-  std::string previous_;
 };
 
 inline std::string field(const char* chars, size_t n) { return std::string(chars, n); }

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "support/entered_dir.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
 #include "support/sim_rig.h"
@@ -230,23 +231,16 @@ class OpenGame {
  public:
   OpenGame(const GameSource& game, int16_t entry) {
     fixtures::writeFixtureDir(dir_.path(), {{"tiny.snp", game}});
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here)) back_ = here;
-    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
+    entered_.emplace(dir_.path());
     scanGameFiles();
     gs.selectedGame = entry;
     loadGameStructure();
     loadScreen();
   }
-  ~OpenGame() {
-    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back";
-  }
-  OpenGame(const OpenGame&) = delete;
-  OpenGame& operator=(const OpenGame&) = delete;
 
  private:
   fixtures::TempDir dir_;
-  std::string back_;
+  std::optional<EnteredDir> entered_;  // left before dir_ is removed
 };
 
 TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {

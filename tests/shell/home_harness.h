@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/sim/sim_machine.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
+#include "support/entered_dir.h"
 #include "support/fixtures.h"
 
 struct HomeTrace final : TraceSink {
@@ -100,8 +102,7 @@ struct HomeRun {
     sim = std::make_unique<SimMachine>(options, parseSimScript(script));
     setBackend(sim.get());
     setTraceSink(&trace);
-    if (!getcwd(oldDir_, sizeof oldDir_)) oldDir_[0] = 0;
-    if (chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir");
+    entered_.emplace(dir.path());
     enterGraphicsMode();
     gs.mousePresent = mouseReset();
   }
@@ -123,12 +124,11 @@ struct HomeRun {
     setTraceSink(nullptr);
     setBackend(nullptr);
     sim.reset();
-    if (oldDir_[0] && chdir(oldDir_) != 0) {
-    }
+    entered_.reset();
   }
 
  private:
-  char oldDir_[4096] = {};
+  std::optional<EnteredDir> entered_;
 };
 
 // --- small helpers for the home screen's state and screen -----------------

@@ -3,12 +3,16 @@
 //
 //   fixtures::TempDir dir;
 //   EnteredDir here(dir.path());   // back to the previous directory at scope end
+//
+// A directory that cannot be entered fails the test and throws, so nothing
+// runs in the wrong place.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 
 class EnteredDir {
@@ -16,7 +20,11 @@ class EnteredDir {
   explicit EnteredDir(const std::string& dir) {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here)) back_ = here;
-    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+    if (chdir(dir.c_str()) != 0) {
+      // Stop here: game code run in the wrong directory could write there.
+      ADD_FAILURE() << "cannot enter " << dir;
+      throw std::runtime_error("cannot enter " + dir);
+    }
   }
   ~EnteredDir() {
     if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << back_;
