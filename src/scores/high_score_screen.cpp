@@ -65,10 +65,7 @@ void clearButton(int16_t page) {
 }  // namespace
 
 void showHighScores() {
-  saveBlock(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, gs.imageBlock());
-  drawPanelBox();
-  setOpenPanelColour();
-  drawPanelTitles();
+  openHomePanel();
   fillBox(kClearLeft, kClearTop, kClearRight, kClearBottom, kPanelOutlineColour);
   drawClearLabel("Clear");
   drawPageButtonBoxes();  // today's page has no page before it: no "<="
@@ -111,7 +108,5 @@ void showHighScores() {
     }
     if (key == kEscape) break;
   }
-  mouseHide();
-  setClosedPanelColour();
-  putBlock(kPanelLeft, kPanelTop, gs.imageBlock());
+  closeHomePanel();
 }

@@ -32,10 +32,7 @@ void turnTo(int16_t& page, int16_t next) {
 }  // namespace
 
 void showInformationPages() {
-  saveBlock(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, gs.imageBlock());
-  drawPanelBox();
-  setOpenPanelColour();
-  drawPanelTitles();
+  openHomePanel();
   drawPageButtonBoxes();  // page 1 has no page before it: no "<="
   drawMainScreenLabel();
   drawForwardLabel();
@@ -69,7 +66,5 @@ void showInformationPages() {
     }
     if (key == kEscape) break;
   }
-  mouseHide();
-  setClosedPanelColour();
-  putBlock(kPanelLeft, kPanelTop, gs.imageBlock());
+  closeHomePanel();
 }

@@ -57,6 +57,19 @@ void drawPanelTitles() {
   drawText(kAddressRow, kAddressColumn, kMakerAddress, kPanelTitleColour);
 }
 
+void openHomePanel() {
+  saveBlock(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, gs.imageBlock());
+  drawPanelBox();
+  setOpenPanelColour();
+  drawPanelTitles();
+}
+
+void closeHomePanel() {
+  mouseHide();
+  setClosedPanelColour();
+  putBlock(kPanelLeft, kPanelTop, gs.imageBlock());
+}
+
 void drawPageButtonBoxes() {
   drawButton(kBackLeft, kBackRight);
   drawButton(kMainLeft, kMainRight);

@@ -24,6 +24,12 @@ void drawPanelBox();
 // "Snap-Hit!", the maker's line and the maker's address in colour 3.
 void drawPanelTitles();
 
+// A panel over the home screen: what it covers is saved into imageBuffer,
+// then the box and titles are drawn in the open colour. Closing hides the
+// pointer, sets the closing colour and puts the covered part back.
+void openHomePanel();
+void closeHomePanel();
+
 // The three buttons along the bottom of a paged panel. The labels are drawn
 // separately because each one comes and goes with the page.
 void drawPageButtonBoxes();

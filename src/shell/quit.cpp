@@ -39,18 +39,13 @@ void drawButton(int16_t left, int16_t right, int16_t column, const char* label) 
 }
 
 void decline() {
-  mouseHide();
-  setClosedPanelColour();
-  putBlock(kPanelLeft, kPanelTop, gs.imageBlock());
+  closeHomePanel();
 }
 
 }  // namespace
 
 void confirmQuit() {
-  saveBlock(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, gs.imageBlock());
-  drawPanelBox();
-  setOpenPanelColour();
-  drawPanelTitles();
+  openHomePanel();
   drawText(60, 13, " Do you really", kPanelTextColour);
   drawText(70, 13, "want to quit?", kPanelTextColour);
   drawText(138, 7, "Press [y] or [Esc] to quit.", kPanelTextColour);

@@ -300,11 +300,7 @@ size_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 
 int runExtractCommand(const std::string& file, const std::string& directory, std::ostream& out) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!readWholeFile(file, bytes, error)) {
-    out << "snaphit-make: error: " << file << ": " << error << "\n";
-    return 1;
-  }
+  if (!readInputFile(file, bytes, out)) return 1;
   const bool isGame = looksLikeGameFile(file, bytes);
   ReadProblems problems;
   ParsedGame game;
@@ -384,6 +380,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
     ojson scores = tableJson(overlay.allTimeScores);
     if (!scores.empty()) root["scores"] = scores;
   }
+  std::string error;
   if (!writeManifest(manifest, root, error)) {
     out << "snaphit-make: error: " << error << "\n";
     return 1;

@@ -212,6 +212,28 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
+bool readInputFile(const std::string& file, std::vector<uint8_t>& bytes, std::ostream& out) {
+  std::string error;
+  if (readWholeFile(file, bytes, error)) return true;
+  out << "snaphit-make: error: " << file << ": " << error << "\n";
+  return false;
+}
+
+namespace {
+
+// Both kinds of file carry the check field at the same place.
+bool checkFieldFits(const std::vector<uint8_t>& bytes, std::string& why) {
+  if (!checkFieldMatches(std::span(bytes).subspan(format::kCheckOffset, format::kCheckDigits),
+                         static_cast<int64_t>(bytes.size()))) {
+    why = "its check field does not match its length of " + std::to_string(bytes.size()) +
+          " bytes (run `snaphit-make seal` after editing it)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool acceptedAsGameFile(const std::vector<uint8_t>& bytes, std::string& why) {
   if (bytes.size() < static_cast<size_t>(format::kMinGameFileSize)) {
     why = "it is " + std::to_string(bytes.size()) + " bytes long; the game skips files of 38 bytes or less";
@@ -222,13 +244,7 @@ bool acceptedAsGameFile(const std::vector<uint8_t>& bytes, std::string& why) {
     why = "it lacks the signature word at offset 3";
     return false;
   }
-  if (!checkFieldMatches(std::span(bytes).subspan(format::kCheckOffset, format::kCheckDigits),
-                         static_cast<int64_t>(bytes.size()))) {
-    why = "its check field does not match its length of " + std::to_string(bytes.size()) +
-          " bytes (run `snaphit-make seal` after editing it)";
-    return false;
-  }
-  return true;
+  return checkFieldFits(bytes, why);
 }
 
 bool acceptedAsOverlay(const std::vector<uint8_t>& bytes, std::string& why) {
@@ -236,13 +252,7 @@ bool acceptedAsOverlay(const std::vector<uint8_t>& bytes, std::string& why) {
     why = "it is " + std::to_string(bytes.size()) + " bytes long; an overlay has at least 50";
     return false;
   }
-  if (!checkFieldMatches(std::span(bytes).subspan(format::kCheckOffset, format::kCheckDigits),
-                         static_cast<int64_t>(bytes.size()))) {
-    why = "its check field does not match its length of " + std::to_string(bytes.size()) +
-          " bytes (run `snaphit-make seal` after editing it)";
-    return false;
-  }
-  return true;
+  return checkFieldFits(bytes, why);
 }
 
 bool parseGameFile(const std::vector<uint8_t>& bytes, ParsedGame& game, ReadProblems& problems) {

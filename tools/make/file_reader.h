@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,6 @@ bool decodeRegionMapChecked(const uint8_t* block, size_t length, std::array<uint
                             std::string& why);
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// The data file a command was given; false once it has said why it cannot
+// be read.
+bool readInputFile(const std::string& file, std::vector<uint8_t>& bytes, std::ostream& out);

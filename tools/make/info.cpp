@@ -105,11 +105,7 @@ void overlayInfo(const std::vector<uint8_t>& bytes, std::ostream& out) {
 
 int runInfoCommand(const std::string& file, std::ostream& out) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!readWholeFile(file, bytes, error)) {
-    out << "snaphit-make: error: " << file << ": " << error << "\n";
-    return 1;
-  }
+  if (!readInputFile(file, bytes, out)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
     out << "snaphit-make: error: " << file << ": not a Snap-Hit data file (a game file carries "
         << "the signature word, the overlay is named " << format::kOverlayName << ")\n";

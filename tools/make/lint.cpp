@@ -334,11 +334,7 @@ std::string fileNameProblem(const std::string& path, bool isGame) {
 
 int runCheckCommand(const std::string& file, std::ostream& out) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!readWholeFile(file, bytes, error)) {
-    out << "snaphit-make: error: " << file << ": " << error << "\n";
-    return 1;
-  }
+  if (!readInputFile(file, bytes, out)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
     out << file << ": error: not a Snap-Hit data file: a game file carries the signature word "
         << "(build it with `snaphit-make game`), the overlay is named " << format::kOverlayName

@@ -55,23 +55,37 @@ struct DecodeJob {
   uint8_t* indicesOut = nullptr;  // width*height, for palette files
 };
 
-// Pass 1: header only. Pass 2: pixels. Returns false with job.error set.
-bool readHeader(DecodeJob& job) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
+// Both passes read the file from its start with their own libpng reader.
+// The setjmp stays in each pass, whose frame must outlive every libpng call.
+bool createReader(DecodeJob& job, png_structp& png, png_infop& info) {
+  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
   if (!png) return false;
-  png_infop info = png_create_info_struct(png);
+  info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
+  return true;
+}
+
+// Up to the header: libpng errors from here longjmp to the caller's setjmp.
+void startReading(DecodeJob& job, png_structp png, png_infop info) {
   job.reader.pos = 0;
   png_set_read_fn(png, &job.reader, readFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
+}
+
+// Pass 1: header only. Pass 2: pixels. Returns false with job.error set.
+bool readHeader(DecodeJob& job) {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!createReader(job, png, info)) return false;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  startReading(job, png, info);
   job.width = png_get_image_width(png, info);
   job.height = png_get_image_height(png, info);
   job.colourType = png_get_color_type(png, info);
@@ -83,21 +97,14 @@ bool readHeader(DecodeJob& job) {
 // Reads the pixels either as palette indices (palette files) or as RGBA.
 bool readPixels(DecodeJob& job, bool asIndices, std::array<std::array<uint8_t, 3>, 256>* plteOut,
                 int* plteCountOut) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
-  }
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!createReader(job, png, info)) return false;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  job.reader.pos = 0;
-  png_set_read_fn(png, &job.reader, readFromMemory);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
-  png_read_info(png, info);
+  startReading(job, png, info);
   int bitDepth = png_get_bit_depth(png, info);
   int colourType = png_get_color_type(png, info);
   if (asIndices) {
