@@ -15,35 +15,12 @@
 #include "shell/game_state.h"
 #include "support/entered_dir.h"
 #include "support/fixtures.h"
+#include "support/recording_trace.h"
 
 namespace harness {
 
-struct Recorder final : TraceSink {
-  struct Text {
-    int row, col, colour;
-    std::string text;
-  };
-  struct Write {
-    std::string file;
-    int64_t offset, length;
-  };
-  std::vector<Text> texts;
-  std::vector<std::pair<int, int>> tones;
-  std::vector<Write> writes;
-
-  void tone(int hz, int ticks) override { tones.emplace_back(hz, ticks); }
-  void text(int row, int col, int colour, const std::string& t) override { texts.push_back({row, col, colour, t}); }
-  void palette(int, int, int, int) override {}
-  void paletteTable() override {}
-  void shape(int, int) override {}
-  void limits(int, int, int, int) override {}
-  void warp(int, int) override {}
-  void write(const std::string& file, int64_t offset, int64_t length) override {
-    writes.push_back({file, offset, length});
-  }
-  void mode(bool) override {}
-  void exit(int) override {}
-};
+// Texts, tones and file writes, with times.
+using Recorder = RecordingTrace;
 
 class QuietMachine final : public Backend {
  public:
@@ -66,17 +43,13 @@ class InDirectory {
     resetGameState();
     machine::resetMachine();
     setBackend(&machine_);
-    setTraceSink(&recorder);
     machine::feedKey("x");
   }
-  ~InDirectory() {
-    setTraceSink(nullptr);
-    setBackend(nullptr);
-  }
+  ~InDirectory() { setBackend(nullptr); }
   InDirectory(const InDirectory&) = delete;
   InDirectory& operator=(const InDirectory&) = delete;
 
-  Recorder recorder;
+  Recorder recorder;  // installs itself, so it sees everything in the scope
 
  private:
   EnteredDir entered_;

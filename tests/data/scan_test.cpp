@@ -22,7 +22,7 @@ std::vector<Sighting> messageOf(const harness::Recorder& r) {
   std::vector<Sighting> out;
   for (const auto& t : r.texts) {
     EXPECT_EQ(t.colour, 15);
-    out.push_back({t.row, t.col, t.text});
+    out.push_back({t.row, t.column, t.text});
   }
   return out;
 }
@@ -35,7 +35,7 @@ void expectMessage(const harness::Recorder& r, const std::vector<Sighting>& expe
     EXPECT_EQ(seen[i].col, expected[i].col) << i;
     EXPECT_EQ(seen[i].text, expected[i].text) << i;
   }
-  EXPECT_EQ(r.tones, (std::vector<std::pair<int, int>>(3, {2000, 2}))) << "the failure signal";
+  EXPECT_EQ(r.tones, (std::vector<TracedTone>(3, {2000, 2}))) << "the failure signal";
 }
 
 const std::vector<Sighting> kNoGameMessage = {{74, 12, "No good Snap-Hit"},

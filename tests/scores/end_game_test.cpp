@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/backend.h"
@@ -280,39 +279,6 @@ TEST(EndGame, TheTablesReceiveTheCappedScore) {
   EXPECT_EQ(std::string(gs.todayScores[0].scoreText, 5), "99999");
 }
 
-// Texts with the tick they were drawn at.
-class TimedTexts final : public TraceSink {
- public:
-  TimedTexts() : previous_(traceSink()) { setTraceSink(this); }
-  ~TimedTexts() override { setTraceSink(previous_); }
-  TimedTexts(const TimedTexts&) = delete;
-  TimedTexts& operator=(const TimedTexts&) = delete;
-
-  // Tick of the first drawing of `text` in `colour`; -1 when never drawn.
-  double when(const std::string& text, int colour) const {
-    for (const auto& [t, c, s] : texts)
-      if (s == text && c == colour) return t;
-    return -1;
-  }
-
-  void tone(int, int) override {}
-  void text(int, int, int colour, const std::string& text) override {
-    texts.emplace_back(backend().preciseTicks(), colour, text);
-  }
-  void palette(int, int, int, int) override {}
-  void paletteTable() override {}
-  void shape(int, int) override {}
-  void limits(int, int, int, int) override {}
-  void warp(int, int) override {}
-  void write(const std::string&, int64_t, int64_t) override {}
-  void mode(bool) override {}
-  void exit(int) override {}
-
- private:
-  std::vector<std::tuple<double, int, std::string>> texts;
-  TraceSink* previous_;
-};
-
 TEST(EndGame, WithSoundOffBlipsTakeNoTimeButThePauseAfterTheScreenBonusStays) {
   struct Case {
     int16_t soundOn;
@@ -323,16 +289,15 @@ TEST(EndGame, WithSoundOffBlipsTakeNoTimeButThePauseAfterTheScreenBonusStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.soundOn);
     Rig rig;
-    TimedTexts timed;
     setUp({2, 10, -1, 1, 0, 1000});
     gs.soundOn = c.soundOn;
     endGame();
-    const double blips = timed.when("Screen Bonus!", 14) - timed.when("This game is over...", 1);
+    const double blips = rig.trace.when("Screen Bonus!", 14) - rig.trace.when("This game is over...", 1);
     EXPECT_GE(blips, c.blipsAtLeast);
     EXPECT_LT(blips, c.blipsBelow);
     // Between erasing "Screen Bonus!" and the pin bonus: the 9-tick pause,
     // then the blips.
-    const double pause = timed.when(" Pin Bonus!", 14) - timed.when("Screen Bonus!", 1);
+    const double pause = rig.trace.when(" Pin Bonus!", 14) - rig.trace.when("Screen Bonus!", 1);
     EXPECT_GT(pause, 8 + c.blipsAtLeast);  // 9 tick boundaries
     EXPECT_LT(pause, 10 + c.blipsBelow);
   }

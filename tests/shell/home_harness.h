@@ -29,56 +29,11 @@
 #include "shell/game_state.h"
 #include "support/entered_dir.h"
 #include "support/fixtures.h"
+#include "support/recording_trace.h"
 
-struct HomeTrace final : TraceSink {
-  struct Tone { double t; int hz, ticks; };
-  struct Text {
-    double t;
-    int row, column, colour;
-    std::string text;
-    bool pointerShown = false;  // drawn while the pointer was on the screen
-  };
-  struct Write { std::string file; int64_t offset, length; };
-  std::vector<Tone> tones;
-  std::vector<Text> texts;
-  std::vector<std::array<int, 4>> palettes;
-  // How many texts had been drawn when each palette entry was set, so that
-  // a test can tell whether a colour changed before or after a drawing.
-  std::vector<size_t> textsBeforePalette;
-  std::vector<Write> writes;
-
-  void tone(int hz, int ticks) override { tones.push_back({backend().preciseTicks(), hz, ticks}); }
-  void text(int row, int col, int colour, const std::string& s) override {
-    texts.push_back({backend().preciseTicks(), row, col, colour, s, machine::pointer().shown});
-  }
-  void palette(int index, int r, int g, int b) override {
-    palettes.push_back({index, r, g, b});
-    textsBeforePalette.push_back(texts.size());
-  }
-  void paletteTable() override {}
-  void shape(int, int) override {}
-  void limits(int, int, int, int) override {}
-  void warp(int, int) override {}
-  void write(const std::string& file, int64_t offset, int64_t length) override {
-    writes.push_back({file, offset, length});
-  }
-  void mode(bool) override {}
-  void exit(int) override {}
-
-  std::vector<int> toneHz() const {
-    std::vector<int> out;
-    for (const Tone& t : tones) out.push_back(t.hz);
-    return out;
-  }
-  // Every text drawn, in order, that equals `s`.
-  std::vector<Text> textsEqual(const std::string& s) const {
-    std::vector<Text> out;
-    for (const Text& t : texts)
-      if (t.text == s) out.push_back(t);
-    return out;
-  }
-  bool drew(const std::string& s) const { return !textsEqual(s).empty(); }
-};
+// Tones, texts (with their tick and whether the pointer was up), palette
+// entries and data-file writes.
+using HomeTrace = RecordingTrace;
 
 struct HomeRun {
   fixtures::TempDir dir;

@@ -92,10 +92,10 @@ TEST(SelectionScreenDrawing, ItsOwnColoursStayBlackUntilTheListIsDrawn) {
   Drawn run(3, 1, 1);
   const auto& set = run.trace.palettes;
   const auto& textsBefore = run.trace.textsBeforePalette;
-  const std::vector<std::array<int, 4>> hidden{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0},
+  const std::vector<TracedPalette> hidden{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0},
                                                {4, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 0, 0},
                                                {7, 0, 0, 0}, {8, 0, 0, 0}, {15, 0, 0, 0}};
-  const std::vector<std::array<int, 4>> shown{
+  const std::vector<TracedPalette> shown{
       {1, 47, 47, 29}, {2, 1, 45, 1}, {3, 5, 30, 7}, {4, 45, 45, 45},  {5, 16, 16, 16},
       {6, 3, 6, 3},    {7, 3, 6, 3},  {8, 3, 6, 3},  {15, 60, 45, 30}, {31, 60, 45, 30}};
   ASSERT_EQ(set.size(), hidden.size() + shown.size());

@@ -1,32 +1,55 @@
 // A trace sink that keeps what the machine did in memory, for tests that
-// check tones, texts and palette changes in the order they happened.
+// check tones, texts, palette changes and data-file writes in the order
+// they happened.
 //
 //   RecordingTrace trace;            // installs itself, removes itself at scope end
 //   ... run game code ...
-//   EXPECT_EQ(trace.toneList(), (std::vector<Tone>{{1200, 2}, {1800, 1}}));
+//   EXPECT_EQ(trace.tones, (std::vector<TracedTone>{{1200, 2}, {1800, 1}}));
+//   EXPECT_TRUE(trace.drew("go on..."));
+//
+// - Tones and texts also keep the machine's tick when they happened, and a
+//   text whether the pointer was on the screen while it was drawn. Those
+//   are left out of ==, so a test can write the expected sound or drawing
+//   as it is heard or seen and read the timing where it matters.
+// - The tick is read from whatever machine is installed at that moment.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/trace.h"
 
 struct TracedTone {
   int hz, ticks;
-  bool operator==(const TracedTone&) const = default;
+  double t = 0;  // tick the tone started at
+  bool operator==(const TracedTone& o) const { return hz == o.hz && ticks == o.ticks; }
 };
 
 struct TracedText {
   int row, column, colour;
   std::string text;
-  bool operator==(const TracedText&) const = default;
+  double t = 0;               // tick it was drawn at
+  bool pointerShown = false;  // drawn while the pointer was on the screen
+  bool operator==(const TracedText& o) const {
+    return row == o.row && column == o.column && colour == o.colour && text == o.text;
+  }
 };
 
 struct TracedPalette {
   int index, red, green, blue;
   bool operator==(const TracedPalette&) const = default;
+};
+
+struct TracedWrite {
+  std::string file;
+  int64_t offset, length;
+  bool operator==(const TracedWrite&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const TracedTone& t) {
@@ -38,9 +61,16 @@ inline std::ostream& operator<<(std::ostream& os, const TracedText& t) {
 inline std::ostream& operator<<(std::ostream& os, const TracedPalette& p) {
   return os << "[" << p.index << "] " << p.red << "," << p.green << "," << p.blue;
 }
+inline std::ostream& operator<<(std::ostream& os, const TracedWrite& w) {
+  return os << w.file << " @" << w.offset << " +" << w.length;
+}
 
 class RecordingTrace final : public TraceSink {
  public:
+  using Tone = TracedTone;
+  using Text = TracedText;
+  using Write = TracedWrite;
+
   RecordingTrace() : previous_(traceSink()) { setTraceSink(this); }
   ~RecordingTrace() override { setTraceSink(previous_); }
   RecordingTrace(const RecordingTrace&) = delete;
@@ -49,6 +79,10 @@ class RecordingTrace final : public TraceSink {
   std::vector<TracedTone> tones;
   std::vector<TracedText> texts;
   std::vector<TracedPalette> palettes;
+  // How many texts had been drawn when each palette entry was set, so that
+  // a test can tell whether a colour changed before or after a drawing.
+  std::vector<size_t> textsBeforePalette;
+  std::vector<TracedWrite> writes;
   std::vector<std::pair<int, int>> warps;
   // Called after a tone or a palette entry is recorded (e.g. to look at the
   // screen at that moment).
@@ -59,6 +93,8 @@ class RecordingTrace final : public TraceSink {
     tones.clear();
     texts.clear();
     palettes.clear();
+    textsBeforePalette.clear();
+    writes.clear();
     warps.clear();
   }
   std::vector<int> toneHz() const {
@@ -72,23 +108,44 @@ class RecordingTrace final : public TraceSink {
       if (t.colour == colour) out.push_back(t.text);
     return out;
   }
+  // Every text drawn, in order, that equals `s`.
+  std::vector<TracedText> textsEqual(const std::string& s) const {
+    std::vector<TracedText> out;
+    for (const TracedText& t : texts)
+      if (t.text == s) out.push_back(t);
+    return out;
+  }
+  bool drew(const std::string& s) const {
+    for (const TracedText& t : texts)
+      if (t.text == s) return true;
+    return false;
+  }
+  // Tick of the first drawing of `s` in `colour`; -1 when never drawn.
+  double when(const std::string& s, int colour) const {
+    for (const TracedText& t : texts)
+      if (t.text == s && t.colour == colour) return t.t;
+    return -1;
+  }
 
   void tone(int hz, int ticks) override {
-    tones.push_back({hz, ticks});
+    tones.push_back({hz, ticks, backend().preciseTicks()});
     if (onTone) onTone(tones.back());
   }
   void text(int row, int col, int colour, const std::string& text) override {
-    texts.push_back({row, col, colour, text});
+    texts.push_back({row, col, colour, text, backend().preciseTicks(), machine::pointer().shown});
   }
   void palette(int index, int r, int g, int b) override {
     palettes.push_back({index, r, g, b});
+    textsBeforePalette.push_back(texts.size());
     if (onPalette) onPalette(palettes.back());
   }
   void paletteTable() override {}
   void shape(int, int) override {}
   void limits(int, int, int, int) override {}
   void warp(int x, int y) override { warps.emplace_back(x, y); }
-  void write(const std::string&, int64_t, int64_t) override {}
+  void write(const std::string& file, int64_t offset, int64_t length) override {
+    writes.push_back({file, offset, length});
+  }
   void mode(bool) override {}
   void exit(int) override {}
 
