@@ -34,6 +34,7 @@
 #include "platform/trace.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
+#include "support/recording_trace.h"
 
 namespace bot {
 
@@ -77,20 +78,12 @@ inline bool clickHits(int clue, int x, int y) {
 
 class PlayerBot final : public TraceSink {
  public:
-  struct Text {
-    double t;
-    int row, column, colour;
-    std::string text;
+  // A text as any recorder keeps it, with the score of that moment.
+  struct Text : TracedText {
     int32_t score;  // gs.score when it was drawn
   };
-  struct Tone {
-    double t;
-    int hz, ticks;
-  };
-  struct Write {
-    std::string file;
-    int64_t offset, length;
-  };
+  using Tone = TracedTone;
+  using Write = TracedWrite;
   // What the game looked like when a clue was shown.
   struct Clue {
     int game;  // 1 for the first game of the run
@@ -132,7 +125,7 @@ class PlayerBot final : public TraceSink {
   std::vector<Text> texts;
   std::vector<Tone> tones;
   std::vector<Write> writes;
-  std::vector<std::array<int, 4>> palettes;
+  std::vector<TracedPalette> palettes;
   std::vector<Clue> clues;
   std::vector<Hit> hits;
   int gamesStarted = 0;
@@ -209,7 +202,7 @@ class PlayerBot final : public TraceSink {
 
   // --- TraceSink --------------------------------------------------------------
   void text(int row, int col, int colour, const std::string& s) override {
-    texts.push_back({backend().preciseTicks(), row, col, colour, s, gs.score});
+    texts.push_back({{row, col, colour, s, backend().preciseTicks(), machine::pointer().shown}, gs.score});
     if (onText) onText(*this, texts.back());
     if (colour == bot::kClueColour && row >= bot::kClueTopRow && row <= bot::kClueBottomRow) {
       clueShown(s);
@@ -228,8 +221,7 @@ class PlayerBot final : public TraceSink {
     }
   }
   void tone(int hz, int ticks) override {
-    tones.push_back({backend().preciseTicks(), hz, ticks});
-    // The first tone of a hit, before anything of the hit has changed.
+    tones.push_back({hz, ticks, backend().preciseTicks()});
     // The first tone of a hit (it has two of 1200 Hz), before anything of
     // the hit has changed.
     if (hz == 1200 && ticks == 2 && gs.gameOver == 0 && (hits.empty() || hits.back().hitCount != gs.hitCount))

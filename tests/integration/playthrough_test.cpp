@@ -448,7 +448,7 @@ TEST(TinyGame, PinsLostOnTheFourthPicturePayThreePictureBonusesAndNoPinBonus) {
   // nine times for each).
   int flashes = 0;
   for (const auto& p : bot.palettes)
-    if (p[0] == 14 && !(p[1] == 60 && p[2] == 45 && p[3] == 30) && !(p[1] == 18 && p[2] == 28 && p[3] == 14))
+    if (p.index == 14 && !(p == TracedPalette{14, 60, 45, 30}) && !(p == TracedPalette{14, 18, 28, 14}))
       ++flashes;
   EXPECT_EQ(flashes, 3 * 9);
   const int congrats = bot.find("Congratulations!", over);
