@@ -15,6 +15,7 @@
 #include "shell/game_state.h"
 #include "support/entered_dir.h"
 #include "support/fixtures.h"
+#include "support/machine_setup.h"
 #include "support/recording_trace.h"
 
 namespace harness {
@@ -40,9 +41,7 @@ class QuietMachine final : public Backend {
 class InDirectory {
  public:
   explicit InDirectory(const std::string& dir) : entered_(dir) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&machine_);
+    freshMachine(machine_);
     machine::feedKey("x");
   }
   ~InDirectory() { setBackend(nullptr); }

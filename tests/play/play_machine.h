@@ -21,6 +21,7 @@
 #include "support/recording_trace.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
+#include "support/machine_setup.h"
 
 class PlayMachine final : public Backend {
  public:
@@ -31,13 +32,7 @@ class PlayMachine final : public Backend {
   double limit = 200000;  // ticks
   RecordingTrace trace;
 
-  PlayMachine() {
-    machine::resetMachine();
-    resetGameState();
-    setBackend(this);
-    gs.mousePresent = mouseReset();
-    enterGraphicsMode();
-  }
+  PlayMachine() { switchOn(*this); }
   ~PlayMachine() override { setBackend(nullptr); }
 
   // Runs `action` once the clock has reached `tick`.
@@ -58,7 +53,7 @@ class PlayMachine final : public Backend {
   static void clickPicture(int px, int py) { click(fixtures::mouseX(px), fixtures::mouseY(py)); }
   static void key(const std::string& k) { machine::feedKey(k); }
 
-  static int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+  static int pixel(int x, int y) { return screenPixel(x, y); }
   static std::array<uint8_t, 3> levels(int index) { return machine::paletteLevels()[index]; }
 
   bool hasMouse() override { return true; }

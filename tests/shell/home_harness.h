@@ -29,6 +29,7 @@
 #include "shell/game_state.h"
 #include "support/entered_dir.h"
 #include "support/fixtures.h"
+#include "support/machine_setup.h"
 #include "support/recording_trace.h"
 
 // Tones, texts (with their tick and whether the pointer was up), palette
@@ -49,17 +50,13 @@ struct HomeRun {
 
   void start(const std::string& script) {
     stop();
-    resetGameState();
-    machine::resetMachine();
     SimOptions options;
     options.stopWhenScriptDone = false;
     options.maxTicks = maxTicks;
     sim = std::make_unique<SimMachine>(options, parseSimScript(script));
-    setBackend(sim.get());
     setTraceSink(&trace);
     entered_.emplace(dir.path());
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+    switchOn(*sim);
   }
 
   // True when the procedure returned by itself.
@@ -128,7 +125,7 @@ inline void setCatalogue(int count, const std::string& fileName = "a.snp") {
   gs.listTop = 1;
 }
 
-inline int pixelAt(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+inline int pixelAt(int x, int y) { return screenPixel(x, y); }
 
 // How many pixels of the rectangle hold `colour`.
 inline int countColour(int x1, int y1, int x2, int y2, int colour) {

@@ -20,6 +20,7 @@
 #include "platform/sim/sim_machine.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "support/machine_setup.h"
 #include "support/recording_trace.h"
 
 namespace sim_rig {
@@ -28,11 +29,7 @@ class SimRig {
  public:
   explicit SimRig(const std::string& script, double maxTicks = 5000)
       : sim_(options(maxTicks), parseSimScript(script)) {
-    resetGameState();
-    machine::resetMachine();
-    setBackend(&sim_);
-    enterGraphicsMode();
-    gs.mousePresent = mouseReset();
+    switchOn(sim_);
   }
   ~SimRig() { setBackend(nullptr); }
   SimRig(const SimRig&) = delete;
@@ -52,7 +49,7 @@ class SimRig {
 };
 
 // Colour index of a screen pixel.
-inline int pixel(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+inline int pixel(int x, int y) { return screenPixel(x, y); }
 
 inline bool hasText(const RecordingTrace& trace, const std::string& text) {
   return std::any_of(trace.texts.begin(), trace.texts.end(),
