@@ -55,6 +55,6 @@ class InDirectory {
   QuietMachine machine_;
 };
 
-inline std::string field(const char* chars, size_t n) { return std::string(chars, n); }
+using fixtures::field;
 
 }  // namespace harness

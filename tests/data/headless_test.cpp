@@ -2,9 +2,7 @@
 // game-selection screen or to a start-up message.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/sim/sim_machine.h"
 #include "support/fixtures.h"
@@ -13,12 +11,7 @@ namespace {
 
 using fixtures::TempDir;
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string fileText(const std::string& path) { return fixtures::readWholeText(path); }
 
 SimOptions traced(const TempDir& dir) {
   SimOptions options;

@@ -49,7 +49,7 @@ int32_t pointsFor(const PlayerBot::Hit& h) {
   return points < 1 ? 1 : points;
 }
 
-std::string field(const char* p, size_t n) { return std::string(p, n); }
+using fixtures::field;
 std::string recordText(const ScoreRecord& r) { return std::string(reinterpret_cast<const char*>(&r), 25); }
 bool emptyRecord(const ScoreRecord& r) { return recordText(r) == std::string(25, '\0'); }
 

@@ -158,13 +158,6 @@ void finishedFiveScreenGame(int16_t misses) {
   gs.missCount = misses;
 }
 
-std::vector<TracedText> textsIn(const RecordingTrace& trace, int colour) {
-  std::vector<TracedText> out;
-  for (const TracedText& t : trace.texts)
-    if (t.colour == colour) out.push_back(t);
-  return out;
-}
-
 TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
   Rig rig(kClicks);
   finishedFiveScreenGame(6);
@@ -186,10 +179,10 @@ TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
       {168, 30, 15, "Click to"},
       {177, 30, 15, " adjust "},
   };
-  EXPECT_EQ(textsIn(rig.trace, 15), shown);
+  EXPECT_EQ(rig.trace.drawnIn(15), shown);
   // Both messages are erased again, each line where it was drawn.
   std::vector<TracedText> erased;
-  for (const TracedText& t : textsIn(rig.trace, 1)) erased.push_back(t);
+  for (const TracedText& t : rig.trace.drawnIn(1)) erased.push_back(t);
   ASSERT_EQ(erased.size(), 8u);
   EXPECT_EQ(erased[0].text, "You have completed a");
   EXPECT_EQ(erased[7], (TracedText{186, 4, 1, "scoring 8450 points."}));

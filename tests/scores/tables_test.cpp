@@ -34,7 +34,7 @@ void setTable(ScoreTable& table, int firstLine, const ScoreTable& records) {
     gs.textLines[firstLine + i] = scoreValue(records[i]) > 0 ? formatScoreLine(records[i]) : "";
 }
 
-std::string field(const char* f, size_t n) { return std::string(f, n); }
+using fixtures::field;
 std::string nameOf(const ScoreRecord& r) { return field(r.playerName, 7); }
 
 bool sameRecord(const ScoreRecord& a, const ScoreRecord& b) {

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-  const auto bytes = fixtures::readWholeFile(path);
-  return {bytes.begin(), bytes.end()};
-}
+std::string readText(const std::string& path) { return fixtures::readWholeText(path); }
 
 size_t countOf(const std::string& text, const std::string& part) {
   size_t n = 0;

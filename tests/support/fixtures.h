@@ -218,6 +218,16 @@ inline std::vector<uint8_t> readWholeFile(const std::string& path) {
   return bytes;
 }
 
+// A file's bytes as text (empty when it cannot be read).
+inline std::string readWholeText(const std::string& path) {
+  const std::vector<uint8_t> bytes = readWholeFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A fixed-width field of a record (a name, a code, a score) as it stands,
+// padding included.
+inline std::string field(const char* chars, size_t n) { return std::string(chars, n); }
+
 // A fresh directory under /tmp, removed with everything in it at the end of
 // the scope.
 class TempDir {

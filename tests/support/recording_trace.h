@@ -108,6 +108,13 @@ class RecordingTrace final : public TraceSink {
       if (t.colour == colour) out.push_back(t.text);
     return out;
   }
+  // Every text drawn, in order, in `colour`.
+  std::vector<TracedText> drawnIn(int colour) const {
+    std::vector<TracedText> out;
+    for (const TracedText& t : texts)
+      if (t.colour == colour) out.push_back(t);
+    return out;
+  }
   // Every text drawn, in order, that equals `s`.
   std::vector<TracedText> textsEqual(const std::string& s) const {
     std::vector<TracedText> out;
