@@ -350,9 +350,12 @@ GameSource anyBoxHits(GameSource game) {
 
 struct GameRun {
   int status = -1;
-  std::vector<TracedText> texts;  // every drawText, in order
-  std::vector<double> textTicks;  // the tick each of them was drawn at
+  std::vector<TracedText> texts;  // every drawText, in order, with its tick
   nlohmann::json end;             // the state dumped at the end
+
+  bool drew(const std::string& text) const {
+    return std::any_of(texts.begin(), texts.end(), [&](const TracedText& t) { return t.text == text; });
+  }
 };
 
 // A script that keeps clicking at `x`, `y` (mouse units) and pressing Enter:
@@ -383,8 +386,7 @@ GameRun runGame(const GameSource& game, const std::string& script) {
   for (std::string line; std::getline(trace, line);) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (event.is_discarded() || event.value("ev", "") != "text") continue;
-    run.texts.push_back({event["row"], event["col"], event["colour"], event["text"]});
-    run.textTicks.push_back(event["t"]);
+    run.texts.push_back({event["row"], event["col"], event["colour"], event["text"], event["t"]});
   }
   std::ifstream end(dir.file("end.json"));
   if (end) run.end = nlohmann::json::parse(end, nullptr, false);
@@ -424,16 +426,12 @@ TEST(WholeGame, AFourLevelGameRunsFromItsIntroductionThroughEveryLevelToTheEnd) 
   ASSERT_TRUE(run.end.contains("state"));
   EXPECT_EQ(run.end["state"]["hitCount"], 40);
   EXPECT_EQ(run.end["state"]["screenNumber"], 2);
-  const auto has = [&](const std::string& text) {
-    return std::any_of(run.texts.begin(), run.texts.end(),
-                       [&](const TracedText& t) { return t.text == text; });
-  };
   // The end of the game comes only after the last closing text: this quick
   // player's 2-screen game is projected to a full one past 100000 points.
-  EXPECT_TRUE(has("This game is over..."));
-  EXPECT_TRUE(has("2 screen, 4 level game."));
-  EXPECT_TRUE(has("you would have completed"));
-  EXPECT_TRUE(has("99999 in Snap-Hit records"));
+  EXPECT_TRUE(run.drew("This game is over..."));
+  EXPECT_TRUE(run.drew("2 screen, 4 level game."));
+  EXPECT_TRUE(run.drew("you would have completed"));
+  EXPECT_TRUE(run.drew("99999 in Snap-Hit records"));
   EXPECT_EQ(run.end["state"]["score"], 99999);
 }
 
@@ -456,13 +454,9 @@ TEST(WholeGame, AGameLostOnItsFirstScreenEndsWithTheScoreAlone) {
   const GameRun run = runGame(game, std::string("until gameCount > 0 within 5000\nwait 20\n") +
                                         kPlay + keepClicking(20, 140, 60));
   ASSERT_EQ(run.status, 0);
-  const auto has = [&](const std::string& text) {
-    return std::any_of(run.texts.begin(), run.texts.end(),
-                       [&](const TracedText& t) { return t.text == text; });
-  };
-  EXPECT_TRUE(has("You scored 0!"));
-  EXPECT_FALSE(has("Congratulations!"));
-  EXPECT_FALSE(has("Level 1 done"));
+  EXPECT_TRUE(run.drew("You scored 0!"));
+  EXPECT_FALSE(run.drew("Congratulations!"));
+  EXPECT_FALSE(run.drew("Level 1 done"));
   EXPECT_EQ(run.end["state"]["screenNumber"], 0);
   EXPECT_EQ(run.end["state"]["pinsLeft"], 0);
 }
@@ -483,7 +477,7 @@ TEST(WholeGame, AnIntroductionWithoutTextShowsNoWaitAndPlayStartsAtOnce) {
   ASSERT_EQ(prompts.size(), 2u);
   EXPECT_LT(prompts[0], level[0]);
   EXPECT_LT(level[0], prompts[1]);
-  EXPECT_LT(run.textTicks[level[0]] - run.textTicks[prompts[0]], 1.0);
+  EXPECT_LT(run.texts[level[0]].t - run.texts[prompts[0]].t, 1.0);
   EXPECT_EQ(run.end["state"]["screenNumber"], 1);
 }
 
@@ -492,14 +486,10 @@ TEST(WholeGame, QuittingDuringTheIntroductionNeverLoadsScreenOne) {
   const GameRun run = runGame(game, std::string("until gameCount > 0 within 5000\nwait 20\n") +
                                         kPlay + "wait 60\nkey esc\nwait 5\nkey esc\nwait 30\n");
   ASSERT_EQ(run.status, 0);
-  const auto has = [&](const std::string& text) {
-    return std::any_of(run.texts.begin(), run.texts.end(),
-                       [&](const TracedText& t) { return t.text == text; });
-  };
-  EXPECT_TRUE(has("Welcome to the tiny game"));
-  EXPECT_TRUE(has("Do you really"));
-  EXPECT_FALSE(has("Here we go"));
-  EXPECT_FALSE(has("Screen 1 level 1"));
+  EXPECT_TRUE(run.drew("Welcome to the tiny game"));
+  EXPECT_TRUE(run.drew("Do you really"));
+  EXPECT_FALSE(run.drew("Here we go"));
+  EXPECT_FALSE(run.drew("Screen 1 level 1"));
   EXPECT_EQ(run.end["state"]["gameOver"], -1);
 }
 

@@ -86,11 +86,8 @@ TEST(NameEntry, AClickInTheNameBoxEndsTheEntryAndAClickElsewhereIsIgnored) {
 TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
   NameEntry run("type a\nkey backspace\nkey enter");
   const int row = 8 * (103 - 96) + 15;
-  const auto& t = run.trace.texts;
   auto drawn = [&](int column, int colour, const std::string& text) {
-    for (const auto& x : t)
-      if (x.row == row && x.column == column && x.colour == colour && x.text == text) return true;
-    return false;
+    return run.trace.drew(TracedText{row, column, colour, text});
   };
   EXPECT_TRUE(drawn(4, 3, "G1    "));
   EXPECT_TRUE(drawn(10, 2, "-------"));
@@ -110,7 +107,7 @@ TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
   EXPECT_EQ(pixelAt(0, 0), 5);
   EXPECT_EQ(pixelAt(100, 160), 4);
   // Typing and rubbing out happen with the pointer off the screen.
-  for (const auto& x : t) EXPECT_FALSE(x.pointerShown) << x.text;
+  for (const auto& x : run.trace.texts) EXPECT_FALSE(x.pointerShown) << x.text;
   // The pointer is confined and hidden on return.
   const auto p = machine::pointer();
   EXPECT_FALSE(p.shown);

@@ -127,6 +127,12 @@ class RecordingTrace final : public TraceSink {
       if (t.text == s) return true;
     return false;
   }
+  // Whether exactly that text was drawn there, in that colour.
+  bool drew(const TracedText& text) const {
+    for (const TracedText& t : texts)
+      if (t == text) return true;
+    return false;
+  }
   // Tick of the first drawing of `s` in `colour`; -1 when never drawn.
   double when(const std::string& s, int colour) const {
     for (const TracedText& t : texts)

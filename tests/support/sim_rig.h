@@ -51,15 +51,10 @@ class SimRig {
 // Colour index of a screen pixel.
 inline int pixel(int x, int y) { return screenPixel(x, y); }
 
-inline bool hasText(const RecordingTrace& trace, const std::string& text) {
-  return std::any_of(trace.texts.begin(), trace.texts.end(),
-                     [&](const TracedText& t) { return t.text == text; });
-}
+inline bool hasText(const RecordingTrace& trace, const std::string& text) { return trace.drew(text); }
 
 // The text drawn exactly there, in that colour.
-inline bool hasText(const RecordingTrace& trace, const TracedText& text) {
-  return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
-}
+inline bool hasText(const RecordingTrace& trace, const TracedText& text) { return trace.drew(text); }
 
 // A picture that can be told apart on screen: colour 20 with a square of 21
 // inside. putTestPicture draws it in the picture area and keeps it in
