@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "support/machine_setup.h"
 
 struct FakeHost final : Backend {
   bool mouse = true;
@@ -68,7 +69,7 @@ struct MachineTest : ::testing::Test {
     setBackend(nullptr);
     machine::resetMachine();
   }
-  static int px(int x, int y) { return machine::screenPixels()[y * 320 + x]; }
+  static int px(int x, int y) { return screenPixel(x, y); }
   static int countColour(int colour) {
     int n = 0;
     for (uint8_t p : machine::screenPixels()) n += p == colour;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fixtures.h"
+
 struct RunDir {
   std::filesystem::path path;
   RunDir() {
@@ -25,12 +27,7 @@ struct RunDir {
   }
   ~RunDir() { std::filesystem::remove_all(path); }
   std::string file(const std::string& name) const { return (path / name).string(); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& name) const { return fixtures::readWholeText(file(name)); }
   // The trace's events, one JSON object each.
   std::vector<nlohmann::json> events(const std::string& name) const {
     std::vector<nlohmann::json> out;
