@@ -222,7 +222,7 @@ TEST(EndGame, AScoreAbove99999IsAnnouncedAndRecordedAs99999) {
     EXPECT_EQ(hasText(rig.trace, TracedText{167, 4, 15, "*** 100K Scorer! ***"}), c.over);
     EXPECT_EQ(hasText(rig.trace, TracedText{178, 2, 15, "You broke the scoreboard!"}), c.over);
     EXPECT_EQ(hasText(rig.trace, TracedText{162, 6, 15, "Your score of..."}), c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{170, 10, 15, " " + std::to_string(c.score) + " "}),
+    EXPECT_EQ(hasText(rig.trace, TracedText{170, 10, 15, std::string(" ") + std::to_string(c.score) + " "}),
               c.over);
     EXPECT_EQ(hasText(rig.trace, TracedText{178, 5, 15, "Will be recorded as"}), c.over);
     EXPECT_EQ(hasText(rig.trace, TracedText{186, 2, 15, "99999 in Snap-Hit records"}), c.over);

@@ -179,7 +179,7 @@ TEST(HighScoreScreen, TurningAPageLeavesNothingOfThePageBefore) {
     std::vector<TextAt> page;
     for (int t = 1; t <= 16; ++t) {
       const int e = 16 * (c.page - 1) + t;
-      gs.textLines[e] = t % 2 ? "." : "";
+      gs.textLines[e] = std::string(t % 2 ? "." : "");
       page.push_back({8 * t + 15, 4, gs.textLines[e], 5});
     }
     EXPECT_FALSE(run.call([] { showHighScores(); }));

@@ -114,7 +114,7 @@ inline void setCatalogue(int count, const std::string& fileName = "a.snp") {
   gs.catalogue.assign(count + 1, GameCatalogueEntry{});
   for (int e = 1; e <= count; ++e) {
     GameCatalogueEntry& c = gs.catalogue[e];
-    std::memcpy(c.gameCode, padded("G" + std::to_string(e), 5).data(), 5);
+    std::memcpy(c.gameCode, padded(std::string("G") + std::to_string(e), 5).data(), 5);
     std::memcpy(c.title, padded(gameTitle(e), 18).data(), 18);
     std::memcpy(c.fileName, padded(fileName, 12).data(), 12);
     c.fourLevels = -1;

@@ -115,7 +115,7 @@ TEST(InformationPages, TurningAPageLeavesNothingOfThePageBefore) {
     std::vector<TextAt> page;
     for (int k = 1; k <= 16; ++k) {
       const int e = 16 * (c.page - 1) + k;
-      gs.textLines[e] = k % 2 ? "." : "";
+      gs.textLines[e] = std::string(k % 2 ? "." : "");
       page.push_back({8 * k + 15, 4, gs.textLines[e], 5});
     }
     EXPECT_FALSE(run.call([] { showInformationPages(); }));

@@ -313,7 +313,7 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          for (int i = 2; i < 80; ++i) {
            char colour[16];
            std::snprintf(colour, sizeof colour, "#0000%02x", i);
-           regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
+           regions.push_back({{"name", std::string("r").append(std::to_string(i))}, {"colour", colour}});
          }
          m["screens"][0]["clues"][0]["regions"] = {"r75"};
        },
@@ -346,7 +346,7 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          for (int i = 2; i < 70; ++i) {
            char colour[16];
            std::snprintf(colour, sizeof colour, "#0000%02x", i);
-           regions.push_back({{"name", "r" + std::to_string(i)}, {"colour", colour}});
+           regions.push_back({{"name", std::string("r").append(std::to_string(i))}, {"colour", colour}});
          }
          writeRgbPng(d.file("map.png"), 200, 150, [](int x, int y) -> Rgb {
            if (inBall(x, y)) return {255, 0, 0};
