@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "data/data.h"
+#include "data/screen_colours.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "play/play.h"
@@ -23,15 +24,6 @@ constexpr int kPanelHeight = 150;
 constexpr int kBlockHeaderBytes = 4;  // width x 8, height
 
 constexpr int16_t kHiddenRed = 3, kHiddenGreen = 6, kHiddenBlue = 3;
-
-struct Colour {
-  int16_t index, red, green, blue;
-};
-// The game screen's own colours, set in this order once the frame is drawn.
-constexpr Colour kFrameColours[] = {
-    {1, 9, 15, 9},    {2, 6, 12, 6},   {3, 18, 28, 14}, {4, 30, 30, 10},  {5, 10, 30, 30},
-    {6, 24, 18, 12},  {7, 36, 27, 18}, {8, 48, 36, 24}, {15, 60, 45, 30}, {31, 60, 45, 30},
-};
 
 constexpr int16_t kStartingPinX[] = {221, 230, 239};
 
@@ -128,7 +120,7 @@ void drawGameScreen() {
   saveBlock(214, 160, 312, 194, gs.promptBlock());
   fillBox(214, 160, 312, 194, 1);
 
-  for (const Colour& c : kFrameColours) setPaletteEntry(c.index, c.red, c.green, c.blue);
+  for (const ScreenColour& c : kGameScreenPalette) setPaletteEntry(c.entry, c.red, c.green, c.blue);
 
   mouseLimitX(12, 410);
   mouseLimitY(5, 154);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/data.h"
+#include "data/screen_colours.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/panel_frame.h"
@@ -29,22 +30,6 @@ constexpr int16_t kLightTop = 149, kLightBottom = 156;
 constexpr int kLampEntry = 47;
 constexpr int32_t kLampGreen = 37 * 256;
 
-struct ProgramColour {
-  int16_t entry, red, green, blue;
-};
-// Set last, in this order, once everything drawn in them is in place.
-constexpr std::array<ProgramColour, 10> kProgramColours{{
-    {1, 47, 47, 29},
-    {2, 1, 45, 1},
-    {3, 5, 30, 7},
-    {4, 45, 45, 45},
-    {5, 16, 16, 16},
-    {6, 3, 6, 3},
-    {7, 3, 6, 3},
-    {8, 3, 6, 3},
-    {15, 60, 45, 30},
-    {31, 60, 45, 30},
-}};
 // Entries hidden while the screen is drawn.
 constexpr std::array<int16_t, 9> kHiddenEntries{1, 2, 3, 4, 5, 6, 7, 8, 15};
 
@@ -102,7 +87,7 @@ void drawSelectionScreen() {
 
   drawGameListRows();
 
-  for (const ProgramColour& c : kProgramColours)
+  for (const ScreenColour& c : kSelectionScreenPalette)
     setPaletteEntry(c.entry, c.red, c.green, c.blue);
 
   mouseLimitX(kPointerMinX, kPointerMaxX);

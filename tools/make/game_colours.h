@@ -3,42 +3,38 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "colour_fit.h"
+#include "data/screen_colours.h"
 
 struct FixedColour {
   int entry;
   Colour6 colour;
 };
 
-// The game screen during play: frame, panel and text colours.
-inline constexpr std::array<FixedColour, 11> kGameScreenColours{{
-    {0, {0, 0, 0}},
-    {1, {9, 15, 9}},
-    {2, {6, 12, 6}},
-    {3, {18, 28, 14}},
-    {4, {30, 30, 10}},
-    {5, {10, 30, 30}},
-    {6, {24, 18, 12}},
-    {7, {36, 27, 18}},
-    {8, {48, 36, 24}},
-    {15, {60, 45, 30}},
-    {31, {60, 45, 30}},  // clue text: overrides whatever a picture gives 31
-}};
+namespace game_colours_detail {
+constexpr FixedColour fixed(const ScreenColour& c) {
+  return {c.entry, {uint8_t(c.red), uint8_t(c.green), uint8_t(c.blue)}};
+}
+// The program's own entries in the game's order, after `first` leading ones.
+template <size_t First, size_t N>
+constexpr std::array<FixedColour, First + N> asFixed(const std::array<FixedColour, First>& first,
+                                                    const std::array<ScreenColour, N>& own) {
+  std::array<FixedColour, First + N> all{};
+  for (size_t i = 0; i < First; ++i) all[i] = first[i];
+  for (size_t i = 0; i < N; ++i) all[First + i] = fixed(own[i]);
+  return all;
+}
+}  // namespace game_colours_detail
+
+// The game screen during play: black, and the frame, panel and text colours
+// (31, the clue text, overrides whatever a picture gives it).
+inline constexpr auto kGameScreenColours = game_colours_detail::asFixed(std::array<FixedColour, 1>{{{0, {0, 0, 0}}}}, kGameScreenPalette);
 
 // The selection screen's own colours over the backdrop.
-inline constexpr std::array<FixedColour, 10> kSelectionScreenColours{{
-    {1, {47, 47, 29}},
-    {2, {1, 45, 1}},
-    {3, {5, 30, 7}},
-    {4, {45, 45, 45}},
-    {5, {16, 16, 16}},
-    {6, {3, 6, 3}},
-    {7, {3, 6, 3}},
-    {8, {3, 6, 3}},
-    {15, {60, 45, 30}},
-    {31, {60, 45, 30}},
-}};
+inline constexpr auto kSelectionScreenColours = game_colours_detail::asFixed(std::array<FixedColour, 0>{}, kSelectionScreenPalette);
 
 // The game overrides entry 31 on every screen with a picture.
 inline constexpr int kTextColourEntry = 31;
