@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "data/data.h"
+#include "data/format.h"
 #include "data/screen_colours.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr long kPanelOffset = 65243;  // side-panel pixels in the overlay file
-constexpr int kPanelWidth = 100;
-constexpr int kPanelHeight = 150;
+using format::kPanelHeight;
+using format::kPanelOffset;  // side-panel pixels in the overlay file
+using format::kPanelWidth;
 constexpr int kBlockHeaderBytes = 4;  // width x 8, height
 
 constexpr int16_t kHiddenRed = 3, kHiddenGreen = 6, kHiddenBlue = 3;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/data.h"
+#include "data/format.h"
 #include "data/screen_colours.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-constexpr long kBackdropOffset = 282;
-constexpr int kBackdropBytes = 320 * 200;
-constexpr int kBackdropWidthBits = 320 * 8;
-constexpr int kBackdropHeight = 200;
+using format::kBackdropBytes;
+using format::kBackdropHeight;
+using format::kBackdropOffset;
+constexpr int kBackdropWidthBits = format::kBackdropWidth * 8;
 constexpr int kFirstFilePaletteEntry = 16;
 constexpr int kFilePaletteEntries = 240;
 
