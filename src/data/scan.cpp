@@ -17,12 +17,11 @@
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
+#include "shell/waits.h"
 
 namespace {
 
-constexpr int16_t kSignalHz = 2000;
-constexpr int16_t kSignalTicks = 2;
-constexpr int kSignalBeeps = 3;
 constexpr int16_t kMessageColour = 15;
 constexpr int16_t kMessageRows[3] = {74, 84, 104};
 constexpr int kFirstPalettePinned = 0, kPalettePinned = 16;
@@ -42,27 +41,14 @@ constexpr Heading kHeadings[] = {
     {97, "   ---All Time High Scores---     "},     {99, kHeading}, {100, kRule},
 };
 
-void failureSignal() {
-  for (int beep = 0; beep < kSignalBeeps; ++beep) {
-    speakerTone(kSignalHz, kSignalTicks);
-    const int32_t start = tickCount();
-    while (tickCount() < start + kSignalTicks) {
-    }
-  }
-}
-
-void waitForKey() {
-  while (readKey().empty()) {
-  }
-}
-
 struct MessageLine {
   int16_t column;
   const char* text;
 };
 
+// The blips sound whatever the sound switch says: it is not set yet.
 void failWith(const MessageLine (&lines)[3]) {
-  failureSignal();
+  threeBlips();
   for (int i = 0; i < 3; ++i) drawText(kMessageRows[i], lines[i].column, lines[i].text, kMessageColour);
   gs.gameCount = 0;
   waitForKey();

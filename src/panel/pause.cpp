@@ -6,11 +6,11 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
 constexpr int16_t kTrue = -1;
 constexpr int16_t kBackground = 1;
 constexpr int16_t kMessageColour = 15;
@@ -99,7 +99,7 @@ bool closeGameConfirmed() {
     }
     // The key is read even when a press came, so none is left for the
     // home screen.
-    mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+    mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
     const std::string key = readKey();
     if (presses > 0 || key == kEscape) return true;
   }
@@ -119,8 +119,7 @@ void pauseGame() {
   for (;;) {
     mouseState(gs.mouseX, gs.mouseY, buttons);
     if (gs.mouseX == kPauseXMin && gs.mouseY == kPauseYMin) {
-      while (!readKey().empty()) {
-      }
+      flushKeys();
       break;
     }
     if (readKey() == kEscape) {
@@ -128,7 +127,7 @@ void pauseGame() {
       confirmQuitGame();
       break;
     }
-    mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+    mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
     if (presses == 0) continue;
 
     const bool switchRow = gs.mouseY >= kSwitchRowTop && gs.mouseY <= kSwitchRowBottom;
@@ -152,7 +151,7 @@ void pauseGame() {
   // corner, or during the quit question); judged after resuming, it would
   // count as a miss off the picture.
   int16_t pendingX = 0, pendingY = 0;
-  mousePresses(1, buttons, presses, pendingX, pendingY);
+  mousePresses(kLeftButton, buttons, presses, pendingX, pendingY);
 
   putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
   mouseLimitX(kPlayXMin, kPlayXMax);

@@ -6,11 +6,12 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/shell.h"
+#include "shell/waits.h"
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
 constexpr int16_t kTrue = -1;
 
 // Prompt box and its two words.
@@ -39,11 +40,6 @@ constexpr int16_t kPictureLeft = 7, kPictureTop = 5, kPictureRight = 206, kPictu
 constexpr int16_t kBackground = 1;
 constexpr int16_t kQuestionColour = 15;
 
-void emptyKeyboard() {
-  while (!readKey().empty()) {
-  }
-}
-
 // Returns true when the player answered Escape (the game is then over, the
 // picture area blank and the pointer hidden).
 bool askQuitQuestion() {
@@ -57,11 +53,8 @@ bool askQuitQuestion() {
   drawText(73, 8, "want to quit?", kQuestionColour);
   drawText(91, 3, " Press [Esc] to quit.", kQuestionColour);
   drawText(100, 3, "Any other key to go on.", kQuestionColour);
-  emptyKeyboard();
-  std::string key;
-  while ((key = readKey()).empty()) {
-  }
-  if (key == kEscape) {
+  flushKeys();
+  if (waitForKey() == kEscape) {
     gs.gameOver = kTrue;
     return true;
   }
@@ -83,8 +76,8 @@ void confirmQuitGame() {
 //   the shows that follow, so the pointer would never come back.
 void waitForClick() {
   int16_t buttons = 0, presses = 0;
-  emptyKeyboard();
-  mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+  flushKeys();
+  mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
   mouseState(gs.mouseX, gs.mouseY, buttons);
   if (gs.mouseX < kWaitXMin || gs.mouseY < kWaitYMin) {
     mouseLimitX(kWaitXMin, kWaitXMax);
@@ -99,16 +92,16 @@ void waitForClick() {
   mouseShow();
 
   for (;;) {
-    mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+    mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
 
     const int32_t now = tickCount();
-    if (now > t0 + kBlinkDelay) {
-      if (lit && now > lastBlink + kLitTicks) {
+    if (ticksPassed(now, t0, kBlinkDelay)) {
+      if (lit && ticksPassed(now, lastBlink, kLitTicks)) {
         if (gs.soundOn) speakerTone(kClickHz, 1);
         setPaletteEntry(kPromptColour, kPromptDark.r, kPromptDark.g, kPromptDark.b);
         lit = false;
         lastBlink = tickCount();
-      } else if (!lit && now > lastBlink + kDarkTicks) {
+      } else if (!lit && ticksPassed(now, lastBlink, kDarkTicks)) {
         setPaletteEntry(kPromptColour, kPromptNormal.r, kPromptNormal.g, kPromptNormal.b);
         lit = true;
         lastBlink = tickCount();

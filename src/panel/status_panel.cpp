@@ -13,6 +13,7 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/waits.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ constexpr int32_t kCounterWraps = 100000;  // from here on only the last five di
 constexpr int16_t kRollTickHz = 1200;
 constexpr int32_t kFastRollParts = 54;     // an adjustment rolls in about 54 redraws
 constexpr int32_t kFastRollMinStep = 20;
-
-void waitOneTick() {
-  const int32_t until = tickCount() + 1;
-  while (tickCount() < until) {
-  }
-}
 
 void drawDial(int16_t pivotY, int16_t value, int16_t faceColour, int16_t& endX, int16_t& endY) {
   drawLine(kPivotX, pivotY, endX, endY, faceColour);

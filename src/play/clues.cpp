@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void showClue() {
 
 void discardClicks() {
   int16_t buttons = 0, presses = 0;
-  mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+  mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
 }
 
 }  // namespace

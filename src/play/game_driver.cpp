@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/game_state.h"
+#include "shell/waits.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ void playGame() {
   nextClue();
 
   while (gs.gameOver == 0) {
-    if (gs.lastDialTick + kDialTicks < tickCount())
+    if (ticksPassed(tickCount(), gs.lastDialTick, kDialTicks))
       moveDials();
-    else if (gs.lastStepTick + kStepTicks < tickCount())
+    else if (ticksPassed(tickCount(), gs.lastStepTick, kStepTicks))
       timeStep();
     else
       handleInput();

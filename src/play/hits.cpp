@@ -15,6 +15,7 @@
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/waits.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ constexpr int kMissFlashes = 6;
 void play(std::span<const Tone> tones) {
   if (gs.soundOn == 0) return;
   for (const Tone& t : tones) speakerTone(t.hz, t.ticks);
-}
-
-void waitTicksFrom(int32_t start, int32_t ticks) {
-  while (tickCount() < start + ticks) {
-  }
 }
 
 // floor(random x span + base), drawn now.
@@ -104,7 +100,7 @@ void registerHit() {
     const int16_t red = randomLevel(30, 33);
     const int16_t green = randomLevel(40, 23);
     setPaletteEntry(kClueTextColour, red, green, 0);
-    waitTicksFrom(tickCount(), 1);
+    waitOneTick();
   }
   setPaletteEntry(kClueTextColour, 60, 45, 30);
 

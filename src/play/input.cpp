@@ -12,12 +12,12 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 
 namespace {
 
 constexpr int16_t kPauseCornerX = 410;  // bottom-right of the pointer's range
 constexpr int16_t kPauseCornerY = 154;
-constexpr char kEscape = 27;
 constexpr int kMapWidth = 200;
 constexpr int kMapHeight = 150;
 
@@ -50,12 +50,12 @@ void handleInput() {
     return;
   }
   const std::string key = readKey();
-  if (key.size() == 1 && key[0] == kEscape) {
+  if (key == kEscape) {
     confirmQuitGame();
     return;
   }
   int16_t presses = 0;
-  mousePresses(1, buttons, presses, gs.mouseX, gs.mouseY);
+  mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
   if (presses == 0) return;
   gs.mouseY = static_cast<int16_t>(gs.mouseY - 5);
   gs.mouseX = pictureX(gs.mouseX);

@@ -10,6 +10,7 @@
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/waits.h"
 
 namespace {
 
@@ -39,28 +40,11 @@ constexpr const char* kScreenBonusText = "Screen Bonus!";
 constexpr const char* kPinBonusText = " Pin Bonus!";
 constexpr const char* kGameOverText = "This game is over...";
 
-constexpr int16_t kBlipHz = 2000, kBlipTicks = 2;
 constexpr int kFlashes = 9;
+constexpr int32_t kBonusTextTicks = 9;  // the screen bonus's text stays off this long
 
 void tone(int16_t hz, int16_t ticks) {
   if (gs.soundOn) speakerTone(hz, ticks);
-}
-
-void waitTicks(int32_t ticks) {
-  const int32_t start = tickCount();
-  while (tickCount() < start + ticks) {
-  }
-}
-
-// With sound off a blip takes no time at all.
-void blip() {
-  if (!gs.soundOn) return;
-  speakerTone(kBlipHz, kBlipTicks);
-  waitTicks(kBlipTicks);
-}
-
-void threeBlips() {
-  for (int i = 0; i < 3; ++i) blip();
 }
 
 void flash() {
@@ -95,8 +79,9 @@ void announceGameOver() {
   drawCentredText(172, kGameOverText, kBackground);
 }
 
+// With sound off the blips take no time at all.
 void payScreenBonus() {
-  threeBlips();
+  if (gs.soundOn) threeBlips();
   drawText(kBonusRow, kBonusColumn, kScreenBonusText, kBonusColour);
   for (int16_t k = gs.screenNumber; k >= 1; --k) {
     fillBox(kTrackLeft, bandTop(k), kTrackRight, static_cast<int16_t>(bandTop(k) + 3),
@@ -108,12 +93,11 @@ void payScreenBonus() {
   }
   const int32_t start = tickCount();
   drawText(kBonusRow, kBonusColumn, kScreenBonusText, kBackground);
-  while (tickCount() < start + 9) {
-  }
+  waitTicksFrom(start, kBonusTextTicks);
 }
 
 void payPinBonus() {
-  threeBlips();
+  if (gs.soundOn) threeBlips();
   drawText(kBonusRow, kBonusColumn, kPinBonusText, kBonusColour);
   for (int16_t k = gs.pinsLeft; k >= 1; --k) {
     const int16_t x = static_cast<int16_t>(kPinX0 + kPinSpacing * k);

@@ -10,13 +10,12 @@
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/panel_frame.h"
 
 namespace {
 
 constexpr int16_t kTodayPage = 5, kAllTimePage = 7;
-constexpr int16_t kLeftButton = 1;
-constexpr const char* kEscape = "\x1b";
 
 constexpr int16_t kClearLeft = 262, kClearTop = 4, kClearRight = 304, kClearBottom = 14;
 constexpr int16_t kClearLabelRow = 7, kClearLabelColumn = 34;

@@ -13,17 +13,15 @@
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
+#include "shell/waits.h"
 
 namespace {
 
 constexpr size_t kNameLength = 7;
 constexpr unsigned char kFirstNameCode = 32, kLastNameCode = 122;
-constexpr char kEnter = 13, kEscape = 27, kBackspace = 8;
-constexpr int16_t kLeftButton = 1;
-
-constexpr int16_t kBlipHz = 2000, kBlipTicks = 2, kBlipGap = 2, kBlips = 3;
 constexpr int16_t kRefusalHz = 2500, kRefusalTicks = 1;
 
 constexpr int16_t kPageColour = 1, kNameColour = 2, kHighlightColour = 3;
@@ -66,14 +64,7 @@ std::string withHyphens(const std::string& name) {
 }  // namespace
 
 std::string enterName(int16_t element) {
-  if (gs.soundOn) {
-    for (int i = 0; i < kBlips; ++i) {
-      speakerTone(kBlipHz, kBlipTicks);
-      const int32_t start = tickCount();
-      while (tickCount() < start + kBlipGap) {
-      }
-    }
-  }
+  if (gs.soundOn) threeBlips();
 
   setPaletteEntry(kScreenColour, 16, 16, 16);
   fillBox(0, 0, 319, 199, kScreenColour);
@@ -113,8 +104,8 @@ std::string enterName(int16_t element) {
     const std::string key = readKey();
     if (!key.empty()) {
       const auto code = static_cast<unsigned char>(key[0]);
-      if (key.size() == 1 && (code == kEnter || code == kEscape)) break;
-      if (key.size() == 1 && code == kBackspace) {
+      if (key == kEnter || key == kEscape) break;
+      if (key == kBackspace) {
         if (name.empty()) {
           speakerTone(kRefusalHz, kRefusalTicks);
         } else {

@@ -9,14 +9,13 @@
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr int16_t kFirstPage = 1, kLastPage = 7;
-constexpr int16_t kLeftButton = 1;
-constexpr const char* kEscape = "\x1b";
 constexpr int16_t kPageNumberRow = 8, kPageNumberColumn = 36;
 constexpr int16_t kEraseColour = 1;
 

@@ -121,11 +121,6 @@ void redrawPageLines(int16_t page) {
   }
 }
 
-void flushKeys() {
-  while (!readKey().empty()) {
-  }
-}
-
 std::string catalogueTitle(int16_t entry) {
   if (entry < 1 || static_cast<size_t>(entry) >= gs.catalogue.size()) return {};
   const GameCatalogueEntry& e = gs.catalogue[entry];

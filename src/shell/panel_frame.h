@@ -53,9 +53,6 @@ void drawPageLines(int16_t page);
 // Replaces the page on show: each band is filled and its line drawn in turn.
 void redrawPageLines(int16_t page);
 
-// Empties the keyboard buffer.
-void flushKeys();
-
 // The visible rows of the selection screen's game list, from listTop.
 void drawGameListRows();
 // The catalogue entry's title as its 18 stored characters.

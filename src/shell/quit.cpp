@@ -8,13 +8,11 @@
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
 
 namespace {
-
-constexpr int16_t kLeftButton = 1;
-constexpr const char* kEscape = "\x1b";
 
 constexpr int16_t kButtonTop = 100, kButtonBottom = 112;
 constexpr int16_t kYesLeft = 46, kYesRight = 139;

@@ -13,14 +13,12 @@
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
+#include "shell/waits.h"
 
 namespace {
-
-constexpr int16_t kLeftButton = 1;
-constexpr int16_t kLeftButtonMask = 1;
-constexpr const char* kEscape = "\x1b";
 
 constexpr int16_t kVisibleRows = 7;
 constexpr int16_t kRepeatTicks = 6;  // the arrow repeats once t0 + 6 has passed
@@ -81,7 +79,7 @@ bool heldForRepeat(const Area& arrow, int32_t t0) {
   for (;;) {
     mouseState(x, y, buttons);
     if (!arrow.contains(x, y) || buttons != kLeftButtonMask) return false;
-    if (tickCount() > t0 + kRepeatTicks) return true;
+    if (ticksPassed(tickCount(), t0, kRepeatTicks)) return true;
   }
 }
 

@@ -1,0 +1,22 @@
+// The keys and the mouse button the program answers to, and the two ways it
+// reads the keyboard besides a single readKey.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Keys as readKey returns them. An extended key comes as two characters, so
+// it is none of these.
+inline constexpr std::string_view kEscape = "\x1b";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kBackspace = "\b";
+
+// The button mousePresses is asked about, and its bit in mouseState's buttons.
+inline constexpr int16_t kLeftButton = 1;
+inline constexpr int16_t kLeftButtonMask = 1;
+
+// Reads and drops every waiting key.
+void flushKeys();
+// Reads keys until one comes, and returns it.
+std::string waitForKey();
