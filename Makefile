@@ -14,8 +14,12 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The game writes its scores into its files, so it plays copies: build/demo
+# stays as built, for the tests and for `cmake --install`. A rebuilt demo file
+# replaces its played copy.
 run: build
-	@cd $(BUILD)/demo && ../snaphit
+	@mkdir -p $(BUILD)/play && cp -u $(BUILD)/demo/*.snp $(BUILD)/demo/snaphit.ovl $(BUILD)/play/
+	@cd $(BUILD)/play && ../snaphit
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

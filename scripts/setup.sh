@@ -10,6 +10,7 @@ packages=(
   console-setup-linux                      # the 8x8 VGA console font
   fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures
   xvfb xauth xdotool                        # the end-to-end run under a real X server
+  desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
 )
 
 missing=()

@@ -1,0 +1,125 @@
+#!/bin/sh
+# The launcher, in a fake installed tree whose folder names are as awkward as
+# a player's can be, with a stand-in game that records where it was started.
+#
+# Usage: launcher_test.sh LAUNCHER REL_GAME REL_DEMO
+#   LAUNCHER  the configured snaphit-play
+#   REL_GAME  the game program relative to the launcher's folder
+#   REL_DEMO  the demo folder relative to the launcher's folder
+set -u
+launcher=$1 rel_game=$2 rel_demo=$3
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+
+# A prefix with a space, a glob character, a quote and a leading dash.
+prefix="$work/-my *'games"
+bin="$prefix/games"
+mkdir -p "$bin" "$bin/$rel_demo"
+cp "$launcher" "$bin/snaphit-play"
+chmod +x "$bin/snaphit-play"
+demo=$(cd "$bin/$rel_demo" && pwd)
+printf 'tour game' >"$demo/tour.snp"
+printf 'quick game' >"$demo/quick.snp"
+printf 'overlay' >"$demo/snaphit.ovl"
+chmod 444 "$demo"/*
+mkdir -p "$(dirname "$bin/$rel_game")"
+cat >"$bin/$rel_game" <<'EOF'
+#!/bin/sh
+pwd -P >"$LAUNCHER_TEST_LOG"
+exit "${LAUNCHER_TEST_STATUS:-0}"
+EOF
+chmod +x "$bin/$rel_game"
+
+log=$work/game.log
+export LAUNCHER_TEST_LOG="$log"
+
+# play HOME [XDG_DATA_HOME]: one start; sets $status and $err.
+play() {
+  rm -f "$log"
+  if [ $# -ge 2 ]; then
+    err=$(env HOME="$1" XDG_DATA_HOME="$2" "$bin/snaphit-play" 2>&1 >/dev/null)
+  else
+    err=$(env -u XDG_DATA_HOME HOME="$1" "$bin/snaphit-play" 2>&1 >/dev/null)
+  fi
+  status=$?
+}
+started_in() { [ -f "$log" ] && [ "$(cat "$log")" = "$(cd "$1" && pwd -P)" ]; }
+
+# --- a first start: the folder is made, private, and given every demo file ----
+home="$work/home
+with newline"
+mkdir -p "$home"
+folder="$home/.local/share/snaphit"
+play "$home"
+[ "$status" -eq 0 ] || fail "first start: status $status ($err)"
+started_in "$folder" || fail "first start: the game did not start in $folder"
+for f in tour.snp quick.snp snaphit.ovl; do
+  cmp -s "$demo/$f" "$folder/$f" || fail "first start: $f not copied"
+  case $(stat -c %A "$folder/$f") in
+    ?rw*) ;;
+    *) fail "first start: $f is not writable by its owner, so no score could be kept" ;;
+  esac
+done
+[ "$(stat -c %a "$folder")" = 700 ] || fail "the folder is not private: $(stat -c %a "$folder")"
+[ -z "$(find "$folder" -name '.*new')" ] || fail "a temporary copy was left behind"
+
+# --- a later start keeps the player's files and brings back a deleted one --------
+printf 'tour game with scores' >"$folder/tour.snp"
+rm "$folder/quick.snp"
+play "$home"
+[ "$(cat "$folder/tour.snp")" = 'tour game with scores' ] || fail "a later start replaced tour.snp"
+cmp -s "$demo/quick.snp" "$folder/quick.snp" || fail "a deleted demo file was not copied again"
+
+# --- names the player already has, in another case or as other kinds of entry -----
+home2="$work/home2"
+mkdir -p "$home2/.local/share/snaphit"
+printf 'dos overlay' >"$home2/.local/share/snaphit/SNAPHIT.OVL"
+ln -s "$work/nowhere" "$home2/.local/share/snaphit/tour.snp"
+mkdir "$home2/.local/share/snaphit/Quick.SNP"
+play "$home2"
+[ "$status" -eq 0 ] || fail "with the player's own names: status $status ($err)"
+[ "$(find "$home2/.local/share/snaphit" -mindepth 1 -maxdepth 1 | wc -l)" -eq 3 ] ||
+  fail "a demo file was added beside one of another case: $(ls "$home2/.local/share/snaphit")"
+[ ! -e "$work/nowhere" ] || fail "a copy was written through a dangling symlink"
+
+# --- XDG_DATA_HOME: used when absolute, ignored when relative ----------------------
+xdg="$work/xdg data"
+play "$home2" "$xdg"
+started_in "$xdg/snaphit" || fail "an absolute XDG_DATA_HOME was not used"
+play "$home" "relative/place"
+started_in "$folder" || fail "a relative XDG_DATA_HOME was not ignored"
+[ ! -e relative ] || fail "a relative XDG_DATA_HOME made a folder"
+
+# --- no folder to play in ----------------------------------------------------------
+play "" ""
+[ "$status" -eq 1 ] || fail "without HOME: status $status, not 1"
+[ ! -f "$log" ] || fail "without HOME the game was started"
+case $err in *HOME*) ;; *) fail "without HOME: no reason given ($err)" ;; esac
+
+# --- the game's own status comes back; started through PATH -----------------------
+rm -f "$log"
+LAUNCHER_TEST_STATUS=3 PATH="$bin:$PATH" HOME="$home" snaphit-play 2>/dev/null
+status=$?
+[ "$status" -eq 3 ] || fail "the game's status 3 came back as $status"
+started_in "$folder" || fail "started through PATH, the game did not start in the folder"
+
+# --- the command line ---------------------------------------------------------------
+while IFS="|" read -r args want_status want_out; do
+  # shellcheck disable=SC2086 # the table's words are the arguments
+  out=$(HOME="$home" "$bin/snaphit-play" $args 2>&1)
+  got=$?
+  [ "$got" -eq "$want_status" ] || fail "snaphit-play $args: status $got, not $want_status"
+  case $out in *"$want_out"*) ;; *) fail "snaphit-play $args: said '$out'" ;; esac
+done <<'EOF'
+--version|0|snaphit-play
+--help|0|.local/share/snaphit
+--bogus|2|usage:
+--help --version|2|usage:
+game.snp|2|usage:
+EOF
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"
