@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "review_commands.h"
 #include "seal.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,20 @@ int main(int argc, char** argv) {
   extract->add_option("FILE", file, "a game file or the overlay")->required();
   extract->add_option("-o,--output", output, "the folder to write into")->required();
 
+  auto* clues = app.add_subcommand(
+      "clues", "List every clue of every screen and level with the regions it accepts");
+  clues->add_option("FILE", file, "a game manifest (JSON, for region names) or a game file")->required();
+
+  PreviewOptions preview;
+  auto* previewCommand = app.add_subcommand(
+      "preview", "Draw a screen as the game shows it, with what each clue accepts marked");
+  previewCommand->add_option("FILE", preview.file, "a game file, overlay, or either's manifest")->required();
+  previewCommand->add_option("--screen", preview.screen, "the screen (play screens from 1, 0 the introduction)");
+  previewCommand->add_option("--level", preview.level, "the level 0..3")->check(CLI::Range(0, 3));
+  previewCommand->add_flag("--all", preview.all, "one contact sheet of every screen");
+  previewCommand->add_option("--overlay", preview.overlay, "the overlay for the side panel (default: the one beside FILE)");
+  previewCommand->add_option("-o,--output", preview.output, "the PNG to write, or a folder for one PNG each")->required();
+
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -43,6 +58,8 @@ int main(int argc, char** argv) {
     if (*check) return runCheckCommand(file, std::cout);
     if (*info) return runInfoCommand(file, std::cout);
     if (*extract) return runExtractCommand(file, output, std::cerr);
+    if (*clues) return runCluesCommand(file, std::cout);
+    if (*previewCommand) return runPreviewCommand(preview, std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     std::cerr << "snaphit-make: error: " << (file.empty() ? manifest : file) << ": " << e.what() << "\n";

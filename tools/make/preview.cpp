@@ -1,0 +1,561 @@
+// `preview`: a screen as the player sees it, with what each clue accepts.
+//
+// - The game's own loading and drawing code draws the screen on the
+//   simulated machine (in a scratch folder holding copies of the files, as
+//   the game would find them), so the preview shows what the game would
+//   show, not what the author meant to put in the file.
+// - Over the picture, every pixel a clue of the level accepts is tinted in
+//   that clue's colour and outlined; its reference points are marked black
+//   with a white centre; beside the screen each clue's text for the level is
+//   listed in its colour with the regions it accepts.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "clue_source.h"
+#include "commands.h"
+#include "data/data.h"
+#include "data/format.h"
+#include "data/screen_colours.h"
+#include "file_reader.h"
+#include "manifest.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/png_write.h"
+#include "platform/sim/sim_machine.h"
+#include "review_commands.h"
+#include "shell/game_state.h"
+#include "text_codec.h"
+
+namespace fs = std::filesystem;
+using namespace preview;
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+
+constexpr uint8_t kFont[256][8] = {
+#include "platform/font_cp437.inc"
+};
+
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGrey{170, 170, 170}, kPaper{24, 24, 24};
+constexpr int kLine = 10;  // listing rows
+constexpr const char* kGameName = "preview.snp";
+
+struct Canvas {
+  int w, h;
+  std::vector<uint8_t> rgb;
+  Canvas(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(w) * h * 3) {
+    fill(0, 0, w, h, kPaper);
+  }
+  void set(int x, int y, Rgb c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    std::copy(c.begin(), c.end(), rgb.begin() + (static_cast<size_t>(y) * w + x) * 3);
+  }
+  Rgb get(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+  void fill(int x, int y, int width, int height, Rgb c) {
+    for (int j = y; j < y + height; ++j)
+      for (int i = x; i < x + width; ++i) set(i, j, c);
+  }
+  // Bytes of the PC character set, 8x8 each.
+  void text(int x, int y, const std::string& bytes, Rgb c) {
+    for (size_t n = 0; n < bytes.size(); ++n)
+      for (int row = 0; row < 8; ++row)
+        for (int bit = 0; bit < 8; ++bit)
+          if (kFont[static_cast<uint8_t>(bytes[n])][row] & (0x80 >> bit))
+            set(x + static_cast<int>(n) * 8 + bit, y + row, c);
+  }
+  void shadowedText(int x, int y, const std::string& bytes, Rgb c) {
+    text(x + 1, y + 1, bytes, kBlack);
+    text(x, y, bytes, c);
+  }
+};
+
+}  // namespace
+
+// Colours spread round the wheel, bright enough to read on the dark paper.
+std::array<uint8_t, 3> preview::clueColour(int n) {
+  const double hue = std::fmod(n * 137.508 + 20, 360.0) / 60.0;
+  const double x = 1 - std::fabs(std::fmod(hue, 2.0) - 1);
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+  }
+  auto level = [](double v) { return static_cast<uint8_t>(std::lround(80 + 175 * v)); };
+  return {level(r), level(g), level(b)};
+}
+
+namespace {
+
+std::string asBytes(const std::string& utf8) {
+  std::string out;
+  for (unsigned char c : utf8) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return utf8ToCp437(utf8).value_or(out);
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+// --- the game on the simulated machine ---------------------------------------
+
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
+    std::string t = (fs::temp_directory_path() / "snaphit-preview-XXXXXX").string();
+    if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder");
+    path = t;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+// The game's state and machine, fresh, in `dir`; everything put back after.
+// Any wait the game might start ends at a deadline instead of hanging.
+class MachineSession {
+ public:
+  explicit MachineSession(const fs::path& dir)
+      : home_(fs::current_path()), previous_(&backend()) {
+    fs::current_path(dir);
+    resetGameState();
+    machine::resetMachine();
+    SimOptions options;
+    options.maxTicks = 20000;
+    options.stopWhenScriptDone = false;
+    sim_ = std::make_unique<SimMachine>(options);
+    setBackend(sim_.get());
+    enterGraphicsMode();
+    gs.mousePresent = mouseReset();
+    // The start-up scan's settings: palette entries 0..15 are the
+    // program's own, the switches as a game starts.
+    std::fill_n(gs.palette.begin(), 16, -1);
+    gs.soundOn = -1;
+    gs.camOn = 0;
+  }
+  ~MachineSession() {
+    setBackend(previous_ == sim_.get() ? nullptr : previous_);
+    sim_.reset();
+    std::error_code ignored;
+    fs::current_path(home_, ignored);
+  }
+  MachineSession(const MachineSession&) = delete;
+  MachineSession& operator=(const MachineSession&) = delete;
+
+  static std::array<uint8_t, 320 * 200 * 3> view() {
+    std::array<uint8_t, 320 * 200 * 3> rgb{};
+    machine::composeView(rgb, false);
+    return rgb;
+  }
+
+ private:
+  fs::path home_;
+  Backend* previous_;
+  std::unique_ptr<SimMachine> sim_;
+};
+
+using ScreenView = std::array<uint8_t, 320 * 200 * 3>;
+
+// The catalogue entry the game would make of the file for `level`, and the
+// game screen's frame around it.
+void openGame(const GameSource& game, int level) {
+  GameCatalogueEntry e{};
+  const GameHeaderSource& h = game.headers[game.fourLevels ? 0 : level];
+  std::memset(e.gameCode, ' ', sizeof e.gameCode);
+  std::memset(e.title, ' ', sizeof e.title);
+  std::memset(e.fileName, ' ', sizeof e.fileName);
+  std::memcpy(e.gameCode, h.gameCode.data(), std::min(h.gameCode.size(), sizeof e.gameCode));
+  std::memcpy(e.title, h.title.data(), std::min(h.title.size(), sizeof e.title));
+  std::memcpy(e.fileName, kGameName, std::strlen(kGameName));
+  e.fourLevels = game.fourLevels ? -1 : 0;
+  e.level = static_cast<int16_t>(game.fourLevels ? 0 : level);
+  gs.catalogue = {GameCatalogueEntry{}, e};
+  gs.gameCount = 1;
+  gs.selectedGame = 1;
+  gs.listTop = 1;
+  drawGameScreen();
+  loadGameStructure();
+}
+
+// Screen `number` at `level` as play shows it: the picture with its palette
+// and the clue colour at rest, the prompt box's buttons up, the text box
+// empty.
+void showScreen(int number, int level) {
+  gs.screenNumber = static_cast<int16_t>(number);
+  gs.level = static_cast<int16_t>(level);
+  gs.activeClueCount = 0;  // a screen without clues asks none here
+  loadScreen();
+  putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
+  setPalette(std::span<const int32_t, 256>(gs.palette));
+  for (const ScreenColour& c : kGameScreenPalette)
+    if (c.entry == 31) setPaletteEntry(c.entry, c.red, c.green, c.blue);
+  putBlock(214, 160, gs.promptBlock());
+}
+
+// --- drawing what the clues accept ---------------------------------------------
+
+bool accepts(int clue, int x, int y) {
+  if (x < 0 || y < 0 || x >= format::kPictureWidth || y >= format::kPictureHeight) return false;
+  return bitIsSet(gs.clueMask[clue], gs.regionMap[y * format::kPictureWidth + x] - 1) != 0;
+}
+
+// The screen at `scale` with its top left at (ox, oy); only the picture
+// part when `pictureOnly`. Each clue carries its number by its first point.
+void drawAnnotated(Canvas& canvas, const ScreenView& view, int ox, int oy, int scale, bool pictureOnly) {
+  const int sx0 = pictureOnly ? kPictureLeft : 0, sy0 = pictureOnly ? kPictureTop : 0;
+  const int sw = pictureOnly ? format::kPictureWidth : 320, sh = pictureOnly ? format::kPictureHeight : 200;
+  std::vector<int> clues(gs.activeClues.begin(), gs.activeClues.begin() + gs.activeClueCount);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      const int screenX = sx0 + x, screenY = sy0 + y;
+      const uint8_t* p = &view[(screenY * 320 + screenX) * 3];
+      Rgb c{p[0], p[1], p[2]};
+      const int px = screenX - kPictureLeft, py = screenY - kPictureTop;
+      for (size_t i = 0; i < clues.size(); ++i) {
+        if (!accepts(clues[i], px, py)) continue;
+        const Rgb t = clueColour(static_cast<int>(i));
+        const bool edge = !accepts(clues[i], px - 1, py) || !accepts(clues[i], px + 1, py) ||
+                          !accepts(clues[i], px, py - 1) || !accepts(clues[i], px, py + 1);
+        for (int k = 0; k < 3; ++k) c[k] = edge ? t[k] : tinted(c[k], t[k]);
+        break;
+      }
+      canvas.fill(ox + x * scale, oy + y * scale, scale, scale, c);
+    }
+  for (size_t i = 0; i < clues.size(); ++i) {
+    const int k = clues[i];
+    for (int p = 0; p < format::kCluePoints; ++p) {
+      const int px = gs.cluePointX[k][p], py = gs.cluePointY[k][p];
+      const int cx = ox + (px + kPictureLeft - sx0) * scale, cy = oy + (py + kPictureTop - sy0) * scale;
+      canvas.fill(cx - scale, cy - scale, 3 * scale, 3 * scale, kBlack);
+      canvas.fill(cx, cy, scale, scale, kWhite);
+    }
+    const int px = gs.cluePointX[k][0], py = gs.cluePointY[k][0];
+    canvas.shadowedText(ox + (px + kPictureLeft - sx0) * scale + 2 * scale,
+                        oy + (py + kPictureTop - sy0) * scale - 9, std::to_string(k), clueColour(static_cast<int>(i)));
+  }
+}
+
+// Words wrapped to `columns`.
+std::vector<std::string> wrapped(const std::string& text, size_t columns) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct ListingLine {
+  int indent;
+  std::string bytes;
+  Rgb colour;
+  int swatch = -1;  // clue colour number drawn as a square before the line
+};
+
+std::vector<ListingLine> listing(const ClueSource& source, size_t index, int number, int level) {
+  std::vector<ListingLine> out;
+  const GameSource& game = source.game;
+  const GameHeaderSource& h = game.headers[game.fourLevels ? 0 : level];
+  out.push_back({0, trimmed(h.title) + " (" + trimmed(h.gameCode) + ")", kWhite});
+  std::string where = "screen " + std::to_string(number) + ", level " + std::to_string(level);
+  if (!source.pictureNames[index].empty()) where += ": " + asBytes(source.pictureNames[index]);
+  out.push_back({0, where, kWhite});
+  out.push_back({0, "", kWhite});
+  const size_t columns = (kListingWidth - 40) / 8;
+  for (int i = 0; i < gs.activeClueCount; ++i) {
+    const int k = gs.activeClues[i];
+    bool first = true;
+    for (const auto& l : gs.clueText[level][k]) {
+      if (l.empty()) continue;
+      out.push_back({40, l, clueColour(i), first ? i : -1});
+      first = false;
+    }
+    std::string regions;
+    for (int r : acceptedRegions(gs.clueMask[k]))
+      regions += (regions.empty() ? "" : ", ") + asBytes(regionName(source, index, r));
+    for (const auto& l : wrapped("= " + (regions.empty() ? std::string("(no region)") : regions), columns))
+      out.push_back({40, l, kGrey});
+  }
+  auto texts = [&](const char* label, const std::array<std::string, 5>& lines, int count) {
+    out.push_back({0, "", kWhite});
+    out.push_back({0, label, kWhite});
+    if (count == 0) out.push_back({16, "(none)", kGrey});
+    for (int i = 1; i <= count && i < 5; ++i) out.push_back({16, lines[i], kGrey});
+  };
+  texts("before the level:", gs.introLines, gs.introLineCount);
+  texts("after the level:", gs.closingLines, gs.closingLineCount);
+  return out;
+}
+
+void drawListing(Canvas& canvas, const std::vector<ListingLine>& lines, int x, int y) {
+  for (const ListingLine& l : lines) {
+    if (l.swatch >= 0) {
+      canvas.fill(x, y, 8, 8, clueColour(l.swatch));
+      canvas.text(x + 12, y, std::to_string(gs.activeClues[l.swatch]), kWhite);
+    }
+    canvas.text(x + l.indent, y, l.bytes, l.colour);
+    y += kLine;
+  }
+}
+
+int listingHeight(const std::vector<ListingLine>& lines) {
+  return 4 + static_cast<int>(lines.size()) * kLine + 4;
+}
+
+bool writeCanvas(const Canvas& canvas, const fs::path& path, std::ostream& out) {
+  if (writeRgbPng(path.string(), canvas.rgb, canvas.w, canvas.h)) return true;
+  out << "snaphit-make: error: " << path.string() << ": cannot write the file\n";
+  return false;
+}
+
+// One screen at one level, with its listing.
+Canvas screenPreview(const ClueSource& source, size_t index, int level) {
+  const int number = screenNumberOf(source.game, index);
+  showScreen(number, level);
+  const ScreenView view = MachineSession::view();
+  const auto lines = listing(source, index, number, level);
+  Canvas canvas(kShownWidth + kGap + kListingWidth, std::max(kShownHeight, listingHeight(lines)));
+  drawAnnotated(canvas, view, 0, 0, kScale, false);
+  drawListing(canvas, lines, kShownWidth + kGap, 4);
+  return canvas;
+}
+
+// --- inputs --------------------------------------------------------------------
+
+bool endsWithFolded(const std::string& s, const std::string& tail) {
+  if (s.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+  return true;
+}
+
+bool isOverlayManifest(const std::string& path) {
+  if (!endsWithFolded(path, ".json")) return false;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readWholeFile(path, bytes, error)) return false;
+  const std::string text(bytes.begin(), bytes.end());
+  return text.find("\"snaphit-overlay\"") != std::string::npos;
+}
+
+// The overlay's bytes: a file, an overlay manifest, or "" for the one
+// beside `file` (none there: empty, not an error).
+bool readOverlay(const std::string& given, const std::string& file, std::vector<uint8_t>& bytes,
+                 std::ostream& out) {
+  std::string path = given;
+  if (path.empty()) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(file).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (name == format::kOverlayName) path = entry.path().string();
+    }
+    if (path.empty()) return true;
+  }
+  if (isOverlayManifest(path)) {
+    std::vector<std::string> warnings;
+    try {
+      bytes = buildOverlayFile(readOverlayManifest(path, warnings));
+    } catch (const std::exception& e) {
+      out << "snaphit-make: error: " << e.what() << "\n";
+      return false;
+    }
+    return true;
+  }
+  if (!readInputFile(path, bytes, out)) return false;
+  std::string why;
+  if (!acceptedAsOverlay(bytes, why)) {
+    out << "snaphit-make: error: " << path << ": not an overlay the game would take: " << why << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+int previewGame(const PreviewOptions& o, std::ostream& out) {
+  ClueSource source;
+  if (!loadClueSource(o.file, source, out)) return 1;
+  std::vector<uint8_t> overlay;
+  if (!readOverlay(o.overlay, o.file, overlay, out)) return 1;
+  if (overlay.empty())
+    out << "snaphit-make: warning: " << o.file << ": no " << format::kOverlayName
+        << " beside it (give --overlay): the side panel stays empty\n";
+
+  const GameSource& game = source.game;
+  const int first = game.hasIntroScreen ? 0 : 1;
+  const int last = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
+  if (o.screen && (*o.screen < first || *o.screen > last)) {
+    out << "snaphit-make: error: " << o.file << ": there is no screen " << *o.screen
+        << " (play screens 1.." << last << (game.hasIntroScreen ? ", 0 the introduction" : "")
+        << ")\n";
+    return 1;
+  }
+  if (o.level && (*o.level < 0 || *o.level >= format::kLevels)) {
+    out << "snaphit-make: error: " << o.file << ": level " << *o.level << " is not 0..3\n";
+    return 1;
+  }
+
+  ScratchFolder scratch;
+  if (!writeWholeFile((scratch.path / kGameName).string(), source.bytes) ||
+      (!overlay.empty() && !writeWholeFile((scratch.path / format::kOverlayName).string(), overlay))) {
+    out << "snaphit-make: error: " << scratch.path.string() << ": cannot write the scratch copies\n";
+    return 1;
+  }
+  const fs::path output = fs::absolute(o.output);
+  const bool toFolder = isDirectory(o.output);
+  std::vector<int> levels;
+  if (o.level)
+    levels = {*o.level};
+  else if (toFolder || o.all)
+    levels = {0, 1, 2, 3};
+  else
+    levels = {0};
+  std::vector<size_t> screens;
+  for (size_t i = 0; i < game.screens.size(); ++i)
+    if (!o.screen || screenNumberOf(game, i) == *o.screen) screens.push_back(i);
+  if (!o.screen && !o.all && !toFolder) screens = {game.hasIntroScreen && game.screens.size() > 1 ? 1u : 0u};
+
+  try {
+    if (o.all) {
+      const int cellW = format::kPictureWidth + kSheetMargin;
+      const int cellH = format::kPictureHeight + kSheetLabel + kSheetMargin;
+      Canvas sheet(kSheetMargin + cellW * static_cast<int>(levels.size()),
+                   kSheetMargin + cellH * static_cast<int>(screens.size()));
+      for (size_t col = 0; col < levels.size(); ++col) {
+        MachineSession session(scratch.path);
+        openGame(game, levels[col]);
+        for (size_t row = 0; row < screens.size(); ++row) {
+          const size_t i = screens[row];
+          const int number = screenNumberOf(game, i);
+          if (!game.screens[i].hasClues && col > 0) continue;
+          showScreen(number, levels[col]);
+          const int x = kSheetMargin + cellW * static_cast<int>(col);
+          const int y = kSheetMargin + cellH * static_cast<int>(row);
+          sheet.text(x, y, "screen " + std::to_string(number) + ", level " + std::to_string(levels[col]), kWhite);
+          drawAnnotated(sheet, MachineSession::view(), x, y + kSheetLabel, 1, true);
+        }
+      }
+      return writeCanvas(sheet, toFolder ? output / "sheet.png" : output, out) ? 0 : 1;
+    }
+    for (int level : levels) {
+      MachineSession session(scratch.path);
+      openGame(game, level);
+      for (size_t i : screens) {
+        const int number = screenNumberOf(game, i);
+        if (!game.screens[i].hasClues && level != levels.front()) continue;
+        Canvas c = screenPreview(source, i, level);
+        char name[40];
+        std::snprintf(name, sizeof name, "screen-%02d-level-%d.png", number, level);
+        if (!writeCanvas(c, toFolder ? output / name : output, out)) return 1;
+      }
+    }
+  } catch (const ProgramExit&) {
+    out << "snaphit-make: error: " << o.file << ": the game stopped while drawing it\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The home screen (with the game files beside the overlay in its list) and
+// the empty game frame, side by side.
+int previewOverlay(const PreviewOptions& o, std::ostream& out) {
+  std::vector<uint8_t> overlay;
+  if (!readOverlay(o.file, o.file, overlay, out)) return 1;
+  ScratchFolder scratch;
+  if (!writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
+    out << "snaphit-make: error: " << scratch.path.string() << ": cannot write the scratch copy\n";
+    return 1;
+  }
+  int games = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::absolute(o.file).parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!endsWithFolded(name, ".snp") || !fileNameProblem(name, true).empty()) continue;
+    if (fs::copy_file(entry.path(), scratch.path / name, fs::copy_options::overwrite_existing, ec)) ++games;
+  }
+  ScreenView home{}, frame{};
+  try {
+    MachineSession session(scratch.path);
+    if (games > 0) scanGameFiles();
+    if (gs.gameCount == 0) {
+      GameCatalogueEntry blank{};
+      std::memset(&blank, ' ', offsetof(GameCatalogueEntry, fourLevels));
+      gs.catalogue = {blank, blank};
+      gs.listTop = 1;
+      gs.selectedGame = 0;
+    }
+    drawSelectionScreen();
+    home = MachineSession::view();
+    drawGameScreen();
+    putBlock(214, 160, gs.promptBlock());
+    frame = MachineSession::view();
+  } catch (const ProgramExit&) {
+    out << "snaphit-make: error: " << o.file << ": the game stopped while drawing it\n";
+    return 1;
+  }
+  auto draw = [](Canvas& c, const ScreenView& v, int ox) {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const uint8_t* p = &v[(y * 320 + x) * 3];
+        c.fill(ox + x * kScale, y * kScale, kScale, kScale, {p[0], p[1], p[2]});
+      }
+  };
+  const fs::path output = fs::absolute(o.output);
+  if (isDirectory(o.output)) {
+    Canvas a(kShownWidth, kShownHeight), b(kShownWidth, kShownHeight);
+    draw(a, home, 0);
+    draw(b, frame, 0);
+    return writeCanvas(a, output / "home.png", out) && writeCanvas(b, output / "frame.png", out) ? 0 : 1;
+  }
+  Canvas both(2 * kShownWidth + kGap, kShownHeight);
+  draw(both, home, 0);
+  draw(both, frame, kShownWidth + kGap);
+  return writeCanvas(both, output, out) ? 0 : 1;
+}
+
+}  // namespace
+
+int runPreviewCommand(const PreviewOptions& options, std::ostream& out) {
+  try {
+    if (isOverlayManifest(options.file)) return previewOverlay(options, out);
+    if (!endsWithFolded(options.file, ".json")) {
+      std::vector<uint8_t> bytes;
+      if (!readInputFile(options.file, bytes, out)) return 1;
+      if (!looksLikeGameFile(options.file, bytes)) return previewOverlay(options, out);
+    }
+    return previewGame(options, out);
+  } catch (const std::exception& e) {
+    out << "snaphit-make: error: " << options.file << ": " << e.what() << "\n";
+    return 1;
+  }
+}
