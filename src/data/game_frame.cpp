@@ -13,6 +13,7 @@
 #include "data/screen_colours.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -24,9 +25,17 @@ using format::kPanelOffset;  // side-panel pixels in the overlay file
 using format::kPanelWidth;
 constexpr int kBlockHeaderBytes = 4;  // width x 8, height
 
-constexpr int16_t kHiddenRed = 3, kHiddenGreen = 6, kHiddenBlue = 3;
+constexpr PaletteLevels kHidden{3, 6, 3};
+constexpr int16_t kStartingPins = 3;
 
-constexpr int16_t kStartingPinX[] = {221, 230, 239};
+// The frame's own colours: the bevels shade from the light ridge (15) through
+// 8 and 7 to 6; the buttons are outlined in 7 on a face of 8, labelled in 6.
+constexpr int16_t kRidgeColour = 15, kLightBevel = 8, kMidBevel = 7, kDarkBevel = 6;
+constexpr int16_t kButtonOutlineColour = 7, kButtonLabelColour = 6;
+constexpr int16_t kPleaseWaitColour = 8;
+constexpr int16_t kCounterColour = 8;
+constexpr int16_t kFirstEndBandColour = 2;
+constexpr int16_t kNeedleColour = 1;
 
 struct Line {
   int16_t x1, y1, x2, y2, colour;
@@ -66,65 +75,70 @@ void readPanelPicture() {
   std::fclose(file);
 }
 
+// The face reaches the button's right and bottom edges, over its outline.
+void drawButtonFace(const ScreenBox& button) {
+  drawBox(button, kButtonOutlineColour);
+  fillBox(button.left + 1, button.top + 1, button.right, button.bottom, kButtonFaceColour);
+}
+
 // A switch button: outline, face, the little lamp frame and its label; the
-// lamp is lit (colour 3) when the switch is on.
-void drawSwitchButton(int16_t left, int16_t right, int16_t column, const char* label,
-                      int16_t on) {
-  drawBox(left, 161, right, 170, 7);
-  fillBox(left + 1, 162, right, 170, 8);
-  drawBox(left, 161, left + 2, 170, 7);
-  drawText(164, column, label, 6);
-  if (on != 0) drawLine(left + 1, 162, left + 1, 169, 3);
+// lamp is its on-mark, lit when the switch is on.
+void drawSwitchButton(const ScreenBox& button, int16_t column, const char* label, int16_t on) {
+  drawButtonFace(button);
+  drawBox(button.left, button.top, button.left + 2, button.bottom, kButtonOutlineColour);
+  drawText(button.top + 3, column, label, kButtonLabelColour);
+  const ScreenBox mark = onMark(button);
+  if (on != 0) drawLine(mark.left, mark.top, mark.right, mark.bottom, kMarkLitColour);
 }
 
 }  // namespace
 
 void drawGameScreen() {
-  for (int16_t i = 1; i <= 8; ++i) setPaletteEntry(i, kHiddenRed, kHiddenGreen, kHiddenBlue);
-  setPaletteEntry(15, kHiddenRed, kHiddenGreen, kHiddenBlue);
-  fillBox(0, 0, 319, 199, 1);
+  for (int16_t i = 1; i <= 8; ++i) setPaletteEntry(i, kHidden);
+  setPaletteEntry(kRidgeColour, kHidden);
+  fillBox(kWholeScreen, kBackground);
 
   readPanelPicture();
 
-  drawText(73, 9, "Please Wait", 8);
-  drawText(82, 12, ".....", 8);
+  drawText(73, 9, "Please Wait", kPleaseWaitColour);
+  drawText(82, 12, ".....", kPleaseWaitColour);
 
-  drawLine(0, 0, 0, 199, 6);
-  drawLine(319, 0, 319, 199, 6);
+  drawLine(kWholeScreen.left, kWholeScreen.top, kWholeScreen.left, kWholeScreen.bottom, kDarkBevel);
+  drawLine(kWholeScreen.right, kWholeScreen.top, kWholeScreen.right, kWholeScreen.bottom,
+           kDarkBevel);
   for (const Line& b : kBorderBoxes) drawBox(b.x1, b.y1, b.x2, b.y2, b.colour);
   drawLines(kUprightDivider);
   drawLines(kPictureDivider);
   drawLines(kPanelDivider);
 
-  putBlock(214, 5, gs.imageBlock());
+  putBlock(kSidePanelCorner.x, kSidePanelCorner.y, gs.imageBlock());
 
-  setPixel(313, 154, 1);
-  fillBox(303, 149, 312, 149, 2);  // end band of the first clue's time track
+  setPixel(313, 154, kBackground);
+  fillBox(kTrackLeft, kFirstEndBand, kTrackRight, kFirstEndBand, kFirstEndBandColour);
 
-  gs.speedNeedleX = 229;
-  gs.speedNeedleY = 44;
-  gs.skillNeedleX = 229;
-  gs.skillNeedleY = 104;
-  drawLine(251, 44, 229, 44, 1);
-  drawLine(251, 104, 229, 104, 1);
+  // The needles at rest lie flat, pointing left.
+  constexpr int16_t kRestX = kDialPivotX - kNeedleLength;
+  gs.speedNeedleX = kRestX;
+  gs.speedNeedleY = kSpeedDialPivotY;
+  gs.skillNeedleX = kRestX;
+  gs.skillNeedleY = kSkillDialPivotY;
+  drawLine(kDialPivotX, kSpeedDialPivotY, kRestX, kSpeedDialPivotY, kNeedleColour);
+  drawLine(kDialPivotX, kSkillDialPivotY, kRestX, kSkillDialPivotY, kNeedleColour);
 
-  drawText(138, 30, "00000", 8);
+  drawText(kScoreCounter, "00000", kCounterColour);
 
-  for (int16_t x : kStartingPinX) drawPin(x, 15);
+  for (int16_t pin = 1; pin <= kStartingPins; ++pin) drawPin(pinX(pin), kStandingPinColour);
 
-  drawSwitchButton(219, 266, 29, "Sound", gs.soundOn);
-  drawSwitchButton(276, 306, 36, "CAM", gs.camOn);
-  drawBox(219, 172, 306, 181, 7);
-  fillBox(220, 173, 306, 181, 8);
-  drawText(175, 29, "Close Game", 6);
+  drawSwitchButton(kSoundButton, 29, "Sound", gs.soundOn);
+  drawSwitchButton(kCamButton, 36, "CAM", gs.camOn);
+  drawButtonFace(kCloseGameButton);
+  drawText(kCloseGameButton.top + 3, 29, "Close Game", kButtonLabelColour);
 
-  saveBlock(214, 160, 312, 194, gs.promptBlock());
-  fillBox(214, 160, 312, 194, 1);
+  saveBlock(kPromptBox, gs.promptBlock());
+  fillBox(kPromptBox, kBackground);
 
   for (const ScreenColour& c : kGameScreenPalette) setPaletteEntry(c.entry, c.red, c.green, c.blue);
 
-  mouseLimitX(12, 410);
-  mouseLimitY(5, 154);
-  mouseSetPosition(214, 78);
+  confinePointer(kPicturePointerArea, kPlayStart);
   setLensPointer();
 }

@@ -9,6 +9,7 @@
 #include "data/screen_colours.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/home_screen.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
 
@@ -21,11 +22,6 @@ constexpr int kBackdropWidthBits = format::kBackdropWidth * 8;
 constexpr int kFirstFilePaletteEntry = 16;
 constexpr int kFilePaletteEntries = 240;
 
-constexpr int16_t kLightOn = 2, kLightOff = 1;
-constexpr int16_t kSoundLightLeft = 94, kSoundLightRight = 96;
-constexpr int16_t kCamLightLeft = 187, kCamLightRight = 189;
-constexpr int16_t kLightTop = 149, kLightBottom = 156;
-
 // Entry 47 lights the backdrop's own lamps; a file that leaves it unset
 // gets this green.
 constexpr int kLampEntry = 47;
@@ -33,10 +29,6 @@ constexpr int32_t kLampGreen = 37 * 256;
 
 // Entries hidden while the screen is drawn.
 constexpr std::array<int16_t, 9> kHiddenEntries{1, 2, 3, 4, 5, 6, 7, 8, 15};
-
-constexpr int16_t kPointerMinX = 10, kPointerMaxX = 610;
-constexpr int16_t kPointerMinY = 4, kPointerMaxY = 182;
-constexpr int16_t kPointerStartX = 432, kPointerStartY = 178;
 
 // The backdrop into imageBuffer behind a 320x200 block header, and its
 // palette into entries 16..255. A short or missing file leaves what the
@@ -73,7 +65,7 @@ void readBackdrop() {
 
 void drawSelectionScreen() {
   for (int16_t entry : kHiddenEntries) setPaletteEntry(entry, 0, 0, 0);
-  fillBox(0, 0, 319, 199, 1);
+  fillBox(kWholeScreen, kHomeBackground);
 
   readBackdrop();
   putBlock(0, 0, gs.imageBlock());
@@ -81,18 +73,14 @@ void drawSelectionScreen() {
   if (gs.palette[kLampEntry] == -1) gs.palette[kLampEntry] = kLampGreen;
   setPalette(gs.palette);
 
-  fillBox(kSoundLightLeft, kLightTop, kSoundLightRight, kLightBottom,
-          gs.soundOn ? kLightOn : kLightOff);
-  fillBox(kCamLightLeft, kLightTop, kCamLightRight, kLightBottom,
-          gs.camOn ? kLightOn : kLightOff);
+  fillBox(kSoundLight, gs.soundOn ? kLightOnColour : kLightOffColour);
+  fillBox(kCamLight, gs.camOn ? kLightOnColour : kLightOffColour);
 
   drawGameListRows();
 
   for (const ScreenColour& c : kSelectionScreenPalette)
     setPaletteEntry(c.entry, c.red, c.green, c.blue);
 
-  mouseLimitX(kPointerMinX, kPointerMaxX);
-  mouseLimitY(kPointerMinY, kPointerMaxY);
-  mouseSetPosition(kPointerStartX, kPointerStartY);
+  confinePointer(kHomePointerArea, kHomePointerStart);
   setHandPointer();
 }

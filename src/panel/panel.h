@@ -9,9 +9,12 @@ void pauseGame();
 void confirmQuitGame();
 void waitForClick();
 
-// Fill the prompt box (214,160)-(312,194) with colour 14, draw "Click to" and
-// `secondWord` in colour 15, then waitForClick. Palette entry 14 is the
-// caller's business.
+// Palette entry 14 to the prompt's normal levels; the blink of a wait for a
+// click leaves it either way, so callers set it before each prompt.
+void setPromptColour();
+// Fills the prompt box with colour 14 and draws "Click to" over `secondWord`
+// in colour 15; showPrompt then waits for a click.
+void drawPromptBox(const std::string& secondWord);
 void showPrompt(const std::string& secondWord);
 // A message line centred on text column 14 (starts at 14 - floor(n / 2)).
 void drawCentredText(int16_t row, const std::string& text, int16_t colour);

@@ -5,6 +5,7 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/shell.h"
@@ -14,31 +15,11 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-// Prompt box and its two words.
-constexpr int16_t kPromptLeft = 214, kPromptTop = 160, kPromptRight = 312, kPromptBottom = 194;
-constexpr int16_t kPromptColour = 14;
-constexpr int16_t kWordColour = 15;
-constexpr int16_t kFirstWordRow = 168, kSecondWordRow = 177, kWordColumn = 30;
-
-// Where the pointer waits (mouse units) and where it is put when it is away.
-constexpr int16_t kWaitXMin = 434, kWaitXMax = 598, kWaitYMin = 161, kWaitYMax = 178;
-constexpr int16_t kWaitStartX = 434, kWaitStartY = 178;
-
 // Blink: starts after kBlinkDelay ticks; normal for 28 ticks, dark for 3.
 constexpr int32_t kBlinkDelay = 90;
 constexpr int32_t kLitTicks = 27;   // leaves "normal" once more than this has passed
 constexpr int32_t kDarkTicks = 2;   // leaves "dark" once more than this has passed
 constexpr int16_t kClickHz = 50;
-struct Level3 {
-  int16_t r, g, b;
-};
-constexpr Level3 kPromptNormal{18, 28, 14};
-constexpr Level3 kPromptDark{6, 15, 9};
-
-// The question covers the picture.
-constexpr int16_t kPictureLeft = 7, kPictureTop = 5, kPictureRight = 206, kPictureBottom = 154;
-constexpr int16_t kBackground = 1;
-constexpr int16_t kQuestionColour = 15;
 
 // Returns true when the player answered Escape (the game is then over, the
 // picture area blank and the pointer hidden).
@@ -48,17 +29,18 @@ bool askQuitQuestion() {
     speakerTone(2400, 1);
   }
   mouseHide();
-  fillBox(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, kBackground);
-  drawText(64, 8, "Do you really", kQuestionColour);
-  drawText(73, 8, "want to quit?", kQuestionColour);
-  drawText(91, 3, " Press [Esc] to quit.", kQuestionColour);
-  drawText(100, 3, "Any other key to go on.", kQuestionColour);
+  // The question covers the picture.
+  fillBox(kPictureArea, kBackground);
+  drawText(64, 8, "Do you really", kMessageColour);
+  drawText(73, 8, "want to quit?", kMessageColour);
+  drawText(91, 3, " Press [Esc] to quit.", kMessageColour);
+  drawText(100, 3, "Any other key to go on.", kMessageColour);
   flushKeys();
   if (waitForKey() == kEscape) {
     gs.gameOver = kTrue;
     return true;
   }
-  putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
+  putBlock(kPictureArea, gs.imageBlock());
   mouseShow();
   return false;
 }
@@ -79,10 +61,9 @@ void waitForClick() {
   flushKeys();
   mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
   mouseState(gs.mouseX, gs.mouseY, buttons);
-  if (gs.mouseX < kWaitXMin || gs.mouseY < kWaitYMin) {
-    mouseLimitX(kWaitXMin, kWaitXMax);
-    mouseLimitY(kWaitYMin, kWaitYMax);
-    mouseSetPosition(kWaitStartX, kWaitStartY);
+  // Only a pointer away from the prompt's corner of the screen is moved.
+  if (gs.mouseX < kButtonPointerArea.xMin || gs.mouseY < kButtonPointerArea.yMin) {
+    confinePointer(kButtonPointerArea, kPromptStart);
     setHandPointer();
   }
 
@@ -98,11 +79,11 @@ void waitForClick() {
     if (ticksPassed(now, t0, kBlinkDelay)) {
       if (lit && ticksPassed(now, lastBlink, kLitTicks)) {
         if (gs.soundOn) speakerTone(kClickHz, 1);
-        setPaletteEntry(kPromptColour, kPromptDark.r, kPromptDark.g, kPromptDark.b);
+        setPaletteEntry(kPromptColour, kPromptDark);
         lit = false;
         lastBlink = tickCount();
       } else if (!lit && ticksPassed(now, lastBlink, kDarkTicks)) {
-        setPaletteEntry(kPromptColour, kPromptNormal.r, kPromptNormal.g, kPromptNormal.b);
+        setPaletteEntry(kPromptColour, kPromptNormal);
         lit = true;
         lastBlink = tickCount();
       }
@@ -118,9 +99,15 @@ void waitForClick() {
   mouseHide();
 }
 
+void setPromptColour() { setPaletteEntry(kPromptColour, kPromptNormal); }
+
+void drawPromptBox(const std::string& secondWord) {
+  fillBox(kPromptBox, kPromptColour);
+  drawText(kPromptFirstWord, "Click to", kMessageColour);
+  drawText(kPromptSecondWord, secondWord, kMessageColour);
+}
+
 void showPrompt(const std::string& secondWord) {
-  fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kPromptColour);
-  drawText(kFirstWordRow, kWordColumn, "Click to", kWordColour);
-  drawText(kSecondWordRow, kWordColumn, secondWord, kWordColour);
+  drawPromptBox(secondWord);
   waitForClick();
 }

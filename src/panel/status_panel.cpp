@@ -12,22 +12,17 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "shell/game_state.h"
 #include "shell/waits.h"
 
 namespace {
 
-constexpr int16_t kPivotX = 251;
-constexpr int16_t kSpeedPivotY = 44;
-constexpr int16_t kSkillPivotY = 104;
-constexpr double kNeedleLength = 22;
 constexpr double kTwoPi = 6.28318;
 constexpr int16_t kNeedleColour = 1;
 constexpr int16_t kSpeedFaceColour = 4;
 constexpr int16_t kSkillFaceColour = 5;
 
-constexpr int16_t kCounterRow = 138;
-constexpr int16_t kCounterColumn = 30;
 constexpr int16_t kDigitColour = 8;
 constexpr int16_t kCounterBackColour = 2;
 constexpr int32_t kCounterWraps = 100000;  // from here on only the last five digits show
@@ -36,11 +31,12 @@ constexpr int32_t kFastRollParts = 54;     // an adjustment rolls in about 54 re
 constexpr int32_t kFastRollMinStep = 20;
 
 void drawDial(int16_t pivotY, int16_t value, int16_t faceColour, int16_t& endX, int16_t& endY) {
-  drawLine(kPivotX, pivotY, endX, endY, faceColour);
+  constexpr double kLength = kNeedleLength;
+  drawLine(kDialPivotX, pivotY, endX, endY, faceColour);
   const float theta = static_cast<float>(value * kTwoPi / 180.0);
-  endX = static_cast<int16_t>(std::floor(kPivotX - kNeedleLength * std::cos(double{theta})));
-  endY = static_cast<int16_t>(std::floor(pivotY - kNeedleLength * std::sin(double{theta})));
-  drawLine(kPivotX, pivotY, endX, endY, kNeedleColour);
+  endX = static_cast<int16_t>(std::floor(kDialPivotX - kLength * std::cos(double{theta})));
+  endY = static_cast<int16_t>(std::floor(pivotY - kLength * std::sin(double{theta})));
+  drawLine(kDialPivotX, pivotY, endX, endY, kNeedleColour);
 }
 
 // n with leading zeros to five digits; only the last five of larger values.
@@ -50,9 +46,9 @@ std::string counterText(int32_t n) {
 }
 
 void redrawCounter(int32_t& shown, int32_t now) {
-  drawText(kCounterRow, kCounterColumn, counterText(shown), kCounterBackColour);
+  drawText(kScoreCounter, counterText(shown), kCounterBackColour);
   shown = now;
-  drawText(kCounterRow, kCounterColumn, counterText(shown), kDigitColour);
+  drawText(kScoreCounter, counterText(shown), kDigitColour);
 }
 
 void rollScore() {
@@ -90,10 +86,10 @@ void rollScore() {
 void updatePanel(int16_t element) {
   switch (element) {
     case 1:
-      drawDial(kSpeedPivotY, gs.shownSpeed, kSpeedFaceColour, gs.speedNeedleX, gs.speedNeedleY);
+      drawDial(kSpeedDialPivotY, gs.shownSpeed, kSpeedFaceColour, gs.speedNeedleX, gs.speedNeedleY);
       break;
     case 2:
-      drawDial(kSkillPivotY, gs.shownSkill, kSkillFaceColour, gs.skillNeedleX, gs.skillNeedleY);
+      drawDial(kSkillDialPivotY, gs.shownSkill, kSkillFaceColour, gs.skillNeedleX, gs.skillNeedleY);
       break;
     case 3:
       rollScore();

@@ -1,12 +1,9 @@
-// Lines of text in the box under the picture, centred on text column 14.
+// Lines of text in the box under the picture, centred on one text column.
 #include "panel/panel.h"
 #include "platform/platform.h"
-
-namespace {
-constexpr int16_t kCentreColumn = 14;
-}
+#include "play/game_screen.h"
 
 void drawCentredText(int16_t row, const std::string& text, int16_t colour) {
   const auto half = static_cast<int16_t>(text.size() / 2);
-  drawText(row, static_cast<int16_t>(kCentreColumn - half), text, colour);
+  drawText(row, static_cast<int16_t>(kTextCentreColumn - half), text, colour);
 }

@@ -15,6 +15,7 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
@@ -26,12 +27,6 @@ constexpr int16_t kTrackSpan = 124;   // rows of track before screens and clues 
 constexpr int16_t kMostPins = 10;
 constexpr int16_t kFirstBonusScreen = 4;
 constexpr int16_t kLastLevel = 3;
-constexpr int16_t kBackground = 1;
-constexpr int16_t kClueTextColour = 31;
-constexpr int16_t kStandingPinColour = 15;
-constexpr int16_t kFirstMarkerColour = 9;
-constexpr int kMarkerColours = 5;
-constexpr int16_t kMarkerStartPos = 18;
 
 int floorDiv(int a, int b) {
   const int q = a / b;
@@ -39,7 +34,7 @@ int floorDiv(int a, int b) {
 }
 
 void adjustPace() {
-  const int a = kTrackSpan - 4 * (gs.screenNumber + gs.clueNumber);
+  const int a = kTrackSpan - kBandRows * (gs.screenNumber + gs.clueNumber);
   const int left = a - gs.lastMarkerPos;
   if (left < floorDiv(3 * a, 10))
     --gs.speedLevel;
@@ -52,7 +47,7 @@ void adjustPace() {
 
 void awardPin() {
   ++gs.pinsLeft;
-  drawPin(static_cast<int16_t>(212 + 9 * gs.pinsLeft), kStandingPinColour);
+  drawPin(pinX(gs.pinsLeft), kStandingPinColour);
 }
 
 void checkCompletion() {
@@ -111,7 +106,8 @@ void showClue() {
   static constexpr int16_t kRows[4][3] = {{}, {173}, {168, 177}, {164, 173, 182}};
   for (size_t i = 0; i < lines.size(); ++i)
     drawCentredText(kRows[lines.size()][i], lines[i], kClueTextColour);
-  fillBox(305, 36, 310, 46, gs.markerColour);
+  fillBox(kMarkerLeft, kMarkerStartPos + kMarkerTopOffset, kMarkerRight,
+          kMarkerStartPos + kMarkerBottomOffset, gs.markerColour);
   gs.lastStepTick = tickCount();
 }
 
@@ -128,7 +124,7 @@ void nextClue() {
     checkCompletion();
   }
   if (gs.gameOver != -1) {
-    fillBox(7, 160, 206, 194, kBackground);
+    fillBox(kTextBox, kBackground);
     ++gs.clueNumber;
     gs.markerPos = kMarkerStartPos;
     const int16_t before = gs.markerColour;

@@ -12,6 +12,7 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-constexpr int16_t kPictureLeft = 7, kPictureTop = 5, kPictureRight = 206, kPictureBottom = 154;
-constexpr int16_t kBackground = 1;
-constexpr int16_t kClueTextColour = 31;
-constexpr int16_t kMarkerLeft = 305, kMarkerRight = 310;
-constexpr int16_t kTrackLeft = 303, kTrackRight = 312;
-constexpr int16_t kTrackEnd = 152;  // the end mark's top row before screens and clues
-constexpr int16_t kPinSpacing = 9;
-constexpr int16_t kPinBaseX = 212;
 constexpr int16_t kMissesPerClue = 3;
 
 struct Tone {
@@ -49,17 +42,13 @@ int16_t randomLevel(int span, int base) {
   return static_cast<int16_t>(std::floor(double{randomUnit()} * span + base));
 }
 
-void setSkillRating() {
-  gs.skillRating = static_cast<int16_t>(int32_t{100} * gs.hitCount / (gs.hitCount + gs.missCount));
-}
-
 void fillMarker(int16_t colour) {
-  fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 18), kMarkerRight,
-          static_cast<int16_t>(gs.markerPos + 28), colour);
+  fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + kMarkerTopOffset), kMarkerRight,
+          static_cast<int16_t>(gs.markerPos + kMarkerBottomOffset), colour);
 }
 
 int16_t endMarkRow() {
-  return static_cast<int16_t>(kTrackEnd - 4 * (gs.screenNumber + gs.clueNumber));
+  return static_cast<int16_t>(kEndMarkBase - kBandRows * (gs.screenNumber + gs.clueNumber));
 }
 
 // The picture blanks, the last pin flashes through the marker colours and
@@ -67,9 +56,9 @@ int16_t endMarkRow() {
 void losePin() {
   gs.lastMarkerPos = endMarkRow();
   mouseHide();
-  fillBox(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, kBackground);
-  const auto x = static_cast<int16_t>(kPinBaseX + kPinSpacing * gs.pinsLeft);
-  for (int16_t c = 9; c <= 15; ++c) {
+  fillBox(kPictureArea, kBackground);
+  const int16_t x = pinX(gs.pinsLeft);
+  for (int16_t c = kFirstMarkerColour; c <= kStandingPinColour; ++c) {
     const int32_t start = tickCount();
     drawPin(x, c);
     waitTicksFrom(start, 1);
@@ -77,8 +66,8 @@ void losePin() {
     const int16_t green = randomLevel(20, 43);
     setPaletteEntry(kBackground, red, green, 0);
   }
-  putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
-  setPaletteEntry(kBackground, 6, 15, 9);
+  putBlock(kPictureArea, gs.imageBlock());
+  setPaletteEntry(kBackground, kBackgroundAfterFlash);
   drawPin(x, kBackground);
   --gs.pinsLeft;
   mouseShow();
@@ -86,10 +75,16 @@ void losePin() {
 
 }  // namespace
 
+void setSkillRating() {
+  gs.skillRating = static_cast<int16_t>(int32_t{100} * gs.hitCount / (gs.hitCount + gs.missCount));
+}
+
+void playLossTones() { play(kLossTones); }
+
 void drawPin(int16_t x, int16_t colour) {
-  drawCircle(x, 186, 2.0f, colour);
-  drawCircle(x, 191, 3.0f, colour);
-  drawLine(x, 186, x, 191, colour);
+  drawCircle(x, kPinHeadY, 2.0f, colour);
+  drawCircle(x, kPinFootY, 3.0f, colour);
+  drawLine(x, kPinHeadY, x, kPinFootY, colour);
 }
 
 void registerHit() {
@@ -102,7 +97,7 @@ void registerHit() {
     setPaletteEntry(kClueTextColour, red, green, 0);
     waitOneTick();
   }
-  setPaletteEntry(kClueTextColour, 60, 45, 30);
+  setPaletteEntry(kClueTextColour, kClueTextResting);
 
   gs.lastMarkerPos = static_cast<int16_t>(gs.markerPos - 3);
   const int32_t timeBase = 3500 / std::abs(gs.speedLevel - 5);
@@ -130,7 +125,7 @@ void registerMiss() {
   setSkillRating();
   play(kMissTones);
   if (gs.clueMisses == kMissesPerClue) {
-    play(kLossTones);
+    playLossTones();
     ++gs.lostClueCount;
     endClue();
     nextClue();
@@ -143,7 +138,7 @@ void registerMiss() {
     setPaletteEntry(kBackground, red, green, 0);
     waitTicksFrom(start, 1);
   }
-  setPaletteEntry(kBackground, 6, 15, 9);
+  setPaletteEntry(kBackground, kBackgroundAfterFlash);
 }
 
 void endClue() {
@@ -157,5 +152,5 @@ void endClue() {
   }
   gs.clueMisses = 0;
   const int16_t y = endMarkRow();
-  fillBox(kTrackLeft, y, kTrackRight, static_cast<int16_t>(y + 3), gs.markerColour);
+  fillBox(kTrackLeft, y, kTrackRight, static_cast<int16_t>(y + kBandRows - 1), gs.markerColour);
 }

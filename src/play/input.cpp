@@ -10,42 +10,33 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 
 namespace {
 
-constexpr int16_t kPauseCornerX = 410;  // bottom-right of the pointer's range
-constexpr int16_t kPauseCornerY = 154;
-constexpr int kMapWidth = 200;
-constexpr int kMapHeight = 150;
-
 bool clickHits(int px, int py) {
-  const int k = gs.activeClues[gs.currentClue];
-  for (int cx = px - 1; cx <= px + 1; ++cx) {
-    for (int cy = py - 1; cy <= py + 1; ++cy) {
-      if (cx < 0 || cx >= kMapWidth || cy < 0 || cy >= kMapHeight) continue;
-      const int region = gs.regionMap[cy * kMapWidth + cx] - 1;
-      if (bitIsSet(gs.clueMask[k], static_cast<uint16_t>(region)) != 0) return true;
-    }
-  }
+  for (int cx = px - 1; cx <= px + 1; ++cx)
+    for (int cy = py - 1; cy <= py + 1; ++cy)
+      if (onAskedRegion(cx, cy)) return true;
   return false;
 }
 
-// Mouse units to picture coordinates; x floors.
-int16_t pictureX(int16_t mouseX) {
-  const int half = mouseX >= 0 ? mouseX / 2 : -((1 - mouseX) / 2);
-  return static_cast<int16_t>(half - 6);
-}
-
 }  // namespace
+
+bool onAskedRegion(int x, int y) {
+  if (x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) return false;
+  const int region = gs.regionMap[y * kPictureWidth + x] - 1;
+  return bitIsSet(gs.clueMask[gs.activeClues[gs.currentClue]], static_cast<uint16_t>(region)) != 0;
+}
 
 void handleInput() {
   if (gs.gameOver == -1) return;
   int16_t buttons = 0;
   mouseState(gs.mouseX, gs.mouseY, buttons);
-  if (gs.mouseX == kPauseCornerX && gs.mouseY == kPauseCornerY) {
+  if (gs.mouseX == kPauseCorner.x && gs.mouseY == kPauseCorner.y) {
     pauseGame();
     return;
   }
@@ -57,8 +48,8 @@ void handleInput() {
   int16_t presses = 0;
   mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);
   if (presses == 0) return;
-  gs.mouseY = static_cast<int16_t>(gs.mouseY - 5);
-  gs.mouseX = pictureX(gs.mouseX);
+  gs.mouseY = static_cast<int16_t>(pictureY(gs.mouseY));
+  gs.mouseX = static_cast<int16_t>(pictureX(gs.mouseX));
   if (clickHits(gs.mouseX, gs.mouseY))
     registerHit();
   else

@@ -8,6 +8,7 @@
 #include "data/data.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
@@ -17,40 +18,17 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 constexpr int16_t kLastLevel = 3;
-constexpr int16_t kBackground = 1;
-
-constexpr int16_t kPictureLeft = 7, kPictureTop = 5;
-constexpr int16_t kTextLeft = 7, kTextTop = 160, kTextRight = 206, kTextBottom = 194;
-constexpr int16_t kPromptLeft = 214, kPromptTop = 160, kPromptRight = 312, kPromptBottom = 194;
-constexpr int16_t kPromptColour = 14;
-constexpr int16_t kPromptWordColour = 15;
-constexpr int16_t kFirstWordRow = 168, kSecondWordRow = 177, kWordColumn = 30;
+// Level texts: white on the introduction screen, dark during play.
+constexpr int16_t kIntroScreenTextColour = kMessageColour;
 
 // The clue text colour gets its resting value whenever a picture goes up.
-constexpr int16_t kClueColour = 31;
-// Level texts: white on the introduction screen, dark during play.
-constexpr int16_t kIntroScreenTextColour = 15;
-constexpr int16_t kLevelTextColour = 8;
-
-// Time track column; its free part reaches down to the coming level's band.
-constexpr int16_t kTrackLeft = 303, kTrackTop = 18, kTrackRight = 312;
-constexpr int16_t kTrackBottomThisScreen = 152;  // - 4 x screen number
-constexpr int16_t kTrackBottomNextScreen = 148;  // - 4 x screen number
-constexpr int16_t kTrackRowsPerScreen = 4;
-
-// Pointer range and start place while clues are asked (mouse units).
-constexpr int16_t kPlayXMin = 12, kPlayXMax = 410, kPlayYMin = 5, kPlayYMax = 154;
-constexpr int16_t kPlayStartX = 214, kPlayStartY = 78;
-
-void setPromptColour() { setPaletteEntry(kPromptColour, 18, 28, 14); }
-
 void showPicture() {
-  putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
+  putBlock(kPictureArea, gs.imageBlock());
   setPalette(std::span<const int32_t, 256>(gs.palette));
-  setPaletteEntry(kClueColour, 60, 45, 30);
+  setPaletteEntry(kClueTextColour, kClueTextResting);
 }
 
-void clearTextBox() { fillBox(kTextLeft, kTextTop, kTextRight, kTextBottom, kBackground); }
+void clearTextBox() { fillBox(kTextBox, kBackground); }
 
 // Lines 1..count of `lines` in the text box:
 // - 4 lines: 8 rows apart from row 162;
@@ -98,9 +76,7 @@ void playIntroduction() {
     loadScreen();
     showPicture();
     setPromptColour();
-    fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kPromptColour);
-    drawText(kFirstWordRow, kWordColumn, "Click to", kPromptWordColour);
-    drawText(kSecondWordRow, kWordColumn, "go on...", kPromptWordColour);
+    drawPromptBox("go on...");
     if (gs.fourLevelGame) {
       bool quit = false;
       for (gs.level = 0; gs.level <= kLastLevel; ++gs.level) {
@@ -120,17 +96,15 @@ void playIntroduction() {
 //   left it (blanked and restored by lost clues, never reloaded).
 void startLevel() {
   if (gs.gameOver == kTrue) return;
-  fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kBackground);
+  fillBox(kPromptBox, kBackground);
   clearTextBox();
   if (!(gs.fourLevelGame && gs.level > 0)) showPicture();
   gs.clueNumber = 0;
   drawLevelLines(gs.introLines, gs.introLineCount, kLevelTextColour);
   promptAndWait();
   if (gs.gameOver != 0) return;
-  putBlock(kPromptLeft, kPromptTop, gs.promptBlock());
-  mouseLimitX(kPlayXMin, kPlayXMax);
-  mouseLimitY(kPlayYMin, kPlayYMax);
-  mouseSetPosition(kPlayStartX, kPlayStartY);
+  putBlock(kPromptBox, gs.promptBlock());
+  confinePointer(kPicturePointerArea, kPlayStart);
   setLensPointer();
   mouseShow();
 }
@@ -142,27 +116,25 @@ void startLevel() {
 void endLevel() {
   if (gs.gameOver == kTrue) return;
   mouseHide();
-  saveBlock(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, gs.promptBlock());
-  fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kBackground);
+  saveBlock(kPromptBox, gs.promptBlock());
+  fillBox(kPromptBox, kBackground);
   clearTextBox();
   drawLevelLines(gs.closingLines, gs.closingLineCount, kLevelTextColour);
 
   if (gs.fourLevelGame && gs.level < kLastLevel) {
     if (gs.screenNumber > 0) {
-      clearTrackTo(static_cast<int16_t>(kTrackBottomThisScreen -
-                                        kTrackRowsPerScreen * gs.screenNumber));
+      clearTrackTo(static_cast<int16_t>(kEndMarkBase - kBandRows * gs.screenNumber));
     }
     ++gs.level;
     buildLevelLists();
   } else if (gs.screenNumber < gs.screenCount) {
-    clearTrackTo(
-        static_cast<int16_t>(kTrackBottomNextScreen - kTrackRowsPerScreen * gs.screenNumber));
+    clearTrackTo(static_cast<int16_t>(kScreenBandBase - kBandRows * gs.screenNumber));
     if (gs.fourLevelGame) gs.level = 0;
     ++gs.screenNumber;
     loadScreen();
   } else {
     promptAndWait();
-    putBlock(kPromptLeft, kPromptTop, gs.promptBlock());
+    putBlock(kPromptBox, gs.promptBlock());
     if (gs.gameOver != kTrue) endGame();
     return;
   }

@@ -14,25 +14,15 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "shell/game_state.h"
 
 namespace {
 
-constexpr int kMapWidth = 200;
-constexpr int kMapHeight = 150;
 constexpr int16_t kCamStartPos = 35;  // CAM waits until the marker has moved 18 rows
 constexpr int kCamStride = 8;
-constexpr int16_t kBackground = 1;
-constexpr int16_t kMarkerLeft = 305, kMarkerRight = 310;
 constexpr int16_t kTickEvery = 6;
-
-struct Tone {
-  int16_t hz, ticks;
-};
-constexpr Tone kLossTones[] = {{1600, 1}, {1200, 1}, {900, 1}, {450, 1}, {225, 3}};
-
-int floorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 // Reference points are 16-bit values from the game file, so a point far off
 // the picture can lie more than 32767 pixels away and its squared distance
@@ -51,13 +41,10 @@ int stepTowards(int from, int to) {
 void camAssist() {
   int16_t mx = 0, my = 0, buttons = 0;
   mouseState(mx, my, buttons);
-  const int y = my - 5;
-  const int x = floorHalf(mx) - 6;
+  const int y = pictureY(my);
+  const int x = pictureX(mx);
+  if (onAskedRegion(x, y)) return;
   const int k = gs.activeClues[gs.currentClue];
-  if (x >= 0 && y >= 0 && x < kMapWidth && y < kMapHeight) {
-    const int region = gs.regionMap[y * kMapWidth + x] - 1;
-    if (bitIsSet(gs.clueMask[k], static_cast<uint16_t>(region)) != 0) return;
-  }
   const auto& px = gs.cluePointX[k];
   const auto& py = gs.cluePointY[k];
   int32_t d[3];
@@ -69,7 +56,8 @@ void camAssist() {
     target = d[2] > d[1] ? 1 : 2;
   const int nx = stepTowards(x, px[target]);
   const int ny = stepTowards(y, py[target]);
-  mouseSetPosition(static_cast<int16_t>(2 * nx + 13), static_cast<int16_t>(ny + 5));
+  mouseSetPosition(static_cast<int16_t>(mouseXOfPicture(nx)),
+                   static_cast<int16_t>(mouseYOfPicture(ny)));
 }
 
 void updateSpeedRating() {
@@ -82,12 +70,11 @@ void updateSpeedRating() {
 }
 
 void timeOut() {
-  if (gs.soundOn != 0)
-    for (const Tone& t : kLossTones) speakerTone(t.hz, t.ticks);
+  playLossTones();
   ++gs.lostClueCount;
   // A timed-out clue counts three misses in all, whatever was missed before.
   gs.missCount = static_cast<int16_t>(gs.missCount - gs.clueMisses + 3);
-  gs.skillRating = static_cast<int16_t>(int32_t{100} * gs.hitCount / (gs.hitCount + gs.missCount));
+  setSkillRating();
   gs.clueMisses = 3;
   endClue();
   nextClue();
@@ -109,12 +96,13 @@ void timeStep() {
 
   updateSpeedRating();
 
-  if (readPixel(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 29)) == kBackground) {
-    fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 18), kMarkerRight,
-            static_cast<int16_t>(gs.markerPos + 18), kBackground);
+  // The row just below the marker decides whether it may move on.
+  const auto below = static_cast<int16_t>(gs.markerPos + kMarkerBottomOffset + 1);
+  if (readPixel(kMarkerLeft, below) == kBackground) {
+    const auto top = static_cast<int16_t>(gs.markerPos + kMarkerTopOffset);
+    fillBox(kMarkerLeft, top, kMarkerRight, top, kBackground);
     ++gs.markerPos;
-    fillBox(kMarkerLeft, static_cast<int16_t>(gs.markerPos + 28), kMarkerRight,
-            static_cast<int16_t>(gs.markerPos + 28), gs.markerColour);
+    fillBox(kMarkerLeft, below, kMarkerRight, below, gs.markerColour);
     return;
   }
   timeOut();

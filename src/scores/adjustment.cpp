@@ -10,6 +10,7 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 
@@ -33,9 +34,6 @@ constexpr int32_t kPinBonus = 300;
 constexpr int32_t kMissWeight = 10;
 constexpr int32_t kPinLossWeight = 100;
 
-constexpr int16_t kBackground = 1;
-constexpr int16_t kTextColour = 15;
-constexpr int16_t kPromptLeft = 214, kPromptTop = 160, kPromptRight = 312, kPromptBottom = 194;
 constexpr int16_t kFirstRows[4] = {162, 170, 179, 187};
 constexpr int16_t kSecondRows[4] = {162, 170, 178, 186};
 
@@ -50,9 +48,9 @@ void drawLines(const AdjustmentMessage& m, const int16_t (&rows)[4], int16_t col
 }
 
 void prompt(const std::string& word) {
-  setPaletteEntry(14, 18, 28, 14);
+  setPromptColour();
   showPrompt(word);
-  fillBox(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, kBackground);
+  fillBox(kPromptBox, kBackground);
 }
 
 }  // namespace
@@ -165,13 +163,13 @@ void offerAdjustment() {
 
   const AdjustmentMessage first =
       firstAdjustmentMessage(gs.screenCount, gs.fourLevelGame, sim.adjustment);
-  drawLines(first, kFirstRows, kTextColour);
+  drawLines(first, kFirstRows, kMessageColour);
   prompt("go on...");
   drawLines(first, kFirstRows, kBackground);
   if (sim.adjustment <= 0) return;
 
   const AdjustmentMessage second = secondAdjustmentMessage(sim, gs.score + sim.adjustment);
-  drawLines(second, kSecondRows, kTextColour);
+  drawLines(second, kSecondRows, kMessageColour);
   prompt(" adjust ");
 
   gs.score += sim.adjustment;

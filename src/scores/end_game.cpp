@@ -7,6 +7,7 @@
 
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
@@ -23,17 +24,9 @@ constexpr int32_t kPinBonus = 300;
 constexpr int32_t kScoreCap = 99999;
 constexpr int16_t kFullLengthScreens = 10;
 
-constexpr int16_t kBackground = 1;
-constexpr int16_t kMessageColour = 15;
-constexpr int16_t kBonusColour = 14;  // also the flashing entry
-constexpr int16_t kMessageLeft = 7, kMessageTop = 160, kMessageRight = 206, kMessageBottom = 194;
-constexpr int16_t kPromptLeft = 214, kPromptTop = 160, kPromptRight = 312, kPromptBottom = 194;
-
-constexpr int16_t kTrackLeft = 303, kTrackTop = 18, kTrackRight = 312;
-constexpr int16_t kBandTop = 148;  // screen k's band: rows 148 - 4k .. 151 - 4k
-constexpr int16_t kBandRows = 4;
-
-constexpr int16_t kPinX0 = 212, kPinSpacing = 9;
+// The bonuses flash in the prompt's colour; the box is not up meanwhile.
+constexpr int16_t kBonusColour = kPromptColour;
+constexpr PaletteLevels kFlashResting{60, 45, 30};
 
 constexpr int16_t kBonusRow = 170, kBonusColumn = 8;
 constexpr const char* kScreenBonusText = "Screen Bonus!";
@@ -55,14 +48,14 @@ void flash() {
     setPaletteEntry(kBonusColour, red, green, 0);
     waitTicks(1);
   }
-  setPaletteEntry(kBonusColour, 60, 45, 30);
+  setPaletteEntry(kBonusColour, kFlashResting);
 }
-
-void setPromptColour() { setPaletteEntry(kBonusColour, 18, 28, 14); }
 
 std::string scoreLine() { return "You scored " + std::to_string(gs.score) + "!"; }
 
-int16_t bandTop(int16_t screen) { return static_cast<int16_t>(kBandTop - kBandRows * screen); }
+int16_t bandTop(int16_t screen) {
+  return static_cast<int16_t>(kScreenBandBase - kBandRows * screen);
+}
 
 void addToScore(int32_t points) {
   gs.shownScore = gs.score;
@@ -72,10 +65,10 @@ void addToScore(int32_t points) {
 
 void announceGameOver() {
   drawCentredText(172, kGameOverText, kMessageColour);
-  saveBlock(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, gs.promptBlock());
+  saveBlock(kPromptBox, gs.promptBlock());
   setPromptColour();
   showPrompt("go on...");
-  putBlock(kPromptLeft, kPromptTop, gs.promptBlock());
+  putBlock(kPromptBox, gs.promptBlock());
   drawCentredText(172, kGameOverText, kBackground);
 }
 
@@ -100,7 +93,7 @@ void payPinBonus() {
   if (gs.soundOn) threeBlips();
   drawText(kBonusRow, kBonusColumn, kPinBonusText, kBonusColour);
   for (int16_t k = gs.pinsLeft; k >= 1; --k) {
-    const int16_t x = static_cast<int16_t>(kPinX0 + kPinSpacing * k);
+    const int16_t x = pinX(k);
     drawPin(x, kBonusColour);
     flash();
     drawPin(x, kBackground);
@@ -162,7 +155,7 @@ void endGame() {
   tone(700, 7);
   tone(350, 7);
   tone(175, 7);
-  fillBox(kMessageLeft, kMessageTop, kMessageRight, kMessageBottom, kBackground);
+  fillBox(kTextBox, kBackground);
   if (gs.clueMisses == kLostClue) --gs.screenNumber;
   fillBox(kTrackLeft, kTrackTop, kTrackRight, bandTop(gs.screenNumber), kBackground);
 

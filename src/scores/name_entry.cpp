@@ -24,20 +24,7 @@ constexpr size_t kNameLength = 7;
 constexpr unsigned char kFirstNameCode = 32, kLastNameCode = 122;
 constexpr int16_t kRefusalHz = 2500, kRefusalTicks = 1;
 
-constexpr int16_t kPageColour = 1, kNameColour = 2, kHighlightColour = 3;
-constexpr int16_t kScreenColour = 5;
-constexpr int16_t kCodeColumn = 4, kNameColumn = 10, kRestColumn = 17;
 constexpr size_t kCodeChars = 6, kRestFrom = 13;
-
-// Name box and its hot area (mouse units for x).
-constexpr int16_t kBoxLeft = 74, kBoxTop = 158, kBoxRight = 236, kBoxBottom = 170;
-constexpr int16_t kBoxLabelRow = 162, kBoxLabelColumn = 12;
-constexpr int16_t kBoxHotTop = 159, kBoxHotBottom = 170;
-constexpr int16_t kBoxHotLeft = 146, kBoxHotRight = 468;
-
-constexpr int16_t kPointerMinX = 10, kPointerMaxX = 610;
-constexpr int16_t kPointerMinY = 4, kPointerMaxY = 182;
-constexpr int16_t kPointerStartX = 432, kPointerStartY = 178;
 
 // Page base of the edited line: the listing page holds base + 1 .. base + 16.
 int16_t pageBase(int16_t element) {
@@ -51,10 +38,10 @@ std::string part(const std::string& s, size_t from, size_t count = std::string::
 }
 
 void setNameColours() {
-  setPaletteEntry(1, 55, 55, 45);
-  setPaletteEntry(2, 1, 47, 1);
-  setPaletteEntry(3, 1, 35, 1);
-  setPaletteEntry(4, 48, 48, 48);
+  setPaletteEntry(kNamePageColour, kPanelOpen);
+  setPaletteEntry(kNameColour, kNameLevels);
+  setPaletteEntry(kNameHighlightColour, kNameHighlightLevels);
+  setPaletteEntry(kPanelButtonFaceColour, kNameBoxFaceLevels);
 }
 
 std::string withHyphens(const std::string& name) {
@@ -66,37 +53,35 @@ std::string withHyphens(const std::string& name) {
 std::string enterName(int16_t element) {
   if (gs.soundOn) threeBlips();
 
-  setPaletteEntry(kScreenColour, 16, 16, 16);
-  fillBox(0, 0, 319, 199, kScreenColour);
+  setPaletteEntry(kNameScreenColour, kNameScreenLevels);
+  fillBox(kWholeScreen, kNameScreenColour);
   setNameColours();
-  fillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPageColour);
+  fillBox(kPanelBox, kNamePageColour);
   drawPanelTitles();
 
-  fillBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kScreenColour);
-  fillBox(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kButtonFaceColour);
-  drawText(kBoxLabelRow, kBoxLabelColumn, "-Enter Your Name-", kScreenColour);
+  fillBox(kNameBox, kNameScreenColour);
+  fillBox(kNameBox.inner(), kPanelButtonFaceColour);
+  drawText(kNameBoxLabel, "-Enter Your Name-", kNameScreenColour);
 
   const int16_t base = pageBase(element);
-  for (int16_t m = 1; m <= 16; ++m)
-    drawText(pageLineRow(m), 4, gs.textLines[base + m], kPanelTextColour);
+  for (int16_t m = 1; m <= kLinesPerPage; ++m)
+    drawText(pageLineRow(m), kPageLineColumn, gs.textLines[base + m], kPanelTextColour);
 
   // An element outside the listing pages cannot be edited; it would index
   // past textLines.
-  const bool onPage = element > base && element <= base + 16;
+  const bool onPage = element > base && element <= base + kLinesPerPage;
   const int16_t row = pageLineRow(static_cast<int16_t>(onPage ? element - base : 1));
   if (onPage) {
     const std::string& line = gs.textLines[element];
-    drawText(row, kCodeColumn, part(line, 0, kCodeChars), kHighlightColour);
+    drawText(row, kCodeColumn, part(line, 0, kCodeChars), kNameHighlightColour);
     drawText(row, kNameColumn, part(line, kCodeChars, kNameLength), kNameColour);
-    drawText(row, kRestColumn, part(line, kRestFrom), kHighlightColour);
+    drawText(row, kRestColumn, part(line, kRestFrom), kNameHighlightColour);
   }
 
   flushKeys();
   std::string name;
 
-  mouseLimitX(kPointerMinX, kPointerMaxX);
-  mouseLimitY(kPointerMinY, kPointerMaxY);
-  mouseSetPosition(kPointerStartX, kPointerStartY);
+  confinePointer(kHomePointerArea, kHomePointerStart);
   setHandPointer();
   mouseShow();
 
@@ -110,7 +95,7 @@ std::string enterName(int16_t element) {
           speakerTone(kRefusalHz, kRefusalTicks);
         } else {
           mouseHide();
-          drawText(row, kNameColumn, withHyphens(name), kPageColour);
+          drawText(row, kNameColumn, withHyphens(name), kNamePageColour);
           name.pop_back();
           drawText(row, kNameColumn, withHyphens(name), kNameColour);
           mouseShow();
@@ -120,7 +105,7 @@ std::string enterName(int16_t element) {
         speakerTone(kRefusalHz, kRefusalTicks);
       } else {
         mouseHide();
-        drawText(row, kNameColumn, std::string(name.size(), ' ') + "-", kPageColour);
+        drawText(row, kNameColumn, std::string(name.size(), ' ') + "-", kNamePageColour);
         name += key[0];
         drawText(row, kNameColumn, name, kNameColour);
         mouseShow();
@@ -128,9 +113,7 @@ std::string enterName(int16_t element) {
     }
     int16_t down = 0, presses = 0;
     mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
-    if (presses > 0 && gs.mouseY >= kBoxHotTop && gs.mouseY <= kBoxHotBottom &&
-        gs.mouseX >= kBoxHotLeft && gs.mouseX <= kBoxHotRight)
-      break;
+    if (presses > 0 && kNameBoxHot.contains(gs.mouseX, gs.mouseY)) break;
   }
   mouseHide();
   return name;

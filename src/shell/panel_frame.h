@@ -5,17 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// The panel rectangle every home-screen panel saves and covers.
-inline constexpr int16_t kPanelLeft = 13, kPanelTop = 4, kPanelRight = 304, kPanelBottom = 195;
+#include "shell/home_screen.h"
 
-// Palette entry 1 while a panel is open, and what it becomes when one closes.
-// The closing colour is not the selection screen's own entry 1: the list area
-// and the dark lights keep it until the selection screen is drawn afresh.
-inline constexpr int16_t kPanelFillColour = 1;
-inline constexpr int16_t kPanelOutlineColour = 5;
-inline constexpr int16_t kPanelTextColour = 5;
-inline constexpr int16_t kPanelTitleColour = 3;
-inline constexpr int16_t kButtonFaceColour = 4;
 void setOpenPanelColour();    // entry 1 = (55, 55, 45)
 void setClosedPanelColour();  // entry 1 = (56, 57, 32)
 
@@ -30,6 +21,9 @@ void drawPanelTitles();
 void openHomePanel();
 void closeHomePanel();
 
+// A button: the box in the outline colour, its face inside in the face colour.
+void drawPanelButton(const ScreenBox& button);
+
 // The three buttons along the bottom of a paged panel. The labels are drawn
 // separately because each one comes and goes with the page.
 void drawPageButtonBoxes();
@@ -39,19 +33,23 @@ void drawForwardLabel();
 void eraseBackLabel();     // fills the back button's face
 void eraseForwardLabel();  // fills the forward button's face
 
-// Hot areas of the three buttons (mouse units for x, pixels for y).
-bool onBackButton(int16_t mouseX, int16_t mouseY);
-bool onMainScreenButton(int16_t mouseX, int16_t mouseY);
-bool onForwardButton(int16_t mouseX, int16_t mouseY);
-
 // textLines element of line k (1..16) of page p (1..7).
 int16_t pageLineElement(int16_t page, int16_t line);
-// Text row of line k (1..16) of a page.
-int16_t pageLineRow(int16_t line);
 // Draws the 16 lines of a page on a freshly filled panel.
 void drawPageLines(int16_t page);
 // Replaces the page on show: each band is filled and its line drawn in turn.
 void redrawPageLines(int16_t page);
+
+// A paged panel, already drawn on its first page, until "Main Screen" or
+// Escape; then it closes. Keys typed before it opened are dropped.
+// - showPage draws the page turned to, after the old one (from) was on show.
+// - otherPress, when given, sees every press first and says whether it took it.
+struct PagedPanel {
+  int16_t firstPage, lastPage;
+  void (*showPage)(int16_t from, int16_t to);
+  bool (*otherPress)(int16_t page) = nullptr;
+};
+void pageThrough(const PagedPanel& panel);
 
 // The visible rows of the selection screen's game list, from listTop.
 void drawGameListRows();

@@ -13,6 +13,7 @@
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
+#include "shell/home_screen.h"
 #include "shell/keys.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"
@@ -20,52 +21,20 @@
 
 namespace {
 
-constexpr int16_t kVisibleRows = 7;
 constexpr int16_t kRepeatTicks = 6;  // the arrow repeats once t0 + 6 has passed
-
-struct Area {
-  int16_t xMin, xMax, yMin, yMax;  // mouse units for x, pixels for y, inclusive
-  bool contains(int16_t x, int16_t y) const {
-    return x >= xMin && x <= xMax && y >= yMin && y <= yMax;
-  }
-};
-constexpr Area kUpArrow{465, 481, 74, 81};
-constexpr Area kTrack{465, 481, 82, 126};
-constexpr Area kDownArrow{465, 481, 127, 134};
-constexpr Area kList{155, 463, 74, 134};
-constexpr Area kSoundSwitch{184, 264, 148, 157};
-constexpr Area kCamSwitch{370, 447, 148, 157};
-constexpr Area kPlayButton{141, 205, 163, 176};
-constexpr Area kHighScoreButton{227, 313, 163, 176};
-constexpr Area kMainScreenButton{323, 409, 163, 176};
-constexpr Area kQuitButton{427, 491, 163, 176};
-
-// Drawing places (pixels).
-constexpr int16_t kListLeft = 80, kListTop = 73, kListRight = 233, kListBottom = 135;
-constexpr int16_t kTrackLeft = 236, kTrackRight = 240, kTrackTop = 82, kTrackBottom = 126;
-constexpr int16_t kTrackColour = 3, kThumbColour = 5;
-constexpr int16_t kThumbBase = 81, kTrackSpan = 45;
-constexpr int16_t kListFirstRow = 75, kListRowStep = 9;
-constexpr int16_t kSelectedColumn = 11, kTitleColumn = 12;
-constexpr int16_t kSelectedColour = 5, kUnselectedColour = 3, kRubOutColour = 1;
-
-constexpr int16_t kLightOn = 2, kLightOff = 1;
-constexpr int16_t kLightTop = 149, kLightBottom = 156;
-constexpr int16_t kSoundLightLeft = 94, kSoundLightRight = 96;
-constexpr int16_t kCamLightLeft = 187, kCamLightRight = 189;
 constexpr int16_t kOffTone = 1500, kOnTone = 2200, kSwitchToneTicks = 1;
 
 void drawTrackAndThumb() {
-  fillBox(kTrackLeft, kTrackTop, kTrackRight, kTrackBottom, kTrackColour);
+  fillBox(kScrollTrack, kTrackColour);
   if (gs.gameCount <= 0) return;  // no list, no thumb (and no division by zero)
   const int16_t t =
-      static_cast<int16_t>(gs.selectedGame * kTrackSpan / gs.gameCount + kThumbBase);
-  drawLine(kTrackLeft, t, kTrackRight, t, kThumbColour);
+      static_cast<int16_t>(gs.selectedGame * kThumbSpan / gs.gameCount + kThumbBase);
+  drawLine(kScrollTrack.left, t, kScrollTrack.right, t, kThumbColour);
 }
 
 void redrawList() {
   mouseHide();
-  fillBox(kListLeft, kListTop, kListRight, kListBottom, kRubOutColour);
+  fillBox(kListArea, kHomeBackground);
   drawGameListRows();
   drawTrackAndThumb();
   loadGameInfo();
@@ -74,7 +43,7 @@ void redrawList() {
 
 // Holds while the left button alone stays down on the arrow and the
 // repeat time has not run out; true when it ran out with the button held.
-bool heldForRepeat(const Area& arrow, int32_t t0) {
+bool heldForRepeat(const MouseArea& arrow, int32_t t0) {
   int16_t x = 0, y = 0, buttons = 0;
   for (;;) {
     mouseState(x, y, buttons);
@@ -95,12 +64,12 @@ void upArrow() {
       --gs.selectedGame;
     }
     redrawList();
-    if (!heldForRepeat(kUpArrow, t0)) return;
+    if (!heldForRepeat(kUpArrowHot, t0)) return;
   }
 }
 
 void downArrow() {
-  const int16_t lastRow = kVisibleRows - 1;
+  const int16_t lastRow = kListRows - 1;
   for (;;) {
     if (!(gs.selectedGame < gs.gameCount && gs.selectedGame <= gs.listTop + lastRow)) return;
     const int32_t t0 = tickCount();
@@ -111,22 +80,22 @@ void downArrow() {
       ++gs.selectedGame;
     }
     redrawList();
-    if (!heldForRepeat(kDownArrow, t0)) return;
+    if (!heldForRepeat(kDownArrowHot, t0)) return;
   }
 }
 
 // The list restarts at the entry under the click, highlighted on its top row.
 void trackJump() {
-  int16_t e = static_cast<int16_t>((gs.mouseY - kThumbBase) * gs.gameCount / kTrackSpan);
+  int16_t e = static_cast<int16_t>((gs.mouseY - kThumbBase) * gs.gameCount / kThumbSpan);
   if (e == 0) e = 1;
   if (gs.listTop == e && gs.selectedGame == e) return;
   mouseHide();
   gs.listTop = e;
   gs.selectedGame = e;
-  fillBox(kListLeft, kListTop, kListRight, kListBottom, kRubOutColour);
+  fillBox(kListArea, kHomeBackground);
   drawGameListRows();
-  fillBox(kTrackLeft, kTrackTop, kTrackRight, kTrackBottom, kTrackColour);
-  drawLine(kTrackLeft, gs.mouseY, kTrackRight, gs.mouseY, kThumbColour);
+  fillBox(kScrollTrack, kTrackColour);
+  drawLine(kScrollTrack.left, gs.mouseY, kScrollTrack.right, gs.mouseY, kThumbColour);
   loadGameInfo();
   mouseShow();
 }
@@ -142,49 +111,37 @@ void listClick() {
   if (e == gs.selectedGame || e > gs.gameCount) return;
   mouseHide();
   const int16_t oldY = listRowY(gs.selectedGame);
-  drawText(oldY, kSelectedColumn, "*" + catalogueTitle(gs.selectedGame), kRubOutColour);
-  drawText(oldY, kTitleColumn, catalogueTitle(gs.selectedGame), kUnselectedColour);
+  drawText(oldY, kSelectedColumn, "*" + catalogueTitle(gs.selectedGame), kHomeBackground);
+  drawText(oldY, kTitleColumn, catalogueTitle(gs.selectedGame), kTitleColour);
   gs.selectedGame = e;
   const int16_t newY = listRowY(e);
-  drawText(newY, kTitleColumn, catalogueTitle(e), kRubOutColour);
-  drawText(newY, kSelectedColumn, "*" + catalogueTitle(e), kSelectedColour);
+  drawText(newY, kTitleColumn, catalogueTitle(e), kHomeBackground);
+  drawText(newY, kSelectedColumn, "*" + catalogueTitle(e), kSelectedTitleColour);
   drawTrackAndThumb();
   loadGameInfo();
   mouseShow();
 }
 
-// Turning sound off is acknowledged even though sound is now off.
-void soundSwitch() {
+// `heard`: whether the switch's tone sounds, decided before it flips.
+void flipSwitch(int16_t& on, const ScreenBox& light, bool heard) {
   mouseHide();
-  int16_t light;
-  if (gs.soundOn) {
-    speakerTone(kOffTone, kSwitchToneTicks);
-    gs.soundOn = 0;
-    light = kLightOff;
+  int16_t colour;
+  if (on) {
+    if (heard) speakerTone(kOffTone, kSwitchToneTicks);
+    on = 0;
+    colour = kLightOffColour;
   } else {
-    speakerTone(kOnTone, kSwitchToneTicks);
-    gs.soundOn = -1;
-    light = kLightOn;
+    if (heard) speakerTone(kOnTone, kSwitchToneTicks);
+    on = -1;
+    colour = kLightOnColour;
   }
-  fillBox(kSoundLightLeft, kLightTop, kSoundLightRight, kLightBottom, light);
+  fillBox(light, colour);
   mouseShow();
 }
 
-void camSwitch() {
-  mouseHide();
-  int16_t light;
-  if (gs.camOn) {
-    if (gs.soundOn) speakerTone(kOffTone, kSwitchToneTicks);
-    gs.camOn = 0;
-    light = kLightOff;
-  } else {
-    if (gs.soundOn) speakerTone(kOnTone, kSwitchToneTicks);
-    gs.camOn = -1;
-    light = kLightOn;
-  }
-  fillBox(kCamLightLeft, kLightTop, kCamLightRight, kLightBottom, light);
-  mouseShow();
-}
+// Switching sound on is acknowledged even though sound was off.
+void soundSwitch() { flipSwitch(gs.soundOn, kSoundLight, true); }
+void camSwitch() { flipSwitch(gs.camOn, kCamLight, gs.soundOn != 0); }
 
 void playButton() {
   mouseHide();
@@ -201,16 +158,16 @@ void runPanel(void (*panel)()) {
 }
 
 void clickAction(int16_t x, int16_t y) {
-  if (kUpArrow.contains(x, y)) upArrow();
-  else if (kTrack.contains(x, y)) trackJump();
-  else if (kDownArrow.contains(x, y)) downArrow();
-  else if (kList.contains(x, y)) listClick();
-  else if (kSoundSwitch.contains(x, y)) soundSwitch();
-  else if (kCamSwitch.contains(x, y)) camSwitch();
-  else if (kPlayButton.contains(x, y)) playButton();
-  else if (kHighScoreButton.contains(x, y)) runPanel(showHighScores);
-  else if (kMainScreenButton.contains(x, y)) runPanel(showInformationPages);
-  else if (kQuitButton.contains(x, y)) runPanel(confirmQuit);
+  if (kUpArrowHot.contains(x, y)) upArrow();
+  else if (kScrollTrackHot.contains(x, y)) trackJump();
+  else if (kDownArrowHot.contains(x, y)) downArrow();
+  else if (kListHot.contains(x, y)) listClick();
+  else if (kSoundSwitchHot.contains(x, y)) soundSwitch();
+  else if (kCamSwitchHot.contains(x, y)) camSwitch();
+  else if (kPlayButtonHot.contains(x, y)) playButton();
+  else if (kHighScoreButtonHot.contains(x, y)) runPanel(showHighScores);
+  else if (kMainScreenButtonHot.contains(x, y)) runPanel(showInformationPages);
+  else if (kQuitButtonHot.contains(x, y)) runPanel(confirmQuit);
 }
 
 }  // namespace
