@@ -34,11 +34,15 @@ class Backend {
   // The game moved the pointer (mouse units); a host with its own pointer follows.
   virtual void pointerWarped(int x, int y) { (void)x, (void)y; }
   virtual void modeChanged(bool graphics) { (void)graphics; }
+  // The program asked for a key or a click and none was waiting (readKey
+  // gave "", mousePresses counted 0). The simulated host ends a finished
+  // script there; a host with a person at it has nothing to do.
+  virtual void inputWanted() {}
 };
 
-// The running backend; there is always one (a silent null machine by default).
+// The running backend; there is always one (a silent null backend by default).
 Backend& backend();
-void setBackend(Backend* b);  // nullptr: back to the null machine
+void setBackend(Backend* b);  // nullptr: back to the null backend
 
 // --- device state shared by all backends ------------------------------------
 namespace machine {
@@ -47,6 +51,8 @@ namespace machine {
 const std::array<uint8_t, 320 * 200>& screenPixels();
 const std::array<std::array<uint8_t, 3>, 256>& paletteLevels();
 bool graphicsMode();
+// A DAC level 0..63 as an 8-bit channel, rounded to nearest (63 -> 255).
+uint8_t levelTo8Bit(uint8_t level);
 // Bumped on every change of pixels, palette, pointer shape, position or
 // visibility; a presenter compares it with the value it last showed.
 uint64_t changeCount();

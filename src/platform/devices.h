@@ -56,12 +56,4 @@ extern std::deque<std::string> keys;
 
 void resetRandom();
 
-// Called when the program asks for a key or a click and none is waiting
-// (readKey gives "", mousePresses counts 0); nullptr when nobody listens.
-// The simulated machine ends a finished script there.
-extern void (*onInputWanted)();
-inline void inputWanted() {
-  if (onInputWanted) onInputWanted();
-}
-
 }  // namespace machine::detail

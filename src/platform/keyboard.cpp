@@ -5,14 +5,13 @@
 
 namespace machine::detail {
 std::deque<std::string> keys;
-void (*onInputWanted)() = nullptr;
 }  // namespace machine::detail
 
 std::string readKey() {
   backend().poll();
   auto& keys = machine::detail::keys;
   if (keys.empty()) {
-    machine::detail::inputWanted();
+    backend().inputWanted();
     return "";
   }
   std::string key = std::move(keys.front());

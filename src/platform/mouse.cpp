@@ -12,7 +12,6 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/platform.h"
-#include "platform/png_write.h"
 #include "platform/trace.h"
 
 namespace machine::detail {
@@ -106,7 +105,7 @@ void mousePresses(int16_t button, int16_t& buttonsDown, int16_t& pressCount, int
   x = static_cast<int16_t>(mouse.pressX[b]);
   y = static_cast<int16_t>(mouse.pressY[b]);
   mouse.pressCount[b] = 0;
-  if (pressCount == 0) machine::detail::inputWanted();
+  if (pressCount == 0) backend().inputWanted();
 }
 
 void mouseShow() {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include "platform/backend.h"
 
-constexpr double kLevelScale = 255.0 / 63.0;
+namespace {
 
 // Writes rows with the header already described by `setup`; false on any
 // libpng or file error.
@@ -35,12 +35,9 @@ bool writePng(const std::string& path, int height, const uint8_t* rows, size_t s
 
 }  // namespace
 
-uint8_t levelTo8Bit(uint8_t level) {
-  return static_cast<uint8_t>(std::nearbyint((level & 0x3F) * kLevelScale));
-}
-
 bool writeIndexedPng(const std::string& path, std::span<const uint8_t, 320 * 200> pixels,
                      const std::array<std::array<uint8_t, 3>, 256>& paletteLevels) {
+  using machine::levelTo8Bit;
   std::array<png_color, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = {levelTo8Bit(paletteLevels[i][0]), levelTo8Bit(paletteLevels[i][1]),

@@ -7,9 +7,6 @@
 #include <span>
 #include <string>
 
-// A DAC level 0..63 as an 8-bit channel, rounded to nearest (63 -> 255).
-uint8_t levelTo8Bit(uint8_t level);
-
 // 320x200 colour indices with the palette in 6-bit levels; false when the
 // file cannot be written.
 bool writeIndexedPng(const std::string& path, std::span<const uint8_t, 320 * 200> pixels,

@@ -67,6 +67,11 @@ void line(int x1, int y1, int x2, int y2, int colour) {
 namespace machine {
 const std::array<uint8_t, 320 * 200>& screenPixels() { return screen; }
 const std::array<std::array<uint8_t, 3>, 256>& paletteLevels() { return palette; }
+
+uint8_t levelTo8Bit(uint8_t level) {
+  constexpr double kLevelScale = 255.0 / 63.0;
+  return static_cast<uint8_t>(std::nearbyint((level & kLevelMask) * kLevelScale));
+}
 bool graphicsMode() { return graphics; }
 }  // namespace machine
 

@@ -31,9 +31,3 @@ constexpr ScalarField kFields[] = {
 }  // namespace
 
 std::span<const ScalarField> scalarFields() { return kFields; }
-
-const ScalarField* findScalarField(const std::string& name) {
-  for (const auto& f : kFields)
-    if (name == f.name) return &f;
-  return nullptr;
-}

@@ -130,4 +130,3 @@ struct ScalarField {
   int64_t (*get)();
 };
 std::span<const ScalarField> scalarFields();
-const ScalarField* findScalarField(const std::string& name);

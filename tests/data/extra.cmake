@@ -2,19 +2,14 @@
 # readers it must satisfy.
 target_sources(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp)
 
-# Damaged data files run against a copy of the game core built with
+# Damaged data files run against a copy of the game and its machine built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, so an access outside a
 # buffer fails the test instead of passing by luck.
 # _GLIBCXX_SANITIZE_VECTOR makes the space between a vector's size and its
 # capacity count as outside it (fileBuffer is reused at many sizes).
 set(SNAPHIT_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-add_library(snaphit_core_san STATIC EXCLUDE_FROM_ALL ${SNAPHIT_CORE_SOURCES})
-get_target_property(snaphit_core_includes snaphit_core INCLUDE_DIRECTORIES)
-get_target_property(snaphit_core_libs snaphit_core LINK_LIBRARIES)
-target_include_directories(snaphit_core_san PUBLIC ${snaphit_core_includes})
-if(snaphit_core_libs)
-  target_link_libraries(snaphit_core_san PUBLIC ${snaphit_core_libs})
-endif()
+add_library(snaphit_core_san STATIC EXCLUDE_FROM_ALL ${SNAPHIT_MACHINE_SOURCES} ${SNAPHIT_GAME_SOURCES})
+target_include_directories(snaphit_core_san PUBLIC ${SNAPHIT_SRC})
 target_compile_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE} -O1)
 target_compile_definitions(snaphit_core_san PUBLIC _GLIBCXX_SANITIZE_VECTOR)
 target_link_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE})

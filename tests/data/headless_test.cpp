@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 #include "support/fixtures.h"
 
 namespace {

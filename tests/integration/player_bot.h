@@ -9,7 +9,7 @@
 //   runHeadless(dir, bot.options(), bot.startScript());
 //
 // - It reacts from inside the drawing call that shows something, reading
-//   gs at that moment, and queues timed input with SimMachine::addScript;
+//   gs at that moment, and queues timed input with SimHost::addScript;
 //   every click waits a few ticks so it lands after the game has dropped
 //   the presses made before its question.
 // - Clicks aim with the input handler's own conversion (picture x =
@@ -30,7 +30,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
@@ -147,10 +147,10 @@ class PlayerBot final : public TraceSink {
 
   // Input queued now, after whatever is queued already.
   void queue(const std::string& script) {
-    if (SimMachine* m = dynamic_cast<SimMachine*>(&backend())) m->addScript(script);
+    if (SimHost* m = dynamic_cast<SimHost*>(&backend())) m->addScript(script);
   }
   bool idle() const {
-    const SimMachine* m = dynamic_cast<const SimMachine*>(&backend());
+    const SimHost* m = dynamic_cast<const SimHost*>(&backend());
     return !m || m->scriptDone();
   }
   // The screen as the player sees it, pointer included, into viewDir.

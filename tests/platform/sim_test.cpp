@@ -7,7 +7,8 @@
 #include "platform/platform.h"
 #include "support/run_dir.h"
 #include "platform/sim/json_text.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
+#include "runner/headless.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
 
@@ -35,7 +36,8 @@ TEST(SimScript, EveryCommandOfTheLanguageReads) {
       "type  Bob 7\n"
       "shot a.png\n"
       "view b.png\n"
-      "dump c.json\r\n");
+      "dump c.json\r\n",
+      gameProgram().fields);
   ASSERT_EQ(s.error, "");
   ASSERT_EQ(s.commands.size(), 17u);
   EXPECT_EQ(s.commands[0].line, 3);
@@ -75,7 +77,8 @@ TEST(SimScript, ABadLineIsReportedWithItsNumber) {
       {"jump 3", "unknown command 'jump'"},
   };
   for (const Case& c : cases) {
-    const SimScript s = parseSimScript("wait 1\n# fine so far\n\n" + std::string(c.line) + "\nwait 2\n");
+    const SimScript s =
+        parseSimScript("wait 1\n# fine so far\n\n" + std::string(c.line) + "\nwait 2\n", gameProgram().fields);
     EXPECT_EQ(s.error.rfind("line 4: ", 0), 0u) << c.line << " -> " << s.error;
     EXPECT_NE(s.error.find(c.says), std::string::npos) << c.line << " -> " << s.error;
     EXPECT_TRUE(s.commands.empty());
@@ -86,13 +89,14 @@ TEST(SimScript, ABadLineIsReportedWithItsNumber) {
 
 // A machine driven by hand: the test makes the platform calls.
 struct SimTest : ::testing::Test {
-  std::unique_ptr<SimMachine> sim;
+  std::unique_ptr<SimHost> sim;
   void start(const std::string& script, bool stopWhenDone = false) {
     machine::resetMachine();
     SimOptions o;
     o.stopWhenScriptDone = stopWhenDone;
     o.maxTicks = 500;
-    sim = std::make_unique<SimMachine>(o, parseSimScript(script));
+    const SimProgram game = gameProgram();
+    sim = std::make_unique<SimHost>(o, parseSimScript(script, game.fields), game);
     setBackend(sim.get());
     mouseReset();
   }
@@ -147,7 +151,7 @@ TEST(SimClock, ACountStartedNearTheTopStopsThereRatherThanWrapping) {
   SimOptions o;
   o.stopWhenScriptDone = false;
   o.startTick = INT32_MAX - 1;
-  SimMachine sim(o);
+  SimHost sim(o);
   setBackend(&sim);
   int32_t last = tickCount();
   for (int call = 0; call < 4 * 128; ++call) {
@@ -201,6 +205,33 @@ TEST_F(SimTest, UntilWaitsForTheStateFieldThenGoesOn) {
   tickCount();
   EXPECT_EQ(position(), (std::pair<int, int>{8, 9}));
   gs.score = 0;
+}
+
+// The host knows only the fields it is handed, and writes a dump only
+// through the program's own writer.
+TEST(SimProgram, UntilReadsTheFieldsTheHostIsHandedAndNoOthers) {
+  EXPECT_NE(parseSimScript("until score >= 1\n").error.find("no state field named 'score'"), std::string::npos);
+  int64_t level = 0;
+  SimProgram program;
+  program.fields = {{"waterLevel", [&] { return level; }}};
+  machine::resetMachine();
+  SimOptions o;
+  o.stopWhenScriptDone = false;
+  o.maxTicks = 50;
+  SimHost sim(o, parseSimScript("until waterLevel == 3 within 20\nkey a\ndump d.json\n", program.fields), program);
+  setBackend(&sim);
+  for (int call = 0; call < 300; ++call) ASSERT_EQ(readKey(), "") << "the until let the key through";
+  level = 3;
+  ::testing::internal::CaptureStderr();
+  try {
+    tickCount();
+    ADD_FAILURE() << "the dump ran";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, kRunScriptError);
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 3: cannot write d.json"), std::string::npos);
+  setBackend(nullptr);
+  machine::resetMachine();
 }
 
 TEST_F(SimTest, AnUntilThatRunsOutStopsWithStatusFour) {

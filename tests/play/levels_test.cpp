@@ -15,7 +15,7 @@
 #include "data/data.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"

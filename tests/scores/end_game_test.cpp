@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"

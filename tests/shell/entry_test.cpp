@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/run_dir.h"
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 #include "shell/game_state.h"
 
 namespace {

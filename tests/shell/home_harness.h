@@ -24,7 +24,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
 #include "support/entered_dir.h"
@@ -39,7 +39,7 @@ using HomeTrace = RecordingTrace;
 struct HomeRun {
   fixtures::TempDir dir;
   HomeTrace trace;
-  std::unique_ptr<SimMachine> sim;
+  std::unique_ptr<SimHost> sim;
   double maxTicks = 600;
   bool ended = false;  // the program ended (ProgramExit) inside the call
   int status = -1;
@@ -53,7 +53,7 @@ struct HomeRun {
     SimOptions options;
     options.stopWhenScriptDone = false;
     options.maxTicks = maxTicks;
-    sim = std::make_unique<SimMachine>(options, parseSimScript(script));
+    sim = std::make_unique<SimHost>(options, parseSimScript(script));
     setTraceSink(&trace);
     entered_.emplace(dir.path());
     switchOn(*sim);

@@ -4,7 +4,7 @@
 
 #include "data/writer.h"
 #include "platform/backend.h"
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/machine_setup.h"
@@ -45,7 +45,7 @@ class SimRig {
     o.maxTicks = maxTicks;
     return o;
   }
-  SimMachine sim_;
+  SimHost sim_;
 };
 
 // Colour index of a screen pixel.

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/sim/sim_machine.h"
+#include "runner/headless.h"
 
 namespace {
 

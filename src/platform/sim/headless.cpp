@@ -1,14 +1,12 @@
-// runHeadless: one whole run of the program on the simulated machine, in
-// the process that calls it, leaving the process as it found it.
+// runProgram: one whole run of a program on the simulated host, in the
+// process that calls it, leaving the process as it found it.
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/backend.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 #include "platform/trace.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -28,8 +26,9 @@ struct Restore {
 
 }  // namespace
 
-int runHeadless(const std::string& dir, const SimOptions& options, const std::string& scriptText) {
-  const SimScript script = parseSimScript(scriptText);
+int runProgram(const std::string& dir, const SimOptions& options, const std::string& scriptText,
+               const SimProgram& program) {
+  const SimScript script = parseSimScript(scriptText, program.fields);
   if (!script.error.empty()) {
     std::fprintf(stderr, "snaphit-run: %s\n", script.error.c_str());
     return kRunScriptError;
@@ -44,11 +43,11 @@ int runHeadless(const std::string& dir, const SimOptions& options, const std::st
     std::fprintf(stderr, "snaphit-run: cannot enter %s: %s\n", dir.c_str(), ec.message().c_str());
     return kRunScriptError;
   }
-  resetGameState();
+  if (program.reset) program.reset();
   machine::resetMachine();
-  std::unique_ptr<SimMachine> sim;
+  std::unique_ptr<SimHost> sim;
   try {
-    sim = std::make_unique<SimMachine>(opts, script);
+    sim = std::make_unique<SimHost>(opts, script, program);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "snaphit-run: %s\n", e.what());
     return kRunScriptError;
@@ -56,7 +55,7 @@ int runHeadless(const std::string& dir, const SimOptions& options, const std::st
   setBackend(sim.get());
   int status = kRunOk;
   try {
-    status = programMain();
+    if (program.main) status = program.main();
   } catch (const ProgramExit& e) {
     status = e.status;
   }

@@ -10,8 +10,7 @@
 #include <sstream>
 
 #include "platform/sim/script.h"
-#include "platform/sim/sim_machine.h"
-#include "shell/game_state.h"
+#include "platform/sim/sim_host.h"
 
 namespace sim {
 
@@ -58,7 +57,7 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 // An error message for a command, or "" when it is well formed.
-std::string check(const SimScript::Command& c) {
+std::string check(const SimScript::Command& c, const std::vector<SimField>& fields) {
   const auto& a = c.args;
   const std::string& v = c.verb;
   double t = 0;
@@ -67,7 +66,7 @@ std::string check(const SimScript::Command& c) {
     if (a.size() != 1 || !parseNumber(a[0], t) || t < 0) return "wait needs a number of ticks, 0 or more";
   } else if (v == "until") {
     if (a.size() != 3 && a.size() != 5) return "until needs FIELD OP VALUE [within T]";
-    if (!findScalarField(a[0])) return "until: no state field named '" + a[0] + "'";
+    if (!findField(fields, a[0])) return "until: no state field named '" + a[0] + "'";
     if (!parseCompare(a[1])) return "until: OP must be one of == != < <= > >=";
     if (!parseInteger(a[2], n)) return "until: VALUE must be a whole number";
     if (a.size() == 5 && (a[3] != "within" || !parseNumber(a[4], t) || t < 0))
@@ -92,6 +91,12 @@ std::string check(const SimScript::Command& c) {
 }
 
 }  // namespace
+
+const SimField* findField(const std::vector<SimField>& fields, const std::string& name) {
+  for (const SimField& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
 
 std::optional<std::string> keyText(const std::vector<std::string>& args) {
   long long n = 0;
@@ -146,7 +151,7 @@ bool compare(long long a, Compare op, long long b) {
 
 }  // namespace sim
 
-SimScript parseSimScript(const std::string& text) {
+SimScript parseSimScript(const std::string& text, const std::vector<SimField>& fields) {
   SimScript script;
   std::istringstream in(text);
   int lineNumber = 0;
@@ -164,7 +169,7 @@ SimScript parseSimScript(const std::string& text) {
     } else if (verbEnd != std::string::npos) {
       c.args = sim::words(line.substr(verbEnd));
     }
-    if (const std::string error = sim::check(c); !error.empty()) {
+    if (const std::string error = sim::check(c, fields); !error.empty()) {
       script.commands.clear();
       script.error = "line " + std::to_string(lineNumber) + ": " + error;
       return script;

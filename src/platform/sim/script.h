@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/sim_host.h"
+
 namespace sim {
+
+// The field of that name, or nullptr.
+const SimField* findField(const std::vector<SimField>& fields, const std::string& name);
 
 // The key text readKey returns for a `key` command's arguments, or nothing
 // when they name no key.

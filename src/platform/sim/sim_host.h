@@ -1,5 +1,5 @@
-// The simulated machine: a virtual clock, scripted input, no window. The
-// headless runner (snaphit-run) and the tests run the real game on it.
+// The simulated host: a virtual clock, scripted input, no window. The
+// headless runner (snaphit-run) and the tests run the real program on it.
 //
 // - Virtual time advances by kQuantum at every platform call (poll) and by
 //   exactly the tone's length in a tone, so a run is fast and the same files,
@@ -8,9 +8,12 @@
 //   one before them is done (`wait` and `until` take virtual time).
 // - Stopping (program over, script done, --max-ticks, an `until` running out)
 //   throws ProgramExit out of poll(); the status says which (see RunStatus).
+// - It knows no program: what `until` reads, what `dump` writes and what runs
+//   are handed to it in a SimProgram (the runner builds the game's).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,24 @@ struct SimOptions {
   std::string tracePath;  // JSON Lines; empty: no trace
 };
 
+// A whole number of the running program's state that `until` can wait on.
+struct SimField {
+  std::string name;
+  std::function<int64_t()> read;
+};
+
+// What the host is told of the program it runs. Every part may be left
+// empty: then `until` knows no field, `dump` cannot write, and runProgram
+// has nothing to run.
+struct SimProgram {
+  std::function<void()> reset;  // back to a fresh program state, before each run
+  std::function<int()> main;    // the program's entry; returns its exit status
+  std::vector<SimField> fields;
+  // Writes `dump FILE`: a snapshot at `tick` (virtual time `totalQuanta`);
+  // false when the file cannot be written.
+  std::function<bool(const std::string& path, int32_t tick, int64_t totalQuanta)> dump;
+};
+
 // One parsed script; `error` is non-empty (with the line number) when the
 // text does not parse.
 struct SimScript {
@@ -44,12 +65,13 @@ struct SimScript {
   std::vector<Command> commands;
   std::string error;
 };
-SimScript parseSimScript(const std::string& text);
+// `until` may name only the given fields.
+SimScript parseSimScript(const std::string& text, const std::vector<SimField>& fields = {});
 
-class SimMachine final : public Backend {
+class SimHost final : public Backend {
  public:
-  explicit SimMachine(SimOptions options, SimScript script = {});
-  ~SimMachine() override;
+  explicit SimHost(SimOptions options, SimScript script = {}, SimProgram program = {});
+  ~SimHost() override;
 
   bool hasMouse() override;
   void poll() override;
@@ -58,6 +80,7 @@ class SimMachine final : public Backend {
   void tone(int frequency, int ticks) override;
   void pointerWarped(int x, int y) override;
   void modeChanged(bool graphics) override;
+  void inputWanted() override;
 
   // Queue more commands (tests may add as they go).
   void addScript(const std::string& text);
@@ -70,9 +93,11 @@ class SimMachine final : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// The runner's whole job, also callable from tests: reset the game state and
-// the machine, chdir into `dir` (and back afterwards), run programMain on a
-// SimMachine with the script, write the trace's "exit" event, and return the
-// exit status (0, 2 or 4 as RunStatus says; the program's own status when it
-// ended by itself). Errors of the script are reported on stderr.
-int runHeadless(const std::string& dir, const SimOptions& options, const std::string& scriptText);
+// One whole run in the calling process, which is left as it was found:
+// chdir into `dir` (and back afterwards), reset the program and the machine,
+// run the program's main on a SimHost with the script, write the trace's
+// "exit" event, and return the exit status (0, 2 or 4 as RunStatus says; the
+// program's own status when it ended by itself). Errors of the script are
+// reported on stderr.
+int runProgram(const std::string& dir, const SimOptions& options, const std::string& scriptText,
+               const SimProgram& program);

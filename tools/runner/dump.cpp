@@ -1,7 +1,7 @@
 // The dump is ordinary JSON (nlohmann). Byte strings are carried one
 // character per byte (code point = byte value), escaped as \u00xx outside
 // printable ASCII, so a reader gets the code-page-437 bytes back.
-#include "platform/sim/dump.h"
+#include "runner/dump.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,7 +11,7 @@
 #include "platform/sim/json_text.h"
 #include "shell/game_state.h"
 
-namespace sim {
+namespace runner {
 
 namespace {
 
@@ -43,7 +43,7 @@ json table(const ScoreTable& t) {
 bool writeDump(const std::string& path, int32_t tick, int64_t totalQuanta) {
   json d;
   d["tick"] = tick;
-  d["t"] = json::parse(jsonTicks(totalQuanta));
+  d["t"] = json::parse(sim::jsonTicks(totalQuanta));
 
   json state = json::object();
   for (const ScalarField& f : scalarFields()) state[f.name] = f.get();
@@ -86,4 +86,4 @@ bool writeDump(const std::string& path, int32_t tick, int64_t totalQuanta) {
   return static_cast<bool>(out.flush());
 }
 
-}  // namespace sim
+}  // namespace runner

@@ -1,4 +1,4 @@
-// The simulated PC: a virtual clock in 1/128 ticks and a script of input.
+// The simulated host: a virtual clock in 1/128 ticks and a script of input.
 //
 // - Each platform call is one quantum of virtual time; a tone is exactly its
 //   ticks. Both are binary fractions, so times add up exactly and a run
@@ -10,7 +10,7 @@
 // - A script that ends with input (a click, a key) is done once the program
 //   has taken it all and asks for more: the run ends at the first read that
 //   finds no key and no press waiting, so the program's answer is seen.
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,29 +18,21 @@
 #include <deque>
 #include <exception>
 #include <optional>
-#include <functional>
 #include <stdexcept>
 
 #include "platform/devices.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
-#include "platform/sim/dump.h"
 #include "platform/sim/json_text.h"
 #include "platform/sim/script.h"
 #include "platform/sim/trace_writer.h"
 #include "platform/trace.h"
-#include "shell/game_state.h"
 
 using sim::kQuantaPerTick;
 
-namespace {
-// The input hook of the machine that installed it last (empty: none).
-std::function<void()> activeHook;
-const void* activeOwner = nullptr;
-}  // namespace
-
-struct SimMachine::Impl {
+struct SimHost::Impl {
   SimOptions options;
+  SimProgram program;
   std::deque<SimScript::Command> queue;
   // The command holding the queue (a wait or an until) and when it ends.
   bool holding = false;
@@ -49,7 +41,7 @@ struct SimMachine::Impl {
   bool stepping = false; // inside a command: its own platform calls do not step
   bool endedWithInput = false;  // the last command run gave the program input
   // The running `until`, read once when it starts: it is checked at every call.
-  const ScalarField* untilField = nullptr;
+  const SimField* untilField = nullptr;
   sim::Compare untilOp = sim::Compare::kEq;
   long long untilValue = 0;
   std::unique_ptr<sim::TraceWriter> trace;
@@ -131,7 +123,7 @@ struct SimMachine::Impl {
     stop(kRunOk);
   }
 
-  bool untilHolds() const { return sim::compare(untilField->get(), untilOp, untilValue); }
+  bool untilHolds() const { return sim::compare(untilField->read(), untilOp, untilValue); }
 
   void start(const SimScript::Command& c) {
     const auto& a = c.args;
@@ -148,7 +140,9 @@ struct SimMachine::Impl {
     } else if (c.verb == "until") {
       double within = sim::kDefaultUntilTicks;
       if (a.size() == 5) sim::parseNumber(a[4], within);
-      untilField = findScalarField(a[0]);
+      untilField = sim::findField(program.fields, a[0]);
+      // A script parsed for another program's fields.
+      if (!untilField) return fail(c, "until: no state field named '" + a[0] + "'", kRunScriptError);
       untilOp = *sim::parseCompare(a[1]);
       sim::parseInteger(a[2], untilValue);
       holding = !untilHolds();
@@ -173,13 +167,15 @@ struct SimMachine::Impl {
       machine::composeView(rgb, true);
       if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.verb == "dump") {
-      if (!sim::writeDump(a[0], tickNow(), totalQuanta())) fail(c, "cannot write " + a[0], kRunScriptError);
+      if (!program.dump || !program.dump(a[0], tickNow(), totalQuanta()))
+        fail(c, "cannot write " + a[0], kRunScriptError);
     }
   }
 };
 
-SimMachine::SimMachine(SimOptions options, SimScript script) : impl_(std::make_unique<Impl>()) {
+SimHost::SimHost(SimOptions options, SimScript script, SimProgram program) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
+  impl_->program = std::move(program);
   impl_->queue.assign(script.commands.begin(), script.commands.end());
   impl_->previousSink = traceSink();
   if (!impl_->options.tracePath.empty()) {
@@ -189,26 +185,15 @@ SimMachine::SimMachine(SimOptions options, SimScript script) : impl_(std::make_u
     impl_->trace = std::make_unique<sim::TraceWriter>(f, [self] { return self->totalQuanta(); });
     setTraceSink(impl_->trace.get());
   }
-  Impl* self = impl_.get();
-  activeHook = [self] { self->inputWanted(); };
-  activeOwner = self;
-  machine::detail::onInputWanted = [] {
-    if (activeHook) activeHook();
-  };
 }
 
-SimMachine::~SimMachine() {
-  if (activeOwner == impl_.get()) {
-    activeHook = nullptr;
-    activeOwner = nullptr;
-    machine::detail::onInputWanted = nullptr;
-  }
+SimHost::~SimHost() {
   if (impl_->trace && traceSink() == impl_->trace.get()) setTraceSink(impl_->previousSink);
 }
 
-bool SimMachine::hasMouse() { return impl_->options.mouse; }
+bool SimHost::hasMouse() { return impl_->options.mouse; }
 
-void SimMachine::poll() {
+void SimHost::poll() {
   Impl& m = *impl_;
   ++m.elapsed;
   if (m.stopped) return m.stop(*m.stopped);
@@ -224,24 +209,26 @@ void SimMachine::poll() {
   m.stepping = false;
 }
 
-int32_t SimMachine::ticks() { return impl_->tickNow(); }
+int32_t SimHost::ticks() { return impl_->tickNow(); }
 
-double SimMachine::preciseTicks() {
+double SimHost::preciseTicks() {
   return static_cast<double>(impl_->totalQuanta()) / kQuantaPerTick;
 }
 
-void SimMachine::tone(int, int ticks) {
+void SimHost::tone(int, int ticks) {
   if (ticks > 0) impl_->elapsed += static_cast<int64_t>(ticks) * kQuantaPerTick;
 }
 
-void SimMachine::pointerWarped(int, int) {}
+void SimHost::pointerWarped(int, int) {}
 
-void SimMachine::modeChanged(bool) {}
+void SimHost::modeChanged(bool) {}
 
-void SimMachine::addScript(const std::string& text) {
-  SimScript more = parseSimScript(text);
+void SimHost::inputWanted() { impl_->inputWanted(); }
+
+void SimHost::addScript(const std::string& text) {
+  SimScript more = parseSimScript(text, impl_->program.fields);
   if (!more.error.empty()) throw std::invalid_argument(more.error);
   impl_->queue.insert(impl_->queue.end(), more.commands.begin(), more.commands.end());
 }
 
-bool SimMachine::scriptDone() const { return impl_->queue.empty(); }
+bool SimHost::scriptDone() const { return impl_->queue.empty(); }

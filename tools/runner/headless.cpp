@@ -1,0 +1,18 @@
+#include "runner/headless.h"
+
+#include "runner/dump.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+SimProgram gameProgram() {
+  SimProgram program;
+  program.reset = resetGameState;
+  program.main = programMain;
+  for (const ScalarField& f : scalarFields()) program.fields.push_back({f.name, f.get});
+  program.dump = runner::writeDump;
+  return program;
+}
+
+int runHeadless(const std::string& dir, const SimOptions& options, const std::string& scriptText) {
+  return runProgram(dir, options, scriptText, gameProgram());
+}
