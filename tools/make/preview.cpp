@@ -27,7 +27,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_host.h"
 #include "review_commands.h"
 #include "shell/game_state.h"
 #include "text_codec.h"
@@ -138,7 +138,7 @@ class MachineSession {
     SimOptions options;
     options.maxTicks = 20000;
     options.stopWhenScriptDone = false;
-    sim_ = std::make_unique<SimMachine>(options);
+    sim_ = std::make_unique<SimHost>(options);
     setBackend(sim_.get());
     enterGraphicsMode();
     gs.mousePresent = mouseReset();
@@ -166,7 +166,7 @@ class MachineSession {
  private:
   fs::path home_;
   Backend* previous_;
-  std::unique_ptr<SimMachine> sim_;
+  std::unique_ptr<SimHost> sim_;
 };
 
 using ScreenView = std::array<uint8_t, 320 * 200 * 3>;
