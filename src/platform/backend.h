@@ -4,7 +4,7 @@
 //   lives in the platform layer itself and is the same for every host; a
 //   backend only feeds it events and shows or sounds it.
 // - Every platform call first calls Backend::poll(): the SDL backend pumps
-//   events and presents a changed screen there; the simulated machine
+//   events and presents a changed screen there; the simulated host
 //   advances its virtual clock and steps its script there.
 // - Ending the program from anywhere (quit confirmed, window closed, script
 //   done) throws ProgramExit; the entry catches it.

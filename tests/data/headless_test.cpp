@@ -1,4 +1,4 @@
-// Whole runs of the program on the simulated machine, from start-up to the
+// Whole runs of the program on the simulated host, from start-up to the
 // game-selection screen or to a start-up message.
 #include <gtest/gtest.h>
 

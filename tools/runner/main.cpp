@@ -1,4 +1,4 @@
-// snaphit-run: runs the game headless on the simulated machine.
+// snaphit-run: runs the game headless on the simulated host.
 //
 //   snaphit-run [--dir DIR] [--trace FILE] [--no-mouse] [--start-tick N]
 //               [--max-ticks N] SCRIPT

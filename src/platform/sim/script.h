@@ -1,4 +1,4 @@
-// Private to the simulated machine: what a parsed script command means.
+// Private to the simulated host: what a parsed script command means.
 #pragma once
 
 #include <optional>

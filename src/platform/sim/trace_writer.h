@@ -1,4 +1,4 @@
-// Private to the simulated machine: the --trace recorder (JSON Lines).
+// Private to the simulated host: the --trace recorder (JSON Lines).
 #pragma once
 
 #include <cstdio>
