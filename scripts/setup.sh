@@ -11,6 +11,7 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures
   xvfb xauth xdotool                        # the end-to-end run under a real X server
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
+  libx11-dev                                # the SDL host asks X whether a window manager runs
 )
 
 missing=()

@@ -18,18 +18,13 @@ snaphit=$(realpath "$1")
 demo=$2
 shot_copy=$3
 here=$(cd "$(dirname "$0")" && pwd)
-readonly skip=77 first_display=90 last_display=140
 
 # Debian's Python, the one python3-pil is installed for.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-for tool in Xvfb xauth xdotool "$python"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit $skip
-  fi
-done
+source "$here/xvfb_lib.sh"
+xvfb_require "$python"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -51,28 +46,7 @@ fail() {
 }
 
 # --- a private X server on a free display number ------------------------------
-export XAUTHORITY=$work/Xauthority
-touch "$XAUTHORITY"
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-display=""
-for n in $(seq $first_display $last_display); do
-  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-  xauth -q -f "$XAUTHORITY" add ":$n" . "$cookie"
-  Xvfb ":$n" -nolisten tcp -auth "$XAUTHORITY" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  # Ours once it answers with our cookie; taken when the server gave up.
-  for _ in $(seq 50); do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then display=":$n"; break; fi
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$display" ] || fail "no X server could be started"
-export DISPLAY=$display
+xvfb_start "$work" || fail "no X server could be started"
 
 # --- the game, in a folder of its own -------------------------------------------
 mkdir "$work/game"

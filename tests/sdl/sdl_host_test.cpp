@@ -6,11 +6,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "sdl/x11_geometry.h"
 #include "support/run_dir.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +31,21 @@ namespace {
 
 std::string scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 
+// The tests run under SDL's dummy video driver; the run under a private X
+// server (tests/e2e) sets SNAPHIT_TEST_VIDEO=x11 for the window-mode tests.
+const char* videoDriver() {
+  const char* asked = std::getenv("SNAPHIT_TEST_VIDEO");
+  return asked != nullptr && *asked != '\0' ? asked : "dummy";
+}
+bool realWindowSystem() { return std::strcmp(videoDriver(), "dummy") != 0; }
+
 class SdlHost : public ::testing::Test {
  protected:
   void SetUp() override { start({}); }
   void TearDown() override { stop(); }
 
   void start(const SdlHostOptions& options, const char* audioDriver = "dummy") {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", videoDriver(), 1);
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     machine::resetMachine();
     host = std::make_unique<SdlBackend>(options);
@@ -334,6 +346,102 @@ TEST_F(SdlHost, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
   EXPECT_FALSE(hostOptionsFromEnvironment().monitorAspect);
 }
 
+// --- full screen and the 4:3 picture, in every order ----------------------------------
+
+// Run here under the dummy driver and, by the Xvfb run, on an X server
+// without a window manager, where SDL's idea of the window and the
+// server's can part.
+class SdlWindowModes : public SdlHost {
+ protected:
+  // Lets the window system answer: at once under the dummy driver; on a
+  // real one until the size has stayed put for a while.
+  void settle() {
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + (realWindowSystem() ? seconds(3) : milliseconds(0));
+    auto steadySince = steady_clock::now();
+    int lastW = -1, lastH = -1;
+    do {
+      host->poll();
+      int w, h;
+      SDL_GetWindowSize(host->window(), &w, &h);
+      if (w != lastW || h != lastH) lastW = w, lastH = h, steadySince = steady_clock::now();
+      if (steady_clock::now() - steadySince > milliseconds(300)) break;
+      SDL_Delay(1);
+    } while (steady_clock::now() < until);
+    host->poll();
+  }
+  void step(const std::string& what) {
+    if (what == "F10") keyDown(SDLK_F10);
+    else if (what == "F11") keyDown(SDLK_F11);
+    else if (what.rfind("resize:", 0) == 0) {
+      int w = 0, h = 0;
+      ASSERT_EQ(std::sscanf(what.c_str() + 7, "%dx%d", &w, &h), 2) << what;
+      // As the player drags it: the window system resizes it and says so.
+      SDL_SetWindowSize(host->window(), w, h);
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = SDL_GetWindowID(host->window());
+      e.window.event = SDL_WINDOWEVENT_RESIZED;
+      e.window.data1 = w, e.window.data2 = h;
+      push(e);
+    } else {
+      FAIL() << "no step " << what;
+    }
+    settle();
+  }
+  // The picture lies where the window really is, at the place the mode asks for.
+  void expectPictureFitsWindow(const std::string& after) {
+    int w, h;
+    SDL_GetWindowSize(host->window(), &w, &h);
+    int realW, realH;
+    if (x11WindowSize(host->window(), realW, realH)) {
+      EXPECT_EQ(realW, w) << "after " << after;
+      EXPECT_EQ(realH, h) << "after " << after;
+    }
+    int outW, outH;
+    SDL_GetRendererOutputSize(host->renderer(), &outW, &outH);
+    EXPECT_EQ(host->outputViewport(), sdlhost::fitViewport(outW, outH, host->monitorAspect()))
+        << "after " << after;
+  }
+};
+
+TEST_F(SdlWindowModes, FullScreenAndThe4To3PictureBehaveInEveryOrder) {
+  struct Case {
+    const char* steps;
+    bool fullScreen, monitorAspect;
+    int w, h;  // the window's size at the end (0: the display's)
+  } cases[] = {
+      {"F11", true, false, 0, 0},
+      {"F11 F11", false, false, 960, 600},
+      {"F11 F11 F11 F11", false, false, 960, 600},
+      {"F10 resize:960x600 F10", false, false, 960, 600},  // a 3x window, not 2x
+      {"F11 F10 F11", false, true, 960, 720},               // not pillarboxed in 960x600
+      {"F10 F11 F10 F11", false, false, 960, 600},
+      {"resize:1300x820 F11 F11", false, false, 1280, 800},  // the player's 4x stays
+      {"F11 F10 F10 F11 F10", false, true, 960, 720},
+  };
+  for (const Case& c : cases) {
+    restart({});
+    fillBox(0, 0, 319, 199, 4);
+    std::istringstream steps(c.steps);
+    std::string done;
+    for (std::string s; steps >> s;) {
+      step(s);
+      done += (done.empty() ? "" : " ") + s;
+      expectPictureFitsWindow(done);
+    }
+    SCOPED_TRACE(c.steps);
+    EXPECT_EQ(host->fullScreen(), c.fullScreen);
+    EXPECT_EQ(host->monitorAspect(), c.monitorAspect);
+    int w, h;
+    SDL_GetWindowSize(host->window(), &w, &h);
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(0, &display);
+    EXPECT_EQ(w, c.w != 0 ? c.w : display.w);
+    EXPECT_EQ(h, c.h != 0 ? c.h : display.h);
+  }
+}
+
 // --- screenshots -------------------------------------------------------------------
 
 // Runs in a fresh folder of its own, where the screenshots go.
@@ -500,6 +608,43 @@ TEST_F(SdlHost, LosingTheFocusLetsGoOfHeldButtons) {
   EXPECT_EQ(readMouse().buttons, 0);
 }
 
+// When the player pushes past the range's edge the game's pointer waits
+// there and the desktop arrow shows where the hand is: a click made then is
+// not judged at the edge (a miss off the picture, three of which cost a pin).
+TEST_F(SdlHost, ClicksUnderTheDesktopArrowAreNotTheGames) {
+  mouseLimitX(12, 410);
+  mouseLimitY(5, 154);
+  moveTo(300, 300);
+  int16_t down, count, x, y;
+  mousePresses(1, down, count, x, y);  // nothing pending from before
+
+  moveTo(800, 300);  // past the right edge, over the side panel
+  host->poll();
+  ASSERT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  button(SDL_BUTTON_LEFT, true, 800, 300);
+  EXPECT_EQ(readMouse().buttons, 0);
+  button(SDL_BUTTON_LEFT, false, 800, 300);
+  mousePresses(1, down, count, x, y);
+  EXPECT_EQ(count, 0);
+
+  // Back under the game's pointer, a click is a click again.
+  moveTo(300, 300);
+  button(SDL_BUTTON_LEFT, true, 300, 300);
+  mousePresses(1, down, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(down, 1);
+  EXPECT_EQ(x, 200);
+  // Held into the edge, the button is let go there; the release that
+  // follows under the arrow changes nothing, and nothing stays held.
+  moveTo(800, 300);
+  EXPECT_EQ(readMouse().buttons, 0);
+  button(SDL_BUTTON_LEFT, false, 800, 300);
+  moveTo(300, 300);
+  EXPECT_EQ(readMouse().buttons, 0);
+  mousePresses(1, down, count, x, y);
+  EXPECT_EQ(count, 0);
+}
+
 // --- the keyboard -----------------------------------------------------------------
 
 TEST_F(SdlHost, KeysArriveAsTheGameReadsThem) {
@@ -639,6 +784,34 @@ TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
   const int32_t start = freshTick();
   speakerTone(2000, 2);
   EXPECT_EQ(std::floor(host->preciseTicks()), start + 2);
+}
+
+// Whatever the sound library has to say about a missing device, the player
+// reads one line of it.
+TEST_F(SdlHost, AMissingSoundDeviceIsOneLineOnStandardError) {
+  RunDir dir;
+  // ALSA with a configuration that defines no device at all.
+  const std::string emptyConfig = dir.file("asound.conf");
+  std::fclose(std::fopen(emptyConfig.c_str(), "w"));
+  setenv("ALSA_CONFIG_PATH", emptyConfig.c_str(), 1);
+  for (const char* driver : {"no-such-audio-driver", "alsa"}) {
+    const std::string log = dir.file(std::string(driver) + ".log");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    FILE* capture = std::fopen(log.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    dup2(fileno(capture), STDERR_FILENO);
+    restart({}, driver);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(capture);
+    EXPECT_FALSE(host->hasSound()) << driver;
+    const std::string said = dir.read(std::string(driver) + ".log");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << driver << ":\n" << said;
+    EXPECT_EQ(said.rfind("snaphit: playing without sound", 0), 0u) << driver << ":\n" << said;
+  }
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {

@@ -87,6 +87,10 @@ Viewport fitViewport(int areaW, int areaH, bool monitorAspect) {
   return vp;
 }
 
+int windowScale(int windowW, int windowH) {
+  return std::max(1, std::min(windowW / kScreenW, windowH / kScreenH));
+}
+
 int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred) {
   const int h = monitorAspect ? kMonitorHeight : kSquareHeight;
   int scale = std::max(preferred, 1);

@@ -30,6 +30,11 @@ struct Viewport {
 // - centred, the rest left black.
 Viewport fitViewport(int areaW, int areaH, bool monitorAspect);
 
+// The scale a window of w x h stands for: the largest whole multiple of
+// 320x200 that fits, whichever picture it shows (a 4:3 window resized to
+// 960x600 is a 3x window); never below 1.
+int windowScale(int windowW, int windowH);
+
 // The window's starting scale: `preferred`, or less when the desktop is too
 // small for it; never below 1.
 int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred);

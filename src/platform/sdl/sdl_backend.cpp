@@ -42,6 +42,8 @@
 // - No grab and no relative mode: both would keep the player in.
 #include "platform/sdl/sdl_backend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -51,6 +53,7 @@
 
 #include "platform/platform.h"
 #include "platform/png_write.h"
+#include "platform/sdl/desktop.h"
 
 namespace {
 
@@ -84,6 +87,23 @@ int hostButton(Uint8 sdlButton) {
 
 std::string sdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes several lines of its own to stderr for every device it cannot
+// open; the host's one line says what matters. The library stays loaded
+// (SDL loads the same one), so the handler stays in place.
+void quietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(&silentAlsa);
+}
+
+void reportNoSound() {
+  std::fprintf(stderr, "snaphit: playing without sound: %s\n", SDL_GetError());
+}
+
 }  // namespace
 
 SdlHostOptions hostOptionsFromEnvironment() {
@@ -103,11 +123,9 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
   scale_ = sdlhost::startScale(desktop.w, desktop.h, monitorAspect_, options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenW * scale_, (monitorAspect_ ? kMonitorH : kScreenH) * scale_,
-                             flags);
+                             SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     const std::string why = sdlFailure("SDL_CreateWindow");
     SDL_Quit();
@@ -133,6 +151,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   spinBeforeSleep_ = static_cast<uint64_t>(kSpinSecondsBeforeSleep * double(frequencyHz_));
   idleSince_ = start_;
 
+  if (options.fullScreen) enterFullScreen();
   SDL_StartTextInput();
   pointerInside_ = SDL_GetMouseFocus() == window_;
   updateCursor();
@@ -158,9 +177,13 @@ SDL_Texture* SdlBackend::createScreenTexture() {
   return t;
 }
 
-// Without a sound device the game runs on, silent.
+// Without a sound device the game runs on, silent, and says so in one line.
 void SdlBackend::openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  quietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reportNoSound();
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -172,6 +195,7 @@ void SdlBackend::openAudio() {
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (audio_ == 0) {
+    reportNoSound();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -245,11 +269,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
         case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
         case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
         case SDL_WINDOWEVENT_RESIZED:  // the player's size sets the scale F10 keeps
-          if (!fullScreen()) {
-            const sdlhost::Viewport vp =
-                sdlhost::fitViewport(e.window.data1, e.window.data2, monitorAspect_);
-            scale_ = std::max(1, vp.w / kScreenW);
-          }
+          if (!fullScreen()) scale_ = sdlhost::windowScale(e.window.data1, e.window.data2);
           break;
         // The button-up goes to whichever window has the pointer then.
         case SDL_WINDOWEVENT_FOCUS_LOST: releaseButtons(); break;
@@ -276,10 +296,14 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       // The place comes with the press: a click without a move before it
       // (the window opened under the pointer) lands where it is.
       pointerMoved(e.button.x, e.button.y);
+      input = true;
+      // While the desktop arrow shows, the player is pointing past the
+      // game's pointer, which waits at the edge: a click there is not meant
+      // for it. The game's buttons were let go when the arrow appeared.
+      if (cursorShown_) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       machine::feedButton(button, down);
       heldButtons_ = down ? heldButtons_ | (1 << button) : heldButtons_ & ~(1 << button);
-      input = true;
       break;
     }
     case SDL_KEYDOWN: {
@@ -365,6 +389,9 @@ void SdlBackend::updateCursor() {
   if (show == cursorShown_) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   cursorShown_ = show;
+  // A button held into the edge is let go there, where the game's pointer
+  // stays; its release, later and under the desktop arrow, is not the game's.
+  if (show) releaseButtons();
 }
 
 // --- window ----------------------------------------------------------------------
@@ -382,13 +409,46 @@ sdlhost::Viewport SdlBackend::outputViewport() const {
 }
 
 bool SdlBackend::fullScreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlBackend::toggleFullScreen() {
-  SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen()) leaveFullScreen();
+  else enterFullScreen();
   redraw_ = true;
   warpPending_ = true;  // the picture moved under the pointer
+}
+
+// On an X server without a window manager nobody honours a full-screen
+// request (SDL would believe the window had grown and draw a cropped, zoomed
+// picture into it), so there the window itself covers the display.
+void SdlBackend::enterFullScreen() {
+  if (!sdlhost::windowManagerRuns(window_)) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+      return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    ownFullScreen_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Back to the window the scale and the picture's shape call for now: F10
+// may have changed the shape meanwhile, and not every video driver gives
+// back the size the window had.
+void SdlBackend::leaveFullScreen() {
+  if (ownFullScreen_) {
+    ownFullScreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  applyWindowSize();
 }
 
 void SdlBackend::toggleMonitorAspect() {
@@ -402,7 +462,7 @@ void SdlBackend::toggleMonitorAspect() {
 }
 
 void SdlBackend::applyWindowSize() {
-  if (fullScreen()) return;
+  if (fullScreen()) return;  // leaveFullScreen applies it
   SDL_SetWindowSize(window_, kScreenW * scale_, (monitorAspect_ ? kMonitorH : kScreenH) * scale_);
 }
 

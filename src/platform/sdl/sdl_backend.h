@@ -74,6 +74,8 @@ class SdlBackend final : public Backend {
   void releaseButtons();
   void present(uint64_t now);
   void draw();
+  void enterFullScreen();
+  void leaveFullScreen();
   void applyWindowSize();
   uint64_t counter() const;
   static void audioCallback(void* self, Uint8* stream, int len);
@@ -91,6 +93,10 @@ class SdlBackend final : public Backend {
 
   bool monitorAspect_ = false;
   int scale_ = 3;
+  // Full screen made by covering the display with the window (no window
+  // manager to ask), and where the window was before.
+  bool ownFullScreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0;
 
   // Clock.
   uint64_t start_ = 0, frequencyHz_ = 1, lastCounter_ = 0;
