@@ -5,8 +5,11 @@ as 16x16 pixel art, like the game's own screens.
 Writes snaphit.svg (scalable, one square per pixel) and snaphit-N.png for
 each size N given, each pixel an NxN/16 block so the art stays crisp. Only
 the standard library is used, so a packager's build needs no imaging module.
+With --cxx it writes instead the C++ table the game gives its window
+(src/platform/sdl/window_icon.inc is that output, kept in the sources).
 
 Usage: make_icons.py OUT_DIR SIZE...
+       make_icons.py --cxx OUT_FILE
 """
 import pathlib
 import struct
@@ -82,9 +85,31 @@ def svg():
     return "\n".join(out) + "\n"
 
 
+def cxx():
+    out = ["// The window's icon, 16x16, 0xAARRGGBB row by row.",
+           "// Written by packaging/icons/make_icons.py --cxx; do not edit.",
+           f"constexpr int kIconSize = {GRID};",
+           f"constexpr uint32_t kIconPixels[{GRID * GRID}] = {{"]
+    for line in ART:
+        words = []
+        for ch in line:
+            if ch in COLOURS:
+                r, g, b = COLOURS[ch]
+                words.append(f"0xff{r:02x}{g:02x}{b:02x}")
+            else:
+                words.append("0x00000000")
+        out.append("    " + ", ".join(words[:8]) + ",")
+        out.append("    " + ", ".join(words[8:]) + ",")
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] == "--cxx" and len(sys.argv) == 3:
+        pathlib.Path(sys.argv[2]).write_text(cxx())
+        return
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     for arg in sys.argv[2:]:

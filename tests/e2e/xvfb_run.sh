@@ -62,6 +62,8 @@ else
   echo "no demo files: the game shows its missing-files message"
 fi
 cd "$work/game"
+# The window's remembered settings are the test's own, not the machine's user's.
+export XDG_CONFIG_HOME=$work/config
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$snaphit" >"$work/game.log" 2>&1 &
 game_pid=$!
 

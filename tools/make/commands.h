@@ -8,8 +8,12 @@
 
 int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out);
 int runOverlayCommand(const std::string& manifest, const std::string& output, std::ostream& out);
-int runCheckCommand(const std::string& file, std::ostream& out);
-int runInfoCommand(const std::string& file, std::ostream& out);
+// `check` and `info` write their report to `out` and what kept them from
+// reading the file at all to `err`.
+int runCheckCommand(const std::string& file, std::ostream& out, std::ostream& err);
+int runInfoCommand(const std::string& file, std::ostream& out, std::ostream& err);
+inline int runCheckCommand(const std::string& file, std::ostream& out) { return runCheckCommand(file, out, out); }
+inline int runInfoCommand(const std::string& file, std::ostream& out) { return runInfoCommand(file, out, out); }
 int runExtractCommand(const std::string& file, const std::string& directory, std::ostream& out);
 
 struct LintFindings {

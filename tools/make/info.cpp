@@ -103,11 +103,11 @@ void overlayInfo(const std::vector<uint8_t>& bytes, std::ostream& out) {
 
 }  // namespace
 
-int runInfoCommand(const std::string& file, std::ostream& out) {
+int runInfoCommand(const std::string& file, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  if (!readInputFile(file, bytes, out)) return 1;
+  if (!readInputFile(file, bytes, err)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
-    out << "snaphit-make: error: " << file << ": not a Snap-Hit data file (a game file carries "
+    err << "snaphit-make: error: " << file << ": not a Snap-Hit data file (a game file carries "
         << "the signature word, the overlay is named " << format::kOverlayName << ")\n";
     return 1;
   }

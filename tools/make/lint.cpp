@@ -332,11 +332,11 @@ std::string fileNameProblem(const std::string& path, bool isGame) {
   return "";
 }
 
-int runCheckCommand(const std::string& file, std::ostream& out) {
+int runCheckCommand(const std::string& file, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  if (!readInputFile(file, bytes, out)) return 1;
+  if (!readInputFile(file, bytes, err)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
-    out << file << ": error: not a Snap-Hit data file: a game file carries the signature word "
+    err << file << ": error: not a Snap-Hit data file: a game file carries the signature word "
         << "(build it with `snaphit-make game`), the overlay is named " << format::kOverlayName
         << "\n";
     return 1;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "review_commands.h"
@@ -11,8 +13,10 @@
 int main(int argc, char** argv) {
   CLI::App app{"snaphit-make: the Snap-Hit authoring tool"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "snaphit-make " SNAPHIT_VERSION);
 
   std::string manifest, output, file;
+  std::vector<std::string> files;
 
   auto* game = app.add_subcommand("game", "Build a game file (.snp) from a game manifest");
   game->add_option("MANIFEST", manifest, "the game manifest (JSON)")->required();
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
   seal->add_option("FILE", file, "a game file or the overlay")->required();
 
   auto* check = app.add_subcommand("check", "Say whether the game accepts a data file and lint it");
-  check->add_option("FILE", file, "a game file or the overlay")->required();
+  check->add_option("FILE", files, "game files or the overlay")->required();
 
   auto* info = app.add_subcommand("info", "Summarise a data file");
   info->add_option("FILE", file, "a game file or the overlay")->required();
@@ -49,14 +53,29 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--overlay", preview.overlay, "the overlay for the side panel (default: the one beside FILE)");
   previewCommand->add_option("-o,--output", preview.output, "the PNG to write, or a folder for one PNG each")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // A wrong command line is status 2, whatever CLI11 numbers the mistake.
+    app.exit(e);
+    return 2;
+  }
 
   try {
     if (*game) return runGameCommand(manifest, output, std::cerr);
     if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
     if (*seal) return runSeal(file);
-    if (*check) return runCheckCommand(file, std::cout);
-    if (*info) return runInfoCommand(file, std::cout);
+    if (*check) {
+      int status = 0;
+      for (const std::string& each : files) {
+        file = each;  // for the message below
+        if (runCheckCommand(file, std::cout, std::cerr) != 0) status = 1;
+      }
+      return status;
+    }
+    if (*info) return runInfoCommand(file, std::cout, std::cerr);
     if (*extract) return runExtractCommand(file, output, std::cerr);
     if (*clues) return runCluesCommand(file, std::cout);
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);

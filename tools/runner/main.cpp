@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
   app.add_option("--max-ticks", options.maxTicks, "stop after this many ticks of virtual time")
       ->check(CLI::NonNegativeNumber);
   app.add_option("SCRIPT", scriptName, "script file, or - for standard input")->required();
+  app.set_version_flag("--version", "snaphit-run " SNAPHIT_VERSION);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);

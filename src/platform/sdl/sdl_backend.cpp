@@ -41,6 +41,7 @@
 //   small window cannot round the game's position away.
 // - No grab and no relative mode: both would keep the player in.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_icon.h"
 
 #include <dlfcn.h>
 
@@ -116,6 +117,15 @@ SdlHostOptions hostOptionsFromEnvironment() {
 SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.monitorAspect) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlFailure("SDL_Init"));
+  // With no display at all SDL falls back to its offscreen driver, and the
+  // game would run for ever where nobody can see it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0 &&
+      (asked == nullptr || std::strcmp(asked, "offscreen") != 0)) {
+    SDL_Quit();
+    throw SdlHostError("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
 
   frequencyHz_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
   start_ = lastCounter_ = SDL_GetPerformanceCounter();
@@ -132,6 +142,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
     throw SdlHostError(why);
   }
   SDL_SetWindowMinimumSize(window_, kScreenW, kScreenH);
+  setWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr) screen_ = createScreenTexture();
@@ -341,8 +352,9 @@ bool SdlBackend::handleHostKey(const SDL_KeyboardEvent& key) {
   if (sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !altEnter) return false;
   if (key.repeat != 0) return true;
   if (sym == SDLK_F10) toggleMonitorAspect();
-  else if (sym == SDLK_F12) saveScreenshot();
-  else toggleFullScreen();
+  else if (sym != SDLK_F12) toggleFullScreen();
+  else if (saveScreenshot().empty())
+    std::fprintf(stderr, "snaphit: could not write a screenshot (snaphit-NNNN.png) in the current folder\n");
   return true;
 }
 

@@ -51,6 +51,7 @@ class SdlBackend final : public Backend {
   bool hasSound() const { return audio_ != 0; }
   int soundingFrequency() const { return frequency_.load(); }  // 0: silent
   bool monitorAspect() const { return monitorAspect_; }
+  int scale() const { return scale_; }  // the window's size as the player last set it
   bool fullScreen() const;
   // Where the picture lies in window coordinates (mouse) and in the
   // renderer's output pixels (drawing); the same unless the desktop scales.
