@@ -1,9 +1,10 @@
 # make run   - set up, build, and start the game on the demo content
 # make test  - set up, build, and run the whole test suite
+# make package - set up, then build the Debian package in build-package/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test clean
+.PHONY: setup configure build run test package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,5 +25,8 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+package: setup
+	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-package

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build
   libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   console-setup-linux                      # the 8x8 VGA console font
   fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures
   xvfb xauth xdotool                        # the end-to-end run under a real X server

@@ -15,7 +15,7 @@ source "$completion"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch game.snp SNAPHIT.OVL tour.json notes.txt
+touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png
 mkdir out
 
 failures=0
@@ -38,8 +38,9 @@ while IFS='|' read -r line want; do
   got=$(offers snaphit-make "${words[@]}")
   [ "$got" = "$want" ] || { echo "FAIL: 'snaphit-make $line' offers '$got', not '$want'"; failures=$((failures + 1)); }
 done <<'EOF'
- |check extract game info overlay seal
-c|check
+ |check clues extract game info overlay preview seal
+ch|check
+c|check clues
 --|--help --version
 game |out tour.json
 overlay tour.json -o |SNAPHIT.OVL out
@@ -49,6 +50,11 @@ check game.snp |SNAPHIT.OVL game.snp out
 extract game.snp -o |out
 extract game.snp -|--help --output -o
 info -|--help
+clues |game.snp out tour.json
+preview tour.json -o |out shot.png
+preview tour.json --overlay |SNAPHIT.OVL out
+preview tour.json --screen |
+preview tour.json --a|--all
 EOF
 
 [ "$failures" -eq 0 ] || exit 1

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "commands.h"
 #include "review_commands.h"
 #include "seal.h"
@@ -53,15 +54,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--overlay", preview.overlay, "the overlay for the side panel (default: the one beside FILE)");
   previewCommand->add_option("-o,--output", preview.output, "the PNG to write, or a folder for one PNG each")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {  // --help, --version
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    // A wrong command line is status 2, whatever CLI11 numbers the mistake.
-    app.exit(e);
-    return 2;
-  }
+  if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
     if (*game) return runGameCommand(manifest, output, std::cerr);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "command_line.h"
 #include "runner/headless.h"
 
 namespace {
@@ -46,14 +47,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("SCRIPT", scriptName, "script file, or - for standard input")->required();
   app.set_version_flag("--version", "snaphit-run " SNAPHIT_VERSION);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {  // --help, --version
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kRunScriptError;
-  }
+  if (const auto status = parseCommandLine(app, argc, argv)) return *status;
   options.mouse = !noMouse;
   std::string text;
   if (!readScript(scriptName, text)) {
