@@ -8,6 +8,7 @@ import gzip
 import io
 import random
 import unicodedata
+from collections import deque
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
@@ -45,9 +46,49 @@ def _emoji_tables():
     return _emoji_font
 
 
+def _snow(c):
+    return min(c[:3]) >= 130 and max(c[:3]) - min(c[:3]) <= 90
+
+
+def _dark(c):
+    return max(c[:3]) < 150
+
+
+# Emoji drawn on a square or a slope of their own (a night-sky tile, a patch
+# of snow): the pixels of that backdrop, as a test on a colour. Placed on a
+# scene, the backdrop would show as a stray tile.
+TILE_BACKDROPS = {
+    "FIREWORKS": _dark,
+    "SKI AND SKI BOOT": _snow,
+    "SNOWBOARDER": _snow,
+}
+
+
+def cut_backdrop(img, is_backdrop):
+    """The sprite without the backdrop pixels that reach its edge: a flood
+    from the border through transparent and backdrop-coloured pixels, so the
+    same colours inside the picture itself stay."""
+    img = img.copy()
+    px = img.load()
+    w, h = img.size
+    todo = deque([(x, y) for x in range(w) for y in (0, h - 1)] +
+                 [(x, y) for y in range(h) for x in (0, w - 1)])
+    seen = set()
+    while todo:
+        x, y = todo.popleft()
+        if (x, y) in seen or not (0 <= x < w and 0 <= y < h):
+            continue
+        seen.add((x, y))
+        c = px[x, y]
+        if c[3] < 16 or is_backdrop(c):
+            px[x, y] = (0, 0, 0, 0)
+            todo.extend([(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)])
+    return img
+
+
 def emoji(name):
     """The emoji of this character name as an RGBA image cropped to its
-    visible pixels."""
+    visible pixels (without the backdrop tile some emoji carry)."""
     if name in _sprite_cache:
         return _sprite_cache[name]
     cmap, strike = _emoji_tables()
@@ -59,6 +100,8 @@ def emoji(name):
     if glyph is None or glyph not in strike:
         raise ContentError(f"the emoji font has no picture for {name!r}")
     img = Image.open(io.BytesIO(strike[glyph].imageData)).convert("RGBA")
+    if name in TILE_BACKDROPS:
+        img = cut_backdrop(img, TILE_BACKDROPS[name])
     box = img.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
     img = img.crop(box)
     _sprite_cache[name] = img
@@ -228,12 +271,15 @@ def place_all(items, rnd, occupied=None, max_overlap=0.06):
     return placed, occupied
 
 
-def render(background, placed, shadows):
+def render(background, placed, shadows, painted=()):
     """Draw the placed objects far to near (by their bottom row) over the
     background; return the picture and the region-number map (region + 1,
-    0 = none)."""
+    0 = none). `painted` = [(region, mask)]: parts of the background that
+    are regions of their own, under everything placed."""
     img = background.copy()
     regions = Image.new("L", img.size, 0)
+    for region, mask in painted:
+        regions.paste(region + 1, (0, 0), mask)
     for p in sorted(placed, key=lambda p: p.bottom):
         w, h = p.sprite.size
         if shadows and p.key in shadows:

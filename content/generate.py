@@ -96,10 +96,18 @@ def sized_item(scene, key, sprite_name, zone_name, size, rnd):
 
 
 def build_picture(scene, objects):
-    """The picture and region map of a scene, and its region keys in order."""
+    """The picture and region map of a scene, and its region keys in order:
+    the things to find, then the painted features clues accept as well."""
     rnd = seeded(scene.name)
     background = Image.new("RGB", (artlib.PICTURE_W, artlib.PICTURE_H))
-    scene.paint(background, rnd)
+    marks = {}
+
+    def mark(name):
+        if name not in marks:
+            marks[name] = Image.new("L", background.size, 0)
+        return ImageDraw.Draw(marks[name])
+
+    scene.paint(background, rnd, mark)
     scenery = []
     for name, zone, size in scene.scenery:
         scenery.append((name, scaled(emoji(name), size), zone, None))
@@ -114,8 +122,18 @@ def build_picture(scene, objects):
         items.append((key, sprite, z, region))
     things, _ = artlib.place_all(items, rnd, occupied)
     all_placed = placed + things
-    shadows = {p.key for p in things} if scene.shadows else set()
-    picture, regions = artlib.render(background, all_placed, shadows)
+    # Things in the sky or afloat cast no shadow on what is behind them.
+    zone_of = {key: zone for key, zone, _ in scene.objects}
+    shadows = ({p.key for p in things if zone_of[p.key] not in scenes.FLOATING_ZONES}
+               if scene.shadows else set())
+    features = sorted(marks)
+    for key, painted in scene.also.items():
+        for name in painted:
+            if key not in keys or name not in marks:
+                raise ContentError(f"{scene.name}: also {key} -> {name}: no such thing or painted feature")
+    painted_regions = [(len(keys) + i, marks[name]) for i, name in enumerate(features)]
+    picture, regions = artlib.render(background, all_placed, shadows, painted_regions)
+    keys = keys + features
 
     counts = regions.histogram()
     for p in things:
@@ -136,7 +154,8 @@ def write_screen(scene, objects, out, levels):
         "regions": [{"name": k, "colour": artlib.hexcolour(artlib.region_colour(i))}
                     for i, k in enumerate(keys)],
         "levels": levels,
-        "clues": [{"regions": [k], "text": objects[k][1]} for k in keys],
+        "clues": [{"regions": [k] + scene.also.get(k, []), "text": objects[k][1]}
+                  for k, _, _ in scene.objects],
     }
 
 
@@ -179,9 +198,23 @@ def centre_text(d, cx, y, text, font, fill, outline):
 
 # --- the games -------------------------------------------------------------
 
+class Closings:
+    """Closing texts: the praise for the kind of level just played, in turn,
+    and what follows it."""
+
+    def __init__(self):
+        self.turn = {kind: 0 for kind in story.PRAISE}
+
+    def after(self, level, follow):
+        kind = story.LEVEL_KINDS[level]
+        praise = story.PRAISE[kind][self.turn[kind] % len(story.PRAISE[kind])]
+        self.turn[kind] += 1
+        return list(praise) + ([follow] if follow else [])
+
+
 def big_game(objects, out):
     screens = []
-    closing_turn = 0
+    closings = Closings()
     count = len(scenes.BIG_GAME)
     for n, scene in enumerate(scenes.BIG_GAME, 1):
         levels = []
@@ -192,8 +225,7 @@ def big_game(objects, out):
             if n == count and level == 3:
                 closing = story.BIG_FINAL_CLOSING
             else:
-                closing = story.CLOSINGS[closing_turn % len(story.CLOSINGS)]
-                closing_turn += 1
+                closing = closings.after(level, story.NEXT_LEVEL if level < 3 else story.NEXT_PICTURE)
             levels.append(level_texts(intro, closing, f"{scene.name} level {level}"))
         screens.append(write_screen(scene, objects, out, levels))
     write_intro_picture(out, "intro.png")
@@ -215,14 +247,17 @@ QUICK_HINTS = ["Find what is named!", "Find what is described!", "Solve the ridd
 
 
 def quick_game(objects, out):
+    # Game k plays level k of every picture: after a level a new picture
+    # follows, or the end.
     screens = []
+    closings = Closings()
     count = len(scenes.QUICK_GAME)
     for n, scene in enumerate(scenes.QUICK_GAME, 1):
         levels = []
         for level in range(4):
             intro = [f"Picture {n} of {count}:", story.SCREEN_TITLES[scene.name], QUICK_HINTS[level]]
-            closing = (story.CLOSINGS[(n + level) % len(story.CLOSINGS)] if n < count
-                       else ["That was quick!", "Well played."])
+            closing = (closings.after(level, story.NEXT_PICTURE) if n < count
+                       else story.QUICK_FINAL_CLOSING)
             levels.append(level_texts(intro, closing, f"{scene.name} level {level}"))
         screens.append(write_screen(scene, objects, out, levels))
     return {

@@ -21,7 +21,7 @@ SOUND_LIGHT = (94, 149, 96, 156)
 CAM_SWITCH = (185, 148, 223, 157)
 CAM_LIGHT = (187, 149, 189, 156)
 BUTTONS = [("Play", (70, 163, 102, 176)), ("High Scores", (113, 163, 156, 176)),
-           ("Main Screen", (161, 163, 204, 176)), ("Quit", (213, 163, 245, 176))]
+           ("Help & Info", (161, 163, 204, 176)), ("Quit", (213, 163, 245, 176))]
 
 # The selection screen's own colours that the backdrop draws with directly.
 HOME_BACKGROUND = 1  # list area and lights that are off

@@ -6,6 +6,12 @@ Object entries are (key in objects.txt, zone, size in pixels of the longer
 side). Scenery entries are (character name, zone, size) and are not asked.
 A zone marked deep scales its objects with their height in the picture
 (smaller at the back), which reads as depth at 200x150.
+
+A painter draws with mark(name) too where it paints something a clue also
+names (the peaks behind the mountain, the office towers of the skyline):
+those pixels become a region of their own, and `also` lists, by object, the
+painted regions its clue accepts as well, so a player who clicks the
+painted thing is not told it is wrong.
 """
 import math
 
@@ -15,12 +21,16 @@ from artlib import speckle, vgradient
 
 W, H = 200, 150
 
+# Zones whose things fly or float: they are drawn without a ground shadow.
+FLOATING_ZONES = {"sky", "air", "water", "sea"}
+
 
 class Scene:
-    def __init__(self, name, paint, zones, objects, scenery=(), deep=(), shadows=True):
+    def __init__(self, name, paint, zones, objects, scenery=(), deep=(), shadows=True, also=None):
         self.name, self.paint, self.zones = name, paint, zones
         self.objects, self.scenery = objects, list(scenery)
         self.deep, self.shadows = set(deep), shadows
+        self.also = dict(also or {})
 
 
 # --- painters --------------------------------------------------------------
@@ -39,7 +49,7 @@ def hills(d, base, colour, rnd, height=14, step=16):
     d.polygon(pts, fill=colour)
 
 
-def paint_farm(img, rnd):
+def paint_farm(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 70)
     hills(d, 62, (120, 170, 90), rnd, 14, 22)
@@ -58,7 +68,7 @@ def paint_farm(img, rnd):
     d.line([(0, 71), (W, 71)], fill=(200, 186, 156), width=1)
 
 
-def paint_beach(img, rnd):
+def paint_beach(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 50, (70, 150, 236), (190, 226, 250))
     vgradient(d, (0, 50, W - 1, 92), (40, 120, 200), (70, 170, 210))
@@ -71,7 +81,7 @@ def paint_beach(img, rnd):
     speckle(img, (0, 100, W - 1, H - 1), [(200, 170, 110), (246, 230, 190)], 500, rnd)
 
 
-def paint_kitchen(img, rnd):
+def paint_kitchen(img, rnd, mark):
     d = ImageDraw.Draw(img)
     # tiled wall
     d.rectangle([0, 0, W - 1, 104], fill=(236, 232, 214))
@@ -97,7 +107,7 @@ def paint_kitchen(img, rnd):
         d.rectangle([x + 17, 128, x + 22, 130], fill=(230, 210, 150))
 
 
-def paint_street(img, rnd):
+def paint_street(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 70, (110, 170, 230), (220, 236, 250))
     # far skyline
@@ -106,6 +116,7 @@ def paint_street(img, rnd):
         w = rnd.randint(12, 24)
         h = rnd.randint(20, 44)
         d.rectangle([x, 70 - h, x + w, 70], fill=(150, 160, 184))
+        mark("skyline").rectangle([x, 70 - h, x + w, 70], fill=255)
         for wy in range(72 - h, 68, 6):
             for wx in range(x + 3, x + w - 2, 5):
                 d.point((wx, wy), fill=(230, 230, 200))
@@ -122,7 +133,7 @@ def paint_street(img, rnd):
         d.rectangle([150, y, 174, y + 3], fill=(230, 230, 226))
 
 
-def paint_garden(img, rnd):
+def paint_garden(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 40, (120, 180, 240), (210, 234, 250))
     # hedge
@@ -145,7 +156,7 @@ def paint_garden(img, rnd):
     d.ellipse([144, 100, 196, 130], fill=(110, 72, 44))
 
 
-def paint_toyshop(img, rnd):
+def paint_toyshop(img, rnd, mark):
     d = ImageDraw.Draw(img)
     vgradient(d, (0, 0, W - 1, 112), (250, 224, 200), (236, 196, 170))
     for x in range(0, W, 16):
@@ -159,7 +170,7 @@ def paint_toyshop(img, rnd):
     d.text((66, 2), "TOY SHOP", fill=(200, 60, 60))
 
 
-def paint_night(img, rnd):
+def paint_night(img, rnd, mark):
     d = ImageDraw.Draw(img)
     vgradient(d, (0, 0, W - 1, 118), (10, 12, 40), (50, 40, 100))
     speckle(img, (0, 0, W - 1, 110), [(255, 255, 230), (200, 200, 255), (160, 160, 200)], 160, rnd)
@@ -168,7 +179,7 @@ def paint_night(img, rnd):
     speckle(img, (0, 124, W - 1, H - 1), [(30, 60, 50)], 200, rnd)
 
 
-def paint_reef(img, rnd):
+def paint_reef(img, rnd, mark):
     d = ImageDraw.Draw(img)
     vgradient(d, (0, 0, W - 1, H - 1), (40, 170, 200), (10, 50, 110))
     # light shafts
@@ -185,7 +196,7 @@ def paint_reef(img, rnd):
     speckle(img, (0, 0, W - 1, 110), [(200, 240, 250)], 60, rnd)
 
 
-def paint_living(img, rnd):
+def paint_living(img, rnd, mark):
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, W - 1, 100], fill=(170, 196, 170))
     for x in range(0, W, 12):
@@ -202,21 +213,24 @@ def paint_living(img, rnd):
     d.rectangle([94, 52, 198, 55], fill=(120, 80, 50))
 
 
-def paint_winter(img, rnd):
+def paint_winter(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 70, (150, 180, 220), (230, 236, 246))
-    d.polygon([(0, 70), (30, 40), (60, 66), (100, 30), (150, 68), (176, 46), (W, 64), (W, 80), (0, 80)],
-              fill=(170, 180, 210))
+    peaks = [(0, 70), (30, 40), (60, 66), (100, 30), (150, 68), (176, 46), (W, 64), (W, 80), (0, 80)]
+    d.polygon(peaks, fill=(170, 180, 210))
     d.polygon([(22, 48), (30, 40), (38, 48)], fill=(250, 250, 255))
     d.polygon([(88, 42), (100, 30), (112, 42)], fill=(250, 250, 255))
     vgradient(d, (0, 76, W - 1, H - 1), (236, 242, 250), (210, 222, 240))
+    # The range down to where the snowfield starts.
+    mark("peaks").polygon(peaks, fill=255)
+    mark("peaks").rectangle([0, 76, W - 1, 80], fill=0)
     for _ in range(14):
         x, y = rnd.randint(0, W), rnd.randint(84, H)
         d.arc([x - 30, y, x + 30, y + 10], 190, 350, fill=(190, 204, 230))
     speckle(img, (0, 0, W - 1, H - 1), [(255, 255, 255)], 120, rnd)
 
 
-def paint_safari(img, rnd):
+def paint_safari(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 66, (240, 170, 90), (250, 226, 150))
     d.ellipse([140, 14, 176, 50], fill=(252, 240, 190))
@@ -229,7 +243,7 @@ def paint_safari(img, rnd):
     d.ellipse([70, 110, 150, 130], fill=(110, 150, 190))
 
 
-def paint_market(img, rnd):
+def paint_market(img, rnd, mark):
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, W - 1, H - 1], fill=(240, 226, 196))
     # striped awning
@@ -246,7 +260,7 @@ def paint_market(img, rnd):
             d.line([(x + 1, y - 4), (x + 48, y - 4)], fill=(140, 96, 50))
 
 
-def paint_party(img, rnd):
+def paint_party(img, rnd, mark):
     d = ImageDraw.Draw(img)
     vgradient(d, (0, 0, W - 1, 104), (120, 80, 170), (180, 120, 200))
     # bunting
@@ -262,7 +276,7 @@ def paint_party(img, rnd):
         d.pieslice([x, 100, x + 12, 114], 0, 180, fill=(250, 250, 250))
 
 
-def paint_sports(img, rnd):
+def paint_sports(img, rnd, mark):
     d = ImageDraw.Draw(img)
     sky(d, 30, (100, 160, 230), (200, 226, 246))
     # stand with a crowd
@@ -331,7 +345,7 @@ STREET = Scene("street", paint_street,
                 ("stopsign", "kerb", 22), ("roadworks", "kerb", 22), ("fuelpump", "kerb", 24),
                 ("mailbox", "kerb", 22), ("poodle", "kerb", 22)],
                scenery=[("CLOUD", (20, 12, 180, 24), 26)],
-               deep=["road"])
+               deep=["road"], also={"office": ["skyline"]})
 
 GARDEN = Scene("garden", paint_garden,
                {"sky": (10, 8, 190, 24), "hedge": (10, 46, 190, 52), "lawn": (8, 64, 192, 146)},
@@ -395,7 +409,7 @@ WINTER = Scene("winter", paint_winter,
                 ("scarf", "snow", 22), ("gloves", "snow", 20), ("coat", "snow", 24),
                 ("curling", "snow", 20), ("hockey", "snow", 24), ("fox", "snow", 22),
                 ("ice", "snow", 18), ("snowboarder", "snow", 28)],
-               deep=["snow"])
+               deep=["snow"], also={"mountain": ["peaks"]})
 
 SAFARI = Scene("safari", paint_safari,
                {"sky": (10, 12, 130, 30), "ground": (8, 78, 192, 146)},

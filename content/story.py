@@ -59,24 +59,24 @@ LEVEL_INTROS = [
     ["Level 4:", "the hardest riddles"],
 ]
 
-# Closing texts, taken in turn so that they vary from screen to screen.
-CLOSINGS = [
-    ["Well spotted!"],
-    ["Sharp eyes!", "On to the next level."],
-    ["Clever!", "You cracked them all."],
-    ["Brilliant!", "A master of riddles."],
-    ["Nicely done!"],
-    ["Eagle eyes!"],
-    ["Great work!", "Keep going."],
-    ["Splendid!"],
-    ["Top marks!"],
-    ["Quick as a flash!"],
-    ["You found them all!"],
-]
+# Closing texts: praise that fits the kind of clue just played (taken in
+# turn, so that it varies), then where the game goes next. The texts show
+# however the level went, so none of them claims every clue was found.
+LEVEL_KINDS = ["named", "described", "riddle", "riddle"]
+PRAISE = {
+    "named": [["Well spotted!"], ["Sharp eyes!"], ["Eagle eyes!"], ["Quick as a flash!"]],
+    "described": [["Nicely done!"], ["Great work!"], ["Top marks!"], ["Splendid!"]],
+    "riddle": [["Clever thinking!"], ["Brilliant!", "A riddle master."], ["Well reasoned!"],
+               ["Puzzled it out!"]],
+}
+NEXT_LEVEL = "On to the next level."
+NEXT_PICTURE = "On to the next picture."
 
 BIG_FINAL_CLOSING = ["The tour is over.", "Thank you for coming!"]
 
 # --- the four one-level games -----------------------------------------------
+
+QUICK_FINAL_CLOSING = ["That was quick!", "Well played."]
 
 QUICK_GAMES = [
     ("QEASY", "Quick 1: Easy"),

@@ -2,12 +2,14 @@
 """Checks of the generated demo content against the places and limits the
 game relies on.
 
-Usage: /usr/bin/python3 content/test_content.py DEMO_SRC
-(DEMO_SRC: the folder generate.py wrote into.)
+Usage: /usr/bin/python3 content/test_content.py DEMO_SRC [SNAPHIT_MAKE]
+(DEMO_SRC: the folder generate.py wrote into; SNAPHIT_MAKE: the authoring
+tool, for the checks that need its clue listing.)
 """
 import json
 import math
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,8 +20,11 @@ from PIL import Image
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import overlay_art  # noqa: E402
+import story  # noqa: E402
 
 SRC = None  # set from the command line
+MAKE = None
+REVIEW = HERE / "clue_review.md"
 
 
 def load(name):
@@ -44,7 +49,7 @@ class SelectionBackdrop(unittest.TestCase):
     CLICK_AREAS = [
         ("Play", (141, 205), (163, 176)),
         ("High Scores", (227, 313), (163, 176)),
-        ("Main Screen", (323, 409), (163, 176)),
+        ("Help & Info", (323, 409), (163, 176)),
         ("Quit", (427, 491), (163, 176)),
         ("Sound", (184, 264), (148, 157)),
         ("CAM", (370, 447), (148, 157)),
@@ -216,6 +221,92 @@ class Games(unittest.TestCase):
                             self.assertGreaterEqual(counts.get(rgb, 0), 60)
 
 
+def review_rows():
+    """(picture, accepted regions) -> (the four clue texts, verdict), from
+    the review table."""
+    rows = {}
+    for line in REVIEW.read_text(encoding="utf-8").splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 7 and cells[0].endswith(".png"):
+            rows[(cells[0], cells[1])] = (cells[2:6], cells[6])
+    return rows
+
+
+def clue_key(screen, clue):
+    return (screen["picture"], ", ".join(clue["regions"]))
+
+
+class ClueReview(unittest.TestCase):
+    GAMES = ("tour.json", "quick.json")
+
+    def test_the_review_table_holds_every_clue_as_it_stands(self):
+        rows = review_rows()
+        seen = set()
+        for name in self.GAMES:
+            for s in load(name)["screens"]:
+                for c in s["clues"]:
+                    key = clue_key(s, c)
+                    seen.add(key)
+                    with self.subTest(game=name, clue=key):
+                        self.assertIn(key, rows, "a clue the review has not seen: add its row")
+                        texts = [" ".join(t) for t in c["text"]]
+                        self.assertEqual(rows[key][0], texts,
+                                         "the clue changed since the review: look again and update its row")
+        self.assertEqual(set(rows) - seen, set(), "rows of clues that are gone")
+
+    def test_a_clue_naming_another_object_is_marked_intended(self):
+        if MAKE is None:
+            self.skipTest("no snaphit-make given")
+        rows = review_rows()
+        for name in self.GAMES:
+            screens = load(name)["screens"]
+            listing = subprocess.run([MAKE, "clues", str(SRC / name)], check=True, capture_output=True,
+                                     text=True).stdout
+            for m in re.finditer(r"^flagged: screen (\d+) level (\d+) clue (\d+): (.*)$", listing, re.M):
+                s = screens[int(m.group(1)) - 1]
+                key = clue_key(s, s["clues"][int(m.group(3))])
+                verdict = rows.get(key, ([], ""))[1]
+                intended = set()
+                for names in re.findall(r"intended: ([\w-]+(?:, [\w-]+)*)", verdict):
+                    intended |= set(names.split(", "))
+                for other in m.group(4).split(", "):
+                    with self.subTest(game=name, clue=key, level=m.group(2), names=other):
+                        self.assertIn(other, intended, f"{m.group(0)}: fix the clue or mark it intended")
+
+
+class ClosingTexts(unittest.TestCase):
+    def praise_of(self, level):
+        return [p for p in story.PRAISE[story.LEVEL_KINDS[level]]]
+
+    def check(self, closing, level, follows):
+        # Praise for the kind of level just played, then what comes next.
+        self.assertIn(closing[:len(closing) - (1 if follows else 0)], self.praise_of(level))
+        if follows:
+            self.assertEqual(closing[-1], follows)
+
+    def test_the_tour_moves_on_to_the_next_level_then_to_the_next_picture(self):
+        screens = load("tour.json")["screens"]
+        for n, s in enumerate(screens, 1):
+            for level, texts in enumerate(s["levels"]):
+                with self.subTest(screen=n, level=level):
+                    if n == len(screens) and level == 3:
+                        self.assertEqual(texts["closing"], story.BIG_FINAL_CLOSING)
+                    else:
+                        self.check(texts["closing"], level,
+                                   story.NEXT_LEVEL if level < 3 else story.NEXT_PICTURE)
+
+    def test_a_quick_game_plays_one_level_so_a_new_picture_follows(self):
+        screens = load("quick.json")["screens"]
+        for n, s in enumerate(screens, 1):
+            for level, texts in enumerate(s["levels"]):
+                with self.subTest(screen=n, level=level):
+                    self.assertNotIn(story.NEXT_LEVEL, texts["closing"])
+                    if n == len(screens):
+                        self.assertEqual(texts["closing"], story.QUICK_FINAL_CLOSING)
+                    else:
+                        self.check(texts["closing"], level, story.NEXT_PICTURE)
+
+
 class Output(unittest.TestCase):
     def test_two_runs_write_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
@@ -232,4 +323,6 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit("usage: test_content.py DEMO_SRC [unittest options]")
     SRC = pathlib.Path(sys.argv.pop(1))
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        MAKE = sys.argv.pop(1)
     unittest.main()
