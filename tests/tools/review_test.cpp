@@ -4,6 +4,7 @@
 #include "authoring.h"
 #include "make/clue_source.h"
 #include "make/review_commands.h"
+#include "play/game_screen.h"
 
 using namespace authoring;
 using fixtures::TempDir;
@@ -35,8 +36,8 @@ Rgb pixel(const PngImage& image, int x, int y) {
 }
 
 // Where picture pixel (x, y) lands in a single screen's preview.
-int shownX(int x) { return (x + preview::kPictureLeft) * preview::kScale; }
-int shownY(int y) { return (y + preview::kPictureTop) * preview::kScale; }
+int shownX(int x) { return (x + kPictureArea.left) * preview::kScale; }
+int shownY(int y) { return (y + kPictureArea.top) * preview::kScale; }
 
 // The small game (a red ball, clue 0, and a green box, clue 1, with its
 // points given) built into game.snp beside a good overlay.

@@ -21,13 +21,13 @@
 #include "commands.h"
 #include "data/data.h"
 #include "data/format.h"
-#include "data/screen_colours.h"
 #include "file_reader.h"
 #include "manifest.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
 #include "platform/sim/sim_host.h"
+#include "play/game_screen.h"
 #include "review_commands.h"
 #include "shell/game_state.h"
 #include "text_codec.h"
@@ -200,11 +200,10 @@ void showScreen(int number, int level) {
   gs.level = static_cast<int16_t>(level);
   gs.activeClueCount = 0;  // a screen without clues asks none here
   loadScreen();
-  putBlock(kPictureLeft, kPictureTop, gs.imageBlock());
+  putBlock(kPictureArea.left, kPictureArea.top, gs.imageBlock());
   setPalette(std::span<const int32_t, 256>(gs.palette));
-  for (const ScreenColour& c : kGameScreenPalette)
-    if (c.entry == 31) setPaletteEntry(c.entry, c.red, c.green, c.blue);
-  putBlock(214, 160, gs.promptBlock());
+  setPaletteEntry(kClueTextColour, kClueTextResting.red, kClueTextResting.green, kClueTextResting.blue);
+  putBlock(kPromptBox.left, kPromptBox.top, gs.promptBlock());
 }
 
 // --- drawing what the clues accept ---------------------------------------------
@@ -217,7 +216,7 @@ bool accepts(int clue, int x, int y) {
 // The screen at `scale` with its top left at (ox, oy); only the picture
 // part when `pictureOnly`. Each clue carries its number by its first point.
 void drawAnnotated(Canvas& canvas, const ScreenView& view, int ox, int oy, int scale, bool pictureOnly) {
-  const int sx0 = pictureOnly ? kPictureLeft : 0, sy0 = pictureOnly ? kPictureTop : 0;
+  const int sx0 = pictureOnly ? kPictureArea.left : 0, sy0 = pictureOnly ? kPictureArea.top : 0;
   const int sw = pictureOnly ? format::kPictureWidth : 320, sh = pictureOnly ? format::kPictureHeight : 200;
   std::vector<int> clues(gs.activeClues.begin(), gs.activeClues.begin() + gs.activeClueCount);
   for (int y = 0; y < sh; ++y)
@@ -225,7 +224,7 @@ void drawAnnotated(Canvas& canvas, const ScreenView& view, int ox, int oy, int s
       const int screenX = sx0 + x, screenY = sy0 + y;
       const uint8_t* p = &view[(screenY * 320 + screenX) * 3];
       Rgb c{p[0], p[1], p[2]};
-      const int px = screenX - kPictureLeft, py = screenY - kPictureTop;
+      const int px = screenX - kPictureArea.left, py = screenY - kPictureArea.top;
       for (size_t i = 0; i < clues.size(); ++i) {
         if (!accepts(clues[i], px, py)) continue;
         const Rgb t = clueColour(static_cast<int>(i));
@@ -240,13 +239,13 @@ void drawAnnotated(Canvas& canvas, const ScreenView& view, int ox, int oy, int s
     const int k = clues[i];
     for (int p = 0; p < format::kCluePoints; ++p) {
       const int px = gs.cluePointX[k][p], py = gs.cluePointY[k][p];
-      const int cx = ox + (px + kPictureLeft - sx0) * scale, cy = oy + (py + kPictureTop - sy0) * scale;
+      const int cx = ox + (px + kPictureArea.left - sx0) * scale, cy = oy + (py + kPictureArea.top - sy0) * scale;
       canvas.fill(cx - scale, cy - scale, 3 * scale, 3 * scale, kBlack);
       canvas.fill(cx, cy, scale, scale, kWhite);
     }
     const int px = gs.cluePointX[k][0], py = gs.cluePointY[k][0];
-    canvas.shadowedText(ox + (px + kPictureLeft - sx0) * scale + 2 * scale,
-                        oy + (py + kPictureTop - sy0) * scale - 9, std::to_string(k), clueColour(static_cast<int>(i)));
+    canvas.shadowedText(ox + (px + kPictureArea.left - sx0) * scale + 2 * scale,
+                        oy + (py + kPictureArea.top - sy0) * scale - 9, std::to_string(k), clueColour(static_cast<int>(i)));
   }
 }
 
@@ -517,7 +516,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
     drawSelectionScreen();
     home = MachineSession::view();
     drawGameScreen();
-    putBlock(214, 160, gs.promptBlock());
+    putBlock(kPromptBox.left, kPromptBox.top, gs.promptBlock());
     frame = MachineSession::view();
   } catch (const ProgramExit&) {
     out << "snaphit-make: error: " << o.file << ": the game stopped while drawing it\n";

@@ -28,7 +28,6 @@ inline constexpr int kListingWidth = 360;         // text column beside the scre
 inline constexpr int kGap = 8;
 inline constexpr int kShownWidth = 320 * kScale;
 inline constexpr int kShownHeight = 200 * kScale;
-inline constexpr int kPictureLeft = 7, kPictureTop = 5;  // the picture on the game screen
 inline constexpr int kSheetLabel = 12;            // rows above each cell of a contact sheet
 inline constexpr int kSheetMargin = 4;            // round and between the sheet's cells
 // The colour of the n-th clue asked on a level (its tint, outline and text).
