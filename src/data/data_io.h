@@ -44,10 +44,6 @@ class DataFile {
   std::FILE* file_ = nullptr;
 };
 
-// Little-endian fields of a byte buffer.
-int16_t int16From(const uint8_t* bytes);
-int32_t int32From(const uint8_t* bytes);
-
 // Takes length-prefixed strings one after another from `block`.
 // Strings that the block does not hold are empty; a string cut by the end of
 // the block keeps the bytes that are there.
@@ -64,4 +60,7 @@ class StringCursor {
 // Decodes the run-length region map into `cells` (zeroed first). After the
 // first code, stops before a code that would begin at the block's last
 // byte; also at an operand past the block, or once all cells are filled.
-void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells);
+// Says whether the block kept to the format: the game plays what it got,
+// the authoring tool reports the rest.
+enum class RegionMapFit { kFits, kTooManyCells, kRunCutOff };
+RegionMapFit decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells);

@@ -22,6 +22,7 @@
 
 #include "data/data.h"
 #include "data/data_io.h"
+#include "platform/little_endian.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
 
@@ -185,28 +186,18 @@ void DataFile::readAt(int64_t offset, std::span<uint8_t> destination) {
 int16_t DataFile::int16At(int64_t offset) {
   uint8_t bytes[2];
   readAt(offset, bytes);
-  return int16From(bytes);
+  return le::int16(bytes);
 }
 
 int32_t DataFile::int32At(int64_t offset) {
   uint8_t bytes[4];
   readAt(offset, bytes);
-  return int32From(bytes);
+  return le::int32(bytes);
 }
 
 void DataFile::blockAt(int64_t offset, int32_t length, std::vector<uint8_t>& block) {
   block.assign(std::clamp<int32_t>(length, 0, format::kMaxBlockLength), 0);
   readAt(offset, block);
-}
-
-int16_t int16From(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
-
-int32_t int32From(const uint8_t* bytes) {
-  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                              static_cast<uint32_t>(bytes[2]) << 16 |
-                              static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 std::string StringCursor::next() {
@@ -218,9 +209,10 @@ std::string StringCursor::next() {
   return text;
 }
 
-void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells) {
+RegionMapFit decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells) {
   std::fill(cells.begin(), cells.end(), 0);
-  if (block.empty()) return;
+  if (block.empty()) return RegionMapFit::kFits;
+  RegionMapFit fit = RegionMapFit::kFits;
   size_t cursor = 0;
   size_t code = 0;
   // - The first code is always decoded; after it, a code that would begin
@@ -233,11 +225,20 @@ void decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 15
       code += 1;
       continue;
     }
-    if (code + 2 >= block.size()) break;
+    if (code + 2 >= block.size()) return RegionMapFit::kRunCutOff;
     const size_t count = static_cast<size_t>(b - format::kFirstRunCode) * format::kRunUnit + block[code + 1];
     const size_t put = std::min(count, cells.size() - cursor);
+    if (put < count) fit = RegionMapFit::kTooManyCells;
     std::fill_n(cells.begin() + cursor, put, block[code + 2]);
     cursor += put;
     code += 3;
   } while (code + 1 < block.size() && cursor < cells.size());
+  // Codes the full map left undecoded still say whether the block keeps to
+  // the format (empty runs are harmless).
+  for (; fit == RegionMapFit::kFits && code + 1 < block.size(); code += 3) {
+    if (block[code] <= format::kLastLiteral) return RegionMapFit::kTooManyCells;
+    if (code + 2 >= block.size()) return RegionMapFit::kRunCutOff;
+    if (block[code] != format::kFirstRunCode || block[code + 1] != 0) return RegionMapFit::kTooManyCells;
+  }
+  return fit;
 }

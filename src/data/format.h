@@ -42,6 +42,15 @@ inline constexpr int kRecordSize = 25;
 inline constexpr int kScoreRecords = 10;
 inline constexpr int kLevelLayoutFourLevels = -1;
 inline constexpr int kOneLevelGames = 4;
+// Games in a file of this layout word, and where the score table of its
+// game `game` (the level of a one-level game) lies: the tables follow the
+// headers.
+constexpr int gamesIn(int16_t levelLayout) { return levelLayout == kLevelLayoutFourLevels ? 1 : kOneLevelGames; }
+constexpr int64_t scoreTableOffset(bool fourLevels, int game) {
+  const int games = fourLevels ? 1 : kOneLevelGames;
+  return kHeadersOffset + int64_t{games} * kHeaderSize + int64_t{game} * kScoreTableSize;
+}
+
 // The shortest game file the scan examines (38 bytes or less is skipped)
 // and the shortest overlay it accepts.
 inline constexpr int kMinGameFileSize = 39;

@@ -12,6 +12,7 @@
 #include "data/data.h"
 #include "data/data_io.h"
 #include "data/format.h"
+#include "platform/little_endian.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 
@@ -96,7 +97,7 @@ void loadGameStructure() {
   std::vector<uint8_t> positions(4 * static_cast<size_t>(count));
   file.readAt(table + 2, positions);
   const int first = gs.hasIntroScreen ? 0 : 1;
-  for (int i = 0; i < count; ++i) gs.screenOffsets[first + i] = int32From(&positions[4 * i]);
+  for (int i = 0; i < count; ++i) gs.screenOffsets[first + i] = le::int32(&positions[4 * i]);
   gs.screenCount = static_cast<int16_t>(gs.hasIntroScreen ? count - 1 : count);
   gs.screenNumber = static_cast<int16_t>(first);
   gs.fourLevelGame = entry->fourLevels;
@@ -124,7 +125,7 @@ void loadScreen() {
   uint8_t colours[format::kPaletteBytes];
   file.readAt(at, colours);
   for (int i = 0; i < format::kPaletteEntries; ++i)
-    gs.palette[format::kPaletteFirstEntry + i] = int32From(&colours[4 * i]);
+    gs.palette[format::kPaletteFirstEntry + i] = le::int32(&colours[4 * i]);
   at += format::kPaletteBytes;
 
   file.blockAt(at, textLength, gs.fileBuffer);
@@ -160,7 +161,7 @@ void loadScreen() {
       at += format::kPointsBytes;
       for (int point = 0; point < format::kCluePoints; ++point)
         for (int clue = 0; clue < format::kClues; ++clue)
-          (*points)[clue][point] = int16From(&raw[2 * (point * format::kClues + clue)]);
+          (*points)[clue][point] = le::int16(&raw[2 * (point * format::kClues + clue)]);
     }
 
     file.blockAt(at, mapLength, gs.fileBuffer);

@@ -17,104 +17,62 @@
 
 #include "data/check.h"
 #include "data/format.h"
+#include "data/records.h"
+#include "platform/little_endian.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void putInt16(Bytes& out, int16_t value) {
-  const auto u = static_cast<uint16_t>(value);
-  out.push_back(static_cast<uint8_t>(u & 0xFF));
-  out.push_back(static_cast<uint8_t>(u >> 8));
-}
-
-void putInt32(Bytes& out, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-void setInt16At(Bytes& out, size_t offset, int16_t value) {
-  const auto u = static_cast<uint16_t>(value);
-  out[offset] = static_cast<uint8_t>(u & 0xFF);
-  out[offset + 1] = static_cast<uint8_t>(u >> 8);
-}
-
-void setInt32At(Bytes& out, size_t offset, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-// 1-based position of the next byte to be appended.
-int32_t nextPosition(const Bytes& out) { return static_cast<int32_t>(out.size()) + 1; }
-
-void putField(Bytes& out, const std::string& text, size_t width) {
-  for (size_t i = 0; i < width; ++i)
-    out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : static_cast<uint8_t>(' '));
-}
-
-void putString(Bytes& out, const std::string& text) {
-  if (text.size() > 255)
-    throw std::length_error("text line longer than 255 characters: \"" + text.substr(0, 40) +
-                            "...\"");
-  out.push_back(static_cast<uint8_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
-}
-
-// A block of strings as it is stored: the strings one after another. The
-// caller stores the length (a separate field or an int32 prefix).
+// A block as it is stored; the caller stores its length (a separate field
+// or an int32 prefix).
 void checkBlockLength(const Bytes& block, const char* what) {
   if (block.size() > static_cast<size_t>(format::kMaxBlockLength))
     throw std::length_error(std::string(what) + " longer than 32767 bytes");
 }
 
-void putTextBlock(Bytes& out, const Bytes& block, const char* what) {
-  checkBlockLength(block, what);
-  putInt32(out, static_cast<int32_t>(block.size()));
-  out.insert(out.end(), block.begin(), block.end());
-}
-
-void putTable(Bytes& out, const ScoreTable& table) {
-  const auto* raw = reinterpret_cast<const uint8_t*>(table.data());
-  out.insert(out.end(), raw, raw + sizeof(ScoreRecord) * table.size());
-}
-
-template <size_t N>
-Bytes stringBlock(const std::array<std::string, N>& lines) {
+template <class Sync>
+Bytes blockOf(Sync sync, const char* what) {
   Bytes block;
-  for (const auto& line : lines) putString(block, line);
+  ByteWriter w(block);
+  sync(w);
+  checkBlockLength(block, what);
   return block;
 }
 
-void putScreenRecord(Bytes& out, const ScreenSource& screen) {
-  Bytes levelTexts;
-  for (const auto& level : screen.levelText)
-    for (const auto& line : level) putString(levelTexts, line);
-  checkBlockLength(levelTexts, "level-text block");
+void putTextBlock(ByteWriter& w, const Bytes& block) {
+  w.i32(static_cast<int32_t>(block.size()));
+  w.bytes(block);
+}
 
+template <size_t N>
+Bytes linesBlock(const std::array<std::string, N>& lines, const char* what) {
+  return blockOf([&](ByteWriter& w) { records::syncLines(w, lines); }, what);
+}
+
+void putScreenRecord(ByteWriter& w, const ScreenSource& screen) {
+  const Bytes levelTexts =
+      blockOf([&](ByteWriter& b) { records::syncLevelText(b, screen.levelText); }, "level-text block");
   Bytes clueTexts, map;
   if (screen.hasClues) {
-    for (const auto& clue : screen.clueText)
-      for (const auto& level : clue)
-        for (const auto& line : level) putString(clueTexts, line);
-    checkBlockLength(clueTexts, "clue-text block");
+    clueTexts = blockOf(
+        [&](ByteWriter& b) {
+          records::syncClueText(b, [&](int clue, int level, int line) -> const std::string& {
+            return screen.clueText[clue][level][line];
+          });
+        },
+        "clue-text block");
     map = encodeRegionMap(screen.regionMap);
     checkBlockLength(map, "region-map block");
   }
-
-  putInt32(out, static_cast<int32_t>(map.size()));
-  putInt32(out, static_cast<int32_t>(levelTexts.size()));
-  putInt32(out, static_cast<int32_t>(clueTexts.size()));
-  out.insert(out.end(), screen.picture.begin(), screen.picture.end());
-  for (int32_t colour : screen.palette) putInt32(out, colour);
-  out.insert(out.end(), levelTexts.begin(), levelTexts.end());
+  const records::ScreenLengths lengths{static_cast<int32_t>(map.size()), static_cast<int32_t>(levelTexts.size()),
+                                       static_cast<int32_t>(clueTexts.size())};
+  records::syncScreenPicture(w, lengths, screen.picture, screen.palette);
+  w.bytes(levelTexts);
   if (!screen.hasClues) return;
-  out.insert(out.end(), clueTexts.begin(), clueTexts.end());
-  for (const auto& mask : screen.clueMask) out.insert(out.end(), mask.begin(), mask.end());
-  for (int point = 0; point < format::kCluePoints; ++point)
-    for (int clue = 0; clue < format::kClues; ++clue) putInt16(out, screen.pointX[clue][point]);
-  for (int point = 0; point < format::kCluePoints; ++point)
-    for (int clue = 0; clue < format::kClues; ++clue) putInt16(out, screen.pointY[clue][point]);
-  out.insert(out.end(), map.begin(), map.end());
+  w.bytes(clueTexts);
+  records::syncClueShapes(w, screen.clueMask, screen.pointX, screen.pointY);
+  w.bytes(map);
 }
 
 void putRun(Bytes& out, int cells, uint8_t value) {
@@ -128,6 +86,9 @@ void sealCheckField(Bytes& bytes) {
   const CheckField field = checkFieldFor(static_cast<int64_t>(bytes.size()));
   std::copy(field.begin(), field.end(), bytes.begin() + format::kCheckOffset);
 }
+
+// 1-based position of the byte the writer writes next.
+int32_t nextPosition(const ByteWriter& w) { return static_cast<int32_t>(w.position()) + 1; }
 
 }  // namespace
 
@@ -159,44 +120,41 @@ std::vector<uint8_t> encodeRegionMap(std::span<const uint8_t, 200 * 150> cells) 
 }
 
 std::vector<uint8_t> buildGameFile(const GameSource& game) {
-  Bytes out(format::kHeadersOffset, 0);
-  setInt16At(out, format::kHasIntroOffset, game.hasIntroScreen ? -1 : 0);
-  setInt16At(out, format::kLevelLayoutOffset,
-             game.fourLevels ? format::kLevelLayoutFourLevels : 0);
+  records::GameFixedPart fixed;
+  fixed.hasIntroScreen = game.hasIntroScreen ? -1 : 0;
+  fixed.levelLayout = game.fourLevels ? format::kLevelLayoutFourLevels : 0;
 
-  const int games = game.fourLevels ? 1 : format::kOneLevelGames;
-  for (int k = 0; k < games; ++k) {
-    putField(out, game.headers[k].gameCode, format::kGameCodeSize);
-    putField(out, game.headers[k].title, format::kTitleSize);
-  }
-  for (int k = 0; k < games; ++k) putTable(out, game.scoreTables[k]);
+  Bytes out;
+  ByteWriter w(out);
+  records::syncHeadersAndTables(w, format::gamesIn(fixed.levelLayout), game.headers, game.scoreTables);
 
-  setInt32At(out, format::kInfoBlockPosOffset, nextPosition(out));
-  putTextBlock(out, stringBlock(game.infoLines), "information block");
+  fixed.infoBlockPos = nextPosition(w);
+  putTextBlock(w, linesBlock(game.infoLines, "information block"));
 
   if (game.screens.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
     throw std::length_error("more screens than a screen table holds");
-  setInt32At(out, format::kScreenTablePosOffset, nextPosition(out));
-  const size_t tableStart = out.size();
-  putInt16(out, static_cast<int16_t>(game.screens.size()));
-  out.resize(out.size() + 4 * game.screens.size(), 0);
+  fixed.screenTablePos = nextPosition(w);
+  const size_t tableStart = w.position();
+  std::vector<int32_t> positions(game.screens.size(), 0);
+  w.i16(static_cast<int16_t>(positions.size()));
+  for (const int32_t& position : positions) w.i32(position);
   for (size_t s = 0; s < game.screens.size(); ++s) {
-    setInt32At(out, tableStart + 2 + 4 * s, nextPosition(out));
-    putScreenRecord(out, game.screens[s]);
+    positions[s] = nextPosition(w);
+    putScreenRecord(w, game.screens[s]);
   }
+  // The positions and the fixed part are known only now.
+  w.seek(tableStart + 2);
+  for (const int32_t& position : positions) w.i32(position);
+  records::syncFixedPart(w, fixed);
   sealGameFile(out);
   return out;
 }
 
 std::vector<uint8_t> buildOverlayFile(const OverlaySource& overlay) {
-  Bytes out(format::kAllTimeTableOffset, 0);
-  putTable(out, overlay.allTimeScores);
-  out.insert(out.end(), overlay.backdrop.begin(), overlay.backdrop.end());
-  for (int32_t colour : overlay.backdropPalette) putInt32(out, colour);
-  out.push_back(0);  // not interpreted
-  out.insert(out.end(), overlay.panel.begin(), overlay.panel.end());
-  out.resize(format::kOverlayInfoOffset, 0);  // 10 bytes not interpreted
-  for (const auto& page : overlay.infoPages) putTextBlock(out, stringBlock(page), "information page");
+  Bytes out;
+  ByteWriter w(out);
+  records::syncOverlayPictures(w, overlay);
+  for (const auto& page : overlay.infoPages) putTextBlock(w, linesBlock(page, "information page"));
   sealOverlayFile(out);
   return out;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -145,10 +146,8 @@ void mouseLimitY(int16_t yMin, int16_t yMax) {
 void mouseSetShape(int16_t hotX, int16_t hotY, const std::string& shape) {
   backend().poll();
   if (!mouse.found || shape.size() < kShapeBytes) return;
-  auto word = [&](int i) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(shape[2 * i]) |
-                                 static_cast<uint8_t>(shape[2 * i + 1]) << 8);
-  };
+  const auto* bytes = reinterpret_cast<const uint8_t*>(shape.data());
+  auto word = [&](int i) { return static_cast<uint16_t>(le::int16(bytes + 2 * i)); };
   for (int row = 0; row < kPointerSize; ++row) {
     mouse.screenMask[row] = word(row);
     mouse.pointerMask[row] = word(kPointerSize + row);

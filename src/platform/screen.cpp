@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -29,15 +30,6 @@ constexpr int kBitsPerPixel = 8;    // the header's width is in bits
 constexpr int32_t kKeepEntry = -1;  // packed colour that leaves an entry alone
 // Past this no circle centred on a 16-bit point can touch the screen.
 constexpr float kLargestCircle = 65535.0f;
-
-uint16_t readWord(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-void writeWord(std::span<uint8_t> b, size_t at, int value) {
-  b[at] = static_cast<uint8_t>(value & 0xFF);
-  b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 void setMode(bool toGraphics) {
   screen.fill(0);
@@ -152,8 +144,8 @@ void saveBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
   if (block.size() < kBlockHeader) return;
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
-  writeWord(block, 0, width * kBitsPerPixel);
-  writeWord(block, 2, height);
+  le::putInt16(&block[0], static_cast<int16_t>(width * kBitsPerPixel));
+  le::putInt16(&block[2], static_cast<int16_t>(height));
   size_t at = kBlockHeader;
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col, ++at) {
@@ -170,8 +162,8 @@ void saveBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
 void putBlock(int16_t x, int16_t y, std::span<const uint8_t> block) {
   backend().poll();
   if (block.size() < kBlockHeader) return;
-  const int width = readWord(block, 0) / kBitsPerPixel;
-  const int height = readWord(block, 2);
+  const int width = static_cast<uint16_t>(le::int16(&block[0])) / kBitsPerPixel;
+  const int height = static_cast<uint16_t>(le::int16(&block[2]));
   const size_t pixels = block.size() - kBlockHeader;
   for (int row = 0; row < height; ++row) {
     const size_t rowStart = static_cast<size_t>(row) * width;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -42,12 +43,10 @@ constexpr Masks kLens = {
 
 // The driver's 64-byte form: little-endian words.
 std::string shapeBytes(const Masks& masks) {
-  std::string bytes;
-  for (uint16_t w : masks) {
-    bytes.push_back(static_cast<char>(w & 0xFF));
-    bytes.push_back(static_cast<char>(w >> 8));
-  }
-  return bytes;
+  std::vector<uint8_t> bytes;
+  ByteWriter out(bytes);
+  for (uint16_t w : masks) out.i16(static_cast<int16_t>(w));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace

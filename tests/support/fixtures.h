@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/writer.h"
+#include "platform/little_endian.h"
 
 namespace fixtures {
 
@@ -190,21 +191,16 @@ inline ScoreRecord scoreRecord(const std::string& gameCode, const std::string& n
 // Little-endian fields of a file's bytes, for tests that look at or damage
 // a file where it lies. The writers do nothing past the end.
 inline int32_t int32In(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | bytes.at(offset + i);
-  return static_cast<int32_t>(v);
+  return le::int32(&bytes.at(offset + 3) - 3);
 }
 inline int16_t int16In(const std::vector<uint8_t>& bytes, size_t offset) {
-  return static_cast<int16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
+  return le::int16(&bytes.at(offset + 1) - 1);
 }
 inline void putInt32In(std::vector<uint8_t>& bytes, size_t offset, int32_t v) {
-  if (offset + 4 > bytes.size()) return;
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  if (offset + 4 <= bytes.size()) le::putInt32(&bytes[offset], v);
 }
 inline void putInt16In(std::vector<uint8_t>& bytes, size_t offset, int16_t v) {
-  if (offset + 2 > bytes.size()) return;
-  bytes[offset] = static_cast<uint8_t>(v & 0xFF);
-  bytes[offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+  if (offset + 2 <= bytes.size()) le::putInt16(&bytes[offset], v);
 }
 
 inline std::vector<uint8_t> readWholeFile(const std::string& path) {
