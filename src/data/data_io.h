@@ -36,6 +36,8 @@ class DataFile {
   void readAt(int64_t offset, std::span<uint8_t> destination);
   int16_t int16At(int64_t offset);
   int32_t int32At(int64_t offset);
+  // `size` bytes from `offset` on, read as readAt reads them.
+  std::vector<uint8_t> bytesAt(int64_t offset, size_t size);
   // A block of at most 32767 bytes at `offset` (a length beyond that is
   // outside the format; only the first 32767 bytes are taken).
   void blockAt(int64_t offset, int32_t length, std::vector<uint8_t>& block);
@@ -44,18 +46,12 @@ class DataFile {
   std::FILE* file_ = nullptr;
 };
 
-// Takes length-prefixed strings one after another from `block`.
-// Strings that the block does not hold are empty; a string cut by the end of
-// the block keeps the bytes that are there.
-class StringCursor {
- public:
-  explicit StringCursor(std::span<const uint8_t> block) : block_(block) {}
-  std::string next();
-
- private:
-  std::span<const uint8_t> block_;
-  size_t at_ = 0;
-};
+// The lines of the text block at `offset` (its int32 length, then the
+// lines) into `lines`, through `buffer`. A negative length counts as 0 and
+// only the first 32767 bytes are taken; lines the block does not hold are
+// empty, and a line cut by its end keeps the bytes that are there. Returns
+// the offset just past the block as its length gives it.
+int64_t readLinesAt(DataFile& file, int64_t offset, std::span<std::string> lines, std::vector<uint8_t>& buffer);
 
 // Decodes the run-length region map into `cells` (zeroed first). After the
 // first code, stops before a code that would begin at the block's last

@@ -22,6 +22,7 @@
 
 #include "data/data.h"
 #include "data/data_io.h"
+#include "data/records.h"
 #include "platform/little_endian.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
@@ -195,18 +196,23 @@ int32_t DataFile::int32At(int64_t offset) {
   return le::int32(bytes);
 }
 
+std::vector<uint8_t> DataFile::bytesAt(int64_t offset, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  readAt(offset, bytes);
+  return bytes;
+}
+
 void DataFile::blockAt(int64_t offset, int32_t length, std::vector<uint8_t>& block) {
   block.assign(std::clamp<int32_t>(length, 0, format::kMaxBlockLength), 0);
   readAt(offset, block);
 }
 
-std::string StringCursor::next() {
-  if (at_ >= block_.size()) return {};
-  const size_t length = block_[at_++];
-  const size_t available = std::min(length, block_.size() - at_);
-  std::string text(reinterpret_cast<const char*>(block_.data() + at_), available);
-  at_ += available;
-  return text;
+int64_t readLinesAt(DataFile& file, int64_t offset, std::span<std::string> lines, std::vector<uint8_t>& buffer) {
+  const int32_t length = std::max<int32_t>(file.int32At(offset), 0);
+  file.blockAt(offset + 4, length, buffer);
+  ByteReader block(buffer);
+  records::syncLines(block, lines);
+  return offset + 4 + static_cast<int64_t>(length);
 }
 
 RegionMapFit decodeRegionMap(std::span<const uint8_t> block, std::span<uint8_t, 200 * 150> cells) {

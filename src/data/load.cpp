@@ -12,6 +12,7 @@
 #include "data/data.h"
 #include "data/data_io.h"
 #include "data/format.h"
+#include "data/records.h"
 #include "platform/little_endian.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
@@ -59,6 +60,16 @@ void buildActiveClues() {
   }
 }
 
+// The words after the seal, as the game reads a damaged file: zero where
+// the file has none.
+records::GameFixedPart fixedPart(DataFile& file) {
+  const std::vector<uint8_t> start = file.bytesAt(0, format::kHeadersOffset);
+  ByteReader r(start);
+  records::GameFixedPart fixed;
+  records::syncFixedPart(r, fixed);
+  return fixed;
+}
+
 }  // namespace
 
 void buildLevelLists() {
@@ -71,16 +82,11 @@ void loadGameInfo() {
   if (!entry) return;
   {
     DataFile file(entryFileName(*entry));
-    const int64_t table = entry->fourLevels == format::kLevelLayoutFourLevels
-                              ? format::kFourLevelTableOffset
-                              : format::kOneLevelTablesOffset +
-                                    static_cast<int64_t>(format::kScoreTableSize) * entry->level;
-    file.readAt(table, {reinterpret_cast<uint8_t*>(gs.gameScores.data()), sizeof gs.gameScores});
-    const int64_t info = offsetOf(file.int32At(format::kInfoBlockPosOffset));
-    file.blockAt(info + 4, file.int32At(info), gs.fileBuffer);
+    const bool fourLevels = entry->fourLevels == format::kLevelLayoutFourLevels;
+    file.readAt(format::scoreTableOffset(fourLevels, fourLevels ? 0 : entry->level), records::rawBytes(gs.gameScores));
+    readLinesAt(file, offsetOf(fixedPart(file).infoBlockPos),
+                std::span(gs.textLines).subspan(1, format::kInfoPageLines), gs.fileBuffer);
   }
-  StringCursor strings(gs.fileBuffer);
-  for (int line = 1; line <= format::kInfoPageLines; ++line) gs.textLines[line] = strings.next();
   for (int r = 0; r < format::kScoreRecords; ++r)
     gs.textLines[kGameScoreLine + r] =
         scoreValue(gs.gameScores[r]) > 0 ? formatScoreLine(gs.gameScores[r]) : std::string(33, ' ');
@@ -90,14 +96,15 @@ void loadGameStructure() {
   const GameCatalogueEntry* entry = selectedEntry();
   if (!entry) return;
   DataFile file(entryFileName(*entry));
-  gs.hasIntroScreen = file.int16At(format::kHasIntroOffset);
-  const int64_t table = offsetOf(file.int32At(format::kScreenTablePosOffset));
+  const records::GameFixedPart fixed = fixedPart(file);
+  gs.hasIntroScreen = fixed.hasIntroScreen;
+  const int64_t table = offsetOf(fixed.screenTablePos);
   const int count = std::max<int16_t>(file.int16At(table), 0);
   gs.screenOffsets.assign(count + 1, 0);
-  std::vector<uint8_t> positions(4 * static_cast<size_t>(count));
-  file.readAt(table + 2, positions);
+  const std::vector<uint8_t> positions = file.bytesAt(table + 2, 4 * static_cast<size_t>(count));
+  ByteReader r(positions);
   const int first = gs.hasIntroScreen ? 0 : 1;
-  for (int i = 0; i < count; ++i) gs.screenOffsets[first + i] = le::int32(&positions[4 * i]);
+  for (int i = 0; i < count; ++i) r.i32(gs.screenOffsets[first + i]);
   gs.screenCount = static_cast<int16_t>(gs.hasIntroScreen ? count - 1 : count);
   gs.screenNumber = static_cast<int16_t>(first);
   gs.fourLevelGame = entry->fourLevels;
@@ -112,28 +119,25 @@ void loadScreen() {
   const bool known = gs.screenNumber >= 0 && static_cast<size_t>(gs.screenNumber) < gs.screenOffsets.size();
   int64_t at = known ? offsetOf(gs.screenOffsets[gs.screenNumber]) : kNowhere;
 
-  const int32_t mapLength = storedLength(file.int32At(at));
-  const int32_t textLength = storedLength(file.int32At(at + 4));
-  const int32_t clueLength = storedLength(file.int32At(at + 8));
-  at += 12;
-
+  records::ScreenLengths lengths;
   gs.imageBuffer[kImageWidthWord] = format::kPictureWidth * 8;
   gs.imageBuffer[kImageHeightWord] = format::kPictureHeight;
-  file.readAt(at, gs.imageBlock().subspan(kImagePixelsByte, format::kPictureBytes));
-  at += format::kPictureBytes;
-
-  uint8_t colours[format::kPaletteBytes];
-  file.readAt(at, colours);
-  for (int i = 0; i < format::kPaletteEntries; ++i)
-    gs.palette[format::kPaletteFirstEntry + i] = le::int32(&colours[4 * i]);
-  at += format::kPaletteBytes;
+  {
+    const std::vector<uint8_t> fixed = file.bytesAt(at, format::kScreenRecordFixedBytes);
+    ByteReader r(fixed);
+    records::syncScreenPicture(r, lengths, gs.imageBlock().subspan(kImagePixelsByte, format::kPictureBytes),
+                               std::span(gs.palette).subspan(format::kPaletteFirstEntry, format::kPaletteEntries));
+    at += format::kScreenRecordFixedBytes;
+  }
+  const int32_t mapLength = storedLength(lengths.map);
+  const int32_t textLength = storedLength(lengths.text);
+  const int32_t clueLength = storedLength(lengths.clue);
 
   file.blockAt(at, textLength, gs.fileBuffer);
   at += textLength;
   {
-    StringCursor strings(gs.fileBuffer);
-    for (auto& level : gs.levelText)
-      for (auto& line : level) line = strings.next();
+    ByteReader strings(gs.fileBuffer);
+    records::syncLevelText(strings, gs.levelText);
   }
   buildIntroAndClosingLines();
 
@@ -142,27 +146,16 @@ void loadScreen() {
   if (clueLength > 0) {
     file.blockAt(at, clueLength, gs.fileBuffer);
     at += clueLength;
-    StringCursor strings(gs.fileBuffer);
-    for (int clue = 0; clue < format::kClues; ++clue)
-      for (int level = 0; level < format::kLevels; ++level)
-        for (auto& line : gs.clueText[level][clue]) line = strings.next();
+    ByteReader strings(gs.fileBuffer);
+    records::syncClueText(strings, [](int clue, int level, int line) -> std::string& {
+      return gs.clueText[level][clue][line];
+    });
     buildActiveClues();
 
-    uint8_t masks[format::kMasksBytes];
-    file.readAt(at, masks);
-    at += format::kMasksBytes;
-    for (int clue = 0; clue < format::kClues; ++clue)
-      std::copy_n(masks + clue * format::kMaskBytes, format::kMaskBytes, gs.clueMask[clue].begin());
-
-    // Point-major: point 0 of every clue, then point 1, then point 2.
-    for (auto* points : {&gs.cluePointX, &gs.cluePointY}) {
-      uint8_t raw[format::kPointsBytes];
-      file.readAt(at, raw);
-      at += format::kPointsBytes;
-      for (int point = 0; point < format::kCluePoints; ++point)
-        for (int clue = 0; clue < format::kClues; ++clue)
-          (*points)[clue][point] = le::int16(&raw[2 * (point * format::kClues + clue)]);
-    }
+    const std::vector<uint8_t> shapes = file.bytesAt(at, records::kClueShapeBytes);
+    ByteReader r(shapes);
+    records::syncClueShapes(r, gs.clueMask, gs.cluePointX, gs.cluePointY);
+    at += records::kClueShapeBytes;
 
     file.blockAt(at, mapLength, gs.fileBuffer);
     decodeRegionMap(gs.fileBuffer, gs.regionMap);

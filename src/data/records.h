@@ -47,15 +47,20 @@ void syncFixedPart(S& s, Fixed& fixed) {
   s.i16(fixed.levelLayout);
 }
 
-// One header per game of the file, then one score table per game.
-// `Header` has gameCode and title (std::string).
-template <class S, class Headers, class Tables>
-void syncHeadersAndTables(S& s, int games, Headers& headers, Tables& tables) {
+// One header per game of the file; `Headers` hold gameCode and title.
+template <class S, class Headers>
+void syncHeaders(S& s, int games, Headers& headers) {
   s.seek(format::kHeadersOffset);
   for (int k = 0; k < games; ++k) {
     s.field(headers[k].gameCode, format::kGameCodeSize);
     s.field(headers[k].title, format::kTitleSize);
   }
+}
+
+// After the headers, one score table per game.
+template <class S, class Tables>
+void syncScoreTables(S& s, int games, Tables& tables) {
+  s.seek(static_cast<size_t>(format::scoreTableOffset(games == 1, 0)));
   for (int k = 0; k < games; ++k) s.bytes(rawBytes(tables[k]));
 }
 static_assert(format::scoreTableOffset(true, 0) == format::kFourLevelTableOffset &&

@@ -14,6 +14,7 @@
 #include "data/data.h"
 #include "data/data_io.h"
 #include "data/format.h"
+#include "data/records.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
@@ -54,7 +55,11 @@ void failWith(const MessageLine (&lines)[3]) {
   waitForKey();
 }
 
-void setField(char* field, size_t width, const uint8_t* bytes) { std::memcpy(field, bytes, width); }
+// A header field as stored, into the catalogue's field of the same width.
+template <size_t N>
+void setField(char (&field)[N], const std::string& stored) {
+  std::memcpy(field, stored.data(), std::min(N, stored.size()));
+}
 
 // Adds the catalogue entries of one game file when it is good.
 void examineGameFile(const std::string& paddedName) {
@@ -63,26 +68,28 @@ void examineGameFile(const std::string& paddedName) {
   DataFile file(paddedName);
   if (!file.isOpen()) return;
 
-  uint8_t start[10];
-  file.readAt(0, start);
-  if (std::memcmp(start + format::kSignatureOffset, format::kSignature.data(), format::kSignature.size()) != 0)
+  const std::vector<uint8_t> start = file.bytesAt(0, format::kHeadersOffset + format::kOneLevelGames * format::kHeaderSize);
+  if (std::memcmp(start.data() + format::kSignatureOffset, format::kSignature.data(), format::kSignature.size()) != 0)
     return;
-  uint8_t check[10];
-  file.readAt(format::kCheckOffset, check);
-  if (!checkFieldMatches(std::span(check).first(format::kCheckDigits), size)) return;
+  if (!checkFieldMatches(std::span(start).subspan(format::kCheckOffset, format::kCheckDigits), size)) return;
 
-  const bool fourLevels = file.int16At(format::kLevelLayoutOffset) == format::kLevelLayoutFourLevels;
-  const int games = fourLevels ? 1 : format::kOneLevelGames;
+  ByteReader r(start);
+  records::GameFixedPart fixed;
+  records::syncFixedPart(r, fixed);
+  const bool fourLevels = fixed.levelLayout == format::kLevelLayoutFourLevels;
+  const int games = format::gamesIn(fixed.levelLayout);
   // The count is 16-bit; a directory of more games than it holds keeps the
   // first ones.
   if (gs.gameCount > std::numeric_limits<int16_t>::max() - games) return;
-  uint8_t headers[format::kOneLevelGames * format::kHeaderSize];
-  file.readAt(format::kHeadersOffset, std::span(headers).first(games * format::kHeaderSize));
+  struct StoredHeader {
+    std::string gameCode, title;
+  };
+  std::array<StoredHeader, format::kOneLevelGames> headers;
+  records::syncHeaders(r, games, headers);
   for (int k = 0; k < games; ++k) {
     GameCatalogueEntry& entry = gs.catalogueScratch.at(++gs.gameCount);
-    const uint8_t* header = headers + k * format::kHeaderSize;
-    setField(entry.gameCode, sizeof entry.gameCode, header);
-    setField(entry.title, sizeof entry.title, header + format::kGameCodeSize);
+    setField(entry.gameCode, headers[k].gameCode);
+    setField(entry.title, headers[k].title);
     std::memset(entry.fileName, ' ', sizeof entry.fileName);
     std::memcpy(entry.fileName, paddedName.data(), std::min(paddedName.size(), sizeof entry.fileName));
     entry.fourLevels = fourLevels ? -1 : 0;
@@ -97,22 +104,16 @@ bool readOverlay() {
   if (size < format::kMinOverlaySize) return false;
   DataFile file(name);
   if (!file.isOpen()) return false;
-  uint8_t check[10];
-  file.readAt(format::kCheckOffset, check);
-  if (!checkFieldMatches(std::span(check).first(format::kCheckDigits), size)) return false;
+  if (!checkFieldMatches(file.bytesAt(format::kCheckOffset, format::kCheckDigits), size)) return false;
 
-  file.readAt(format::kAllTimeTableOffset,
-              {reinterpret_cast<uint8_t*>(gs.allTimeScores.data()), sizeof gs.allTimeScores});
+  file.readAt(format::kAllTimeTableOffset, records::rawBytes(gs.allTimeScores));
   // The three pages follow one another; each starts right after the last.
   int64_t at = format::kOverlayInfoOffset;
-  for (int page = 0; page < format::kOverlayInfoPages; ++page) {
-    const int32_t length = std::max<int32_t>(file.int32At(at), 0);
-    file.blockAt(at + 4, length, gs.fileBuffer);
-    at += 4 + static_cast<int64_t>(length);
-    StringCursor strings(gs.fileBuffer);
-    for (int line = 0; line < format::kInfoPageLines; ++line)
-      gs.textLines[kOverlayPageFirstLine + format::kInfoPageLines * page + line] = strings.next();
-  }
+  for (int page = 0; page < format::kOverlayInfoPages; ++page)
+    at = readLinesAt(file, at,
+                     std::span(gs.textLines).subspan(kOverlayPageFirstLine + format::kInfoPageLines * page,
+                                                     format::kInfoPageLines),
+                     gs.fileBuffer);
   return true;
 }
 

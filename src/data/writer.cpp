@@ -126,7 +126,9 @@ std::vector<uint8_t> buildGameFile(const GameSource& game) {
 
   Bytes out;
   ByteWriter w(out);
-  records::syncHeadersAndTables(w, format::gamesIn(fixed.levelLayout), game.headers, game.scoreTables);
+  const int games = format::gamesIn(fixed.levelLayout);
+  records::syncHeaders(w, games, game.headers);
+  records::syncScoreTables(w, games, game.scoreTables);
 
   fixed.infoBlockPos = nextPosition(w);
   putTextBlock(w, linesBlock(game.infoLines, "information block"));

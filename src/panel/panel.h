@@ -5,6 +5,12 @@
 #include <string>
 
 void updatePanel(int16_t element);  // 1 speed dial, 2 skill dial, 3 score roll
+// The outer end of a dial's needle at `value` (0..100 sweeps the dial); the
+// needle runs from (kDialPivotX, pivotY) to it.
+struct NeedleEnd {
+  int16_t x, y;
+};
+NeedleEnd dialNeedleEnd(int16_t pivotY, int16_t value);
 void pauseGame();
 void confirmQuitGame();
 void waitForClick();

@@ -31,11 +31,10 @@ constexpr int32_t kFastRollParts = 54;     // an adjustment rolls in about 54 re
 constexpr int32_t kFastRollMinStep = 20;
 
 void drawDial(int16_t pivotY, int16_t value, int16_t faceColour, int16_t& endX, int16_t& endY) {
-  constexpr double kLength = kNeedleLength;
   drawLine(kDialPivotX, pivotY, endX, endY, faceColour);
-  const float theta = static_cast<float>(value * kTwoPi / 180.0);
-  endX = static_cast<int16_t>(std::floor(kDialPivotX - kLength * std::cos(double{theta})));
-  endY = static_cast<int16_t>(std::floor(pivotY - kLength * std::sin(double{theta})));
+  const NeedleEnd end = dialNeedleEnd(pivotY, value);
+  endX = end.x;
+  endY = end.y;
   drawLine(kDialPivotX, pivotY, endX, endY, kNeedleColour);
 }
 
@@ -82,6 +81,13 @@ void rollScore() {
 }
 
 }  // namespace
+
+NeedleEnd dialNeedleEnd(int16_t pivotY, int16_t value) {
+  constexpr double kLength = kNeedleLength;
+  const float theta = static_cast<float>(value * kTwoPi / 180.0);
+  return {static_cast<int16_t>(std::floor(kDialPivotX - kLength * std::cos(double{theta}))),
+          static_cast<int16_t>(std::floor(pivotY - kLength * std::sin(double{theta})))};
+}
 
 void updatePanel(int16_t element) {
   switch (element) {

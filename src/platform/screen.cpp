@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/line_walk.h"
 #include "platform/little_endian.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -40,18 +41,8 @@ void setMode(bool toGraphics) {
   backend().modeChanged(toGraphics);
 }
 
-// Bresenham's line, both ends plotted.
 void line(int x1, int y1, int x2, int y2, int colour) {
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    plot(x1, y1, colour);
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) err += dy, x1 += sx;
-    if (e2 <= dx) err += dx, y1 += sy;
-  }
+  walkLine(x1, y1, x2, y2, [colour](int x, int y) { plot(x, y, colour); });
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "data/data.h"
+#include "data/format.h"
+#include "data/records.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 
@@ -27,10 +29,6 @@ constexpr int kNotEntered = kTableSize;
 constexpr int16_t kTodayPage = 5, kGamePage = 6, kAllTimePage = 7;
 constexpr int16_t kTodayFirstLine = 69, kGameFirstLine = 85, kAllTimeFirstLine = 101;
 
-constexpr int64_t kAllTimeOffset = 32;
-constexpr int64_t kFourLevelTableOffset = 67;
-constexpr int64_t kOneLevelTableOffset = 136;
-constexpr int64_t kTableBytes = kTableSize * sizeof(ScoreRecord);
 
 constexpr const char* kNameBeingTyped = "-------";
 
@@ -114,12 +112,8 @@ std::string gameFileName(const GameCatalogueEntry& e) {
 }
 
 int64_t gameTableOffset(const GameCatalogueEntry& e) {
-  if (e.fourLevels == -1) return kFourLevelTableOffset;
-  return kOneLevelTableOffset + kTableBytes * e.level;
-}
-
-std::span<const uint8_t> tableBytes(const ScoreTable& table) {
-  return {reinterpret_cast<const uint8_t*>(table.data()), static_cast<size_t>(kTableBytes)};
+  const bool fourLevels = e.fourLevels == format::kLevelLayoutFourLevels;
+  return format::scoreTableOffset(fourLevels, fourLevels ? 0 : e.level);
 }
 
 // A file that cannot be written keeps its old table; nothing is reported.
@@ -128,11 +122,11 @@ void writeGameTable() {
   if (!e) return;
   const std::string name = gameFileName(*e);
   if (name.empty()) return;
-  writeFileAt(gs.dataDir + name, gameTableOffset(*e), tableBytes(gs.gameScores));
+  writeFileAt(gs.dataDir + name, gameTableOffset(*e), records::rawBytes(gs.gameScores));
 }
 
 void writeAllTimeTable() {
-  writeFileAt(overlayFileName(), kAllTimeOffset, tableBytes(gs.allTimeScores));
+  writeFileAt(overlayFileName(), format::kAllTimeTableOffset, records::rawBytes(gs.allTimeScores));
 }
 
 }  // namespace

@@ -215,6 +215,9 @@ TEST(CheckCommand, RegionMapCodesAreDecodedByTheGamesRulesWithinBounds) {
   } cases[] = {
       {"a run and a closing literal", {66, 10, 3, 0}, true, {{0, 3}, {9, 3}, {10, 0}}, ""},
       {"the last byte is never decoded", {5, 7}, true, {{0, 5}, {1, 0}}, ""},
+      {"a one-byte block is its first code, as the game reads it", {9}, true, {{0, 9}, {1, 0}}, ""},
+      {"a one-byte run has no operands", {70}, false, {{0, 0}}, "cut off"},
+      {"an empty run after the last cell is harmless", {183, 165, 2, 66, 0, 9, 0}, true, {{29999, 2}}, ""},
       {"an empty block", {}, true, {{0, 0}}, ""},
       {"a run of count 0 puts no cell", {66, 0, 9, 4, 0}, true, {{0, 4}, {1, 0}}, ""},
       {"a run cut off by the block's end", {1, 66, 10}, false, {}, "cut off"},
@@ -224,7 +227,7 @@ TEST(CheckCommand, RegionMapCodesAreDecodedByTheGamesRulesWithinBounds) {
       {"literals past the last cell", {}, false, {}, "more than 30000 cells"},
   };
   // 30000 cells of runs, then one literal too many.
-  cases[7].codes = {66 + 117, 165, 2, 1, 0};
+  cases[10].codes = {66 + 117, 165, 2, 1, 0};
   for (const Case& c : cases) {
     std::array<uint8_t, 200 * 150> cells;
     cells.fill(99);

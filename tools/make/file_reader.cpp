@@ -220,7 +220,9 @@ bool parseGameFile(const std::vector<uint8_t>& bytes, ParsedGame& game, ReadProb
   GameSource& src = game.source;
   src.fourLevels = game.levelLayout == format::kLevelLayoutFourLevels;
   src.hasIntroScreen = game.hasIntroScreen != 0;
-  records::syncHeadersAndTables(r, format::gamesIn(game.levelLayout), src.headers, src.scoreTables);
+  const int games = format::gamesIn(game.levelLayout);
+  records::syncHeaders(r, games, src.headers);
+  records::syncScoreTables(r, games, src.scoreTables);
   if (!r.complete()) {
     problems.errors.push_back("the file ends inside its game headers or score tables");
     return false;

@@ -6,17 +6,16 @@
 #include "commands.h"
 #include "data/format.h"
 #include "file_reader.h"
+#include "scores/scores.h"
 #include "text_codec.h"
 
 namespace {
 
 std::string shown(const std::string& bytes) { return "\"" + cp437ToUtf8(bytes) + "\""; }
 
-int scoreValue(const ScoreRecord& r) {
-  int i = 0, v = 0;
-  while (i < 5 && r.scoreText[i] == ' ') ++i;
-  while (i < 5 && r.scoreText[i] >= '0' && r.scoreText[i] <= '9') v = v * 10 + (r.scoreText[i++] - '0');
-  return v;
+template <size_t N>
+std::string shownField(const char (&field)[N]) {
+  return cp437ToUtf8(std::string(field, N));
 }
 
 void printTable(const ScoreTable& table, const std::string& name, std::ostream& out) {
@@ -25,10 +24,8 @@ void printTable(const ScoreTable& table, const std::string& name, std::ostream& 
   out << name << ": " << entries << (entries == 1 ? " entry" : " entries") << "\n";
   for (const auto& r : table) {
     if (scoreValue(r) <= 0) continue;
-    std::string raw(reinterpret_cast<const char*>(&r), sizeof r);
-    out << "  " << cp437ToUtf8(raw.substr(0, 5)) << " " << cp437ToUtf8(raw.substr(5, 7)) << " "
-        << cp437ToUtf8(raw.substr(12, 5)) << "  speed " << cp437ToUtf8(raw.substr(17, 4))
-        << "  skill " << cp437ToUtf8(raw.substr(21, 4)) << "\n";
+    out << "  " << shownField(r.gameCode) << " " << shownField(r.playerName) << " " << shownField(r.scoreText)
+        << "  speed " << shownField(r.speedText) << "  skill " << shownField(r.skillText) << "\n";
   }
 }
 

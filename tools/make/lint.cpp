@@ -18,6 +18,9 @@
 #include "file_reader.h"
 #include "game_colours.h"
 #include "manifest.h"
+#include "panel/panel.h"
+#include "platform/line_walk.h"
+#include "play/game_screen.h"
 
 namespace {
 
@@ -152,22 +155,13 @@ void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
 
 // The pixels a dial needle covers as it sweeps its values 0..100 (the
 // status panel's needle geometry), in panel coordinates.
-std::set<std::pair<int, int>> needleSweep(int pivotY) {
-  constexpr int kPivotX = 251, kLength = 22, kPanelX = 214, kPanelY = 5;
+std::set<std::pair<int, int>> needleSweep(int16_t pivotY) {
   std::set<std::pair<int, int>> cells;
-  for (int v = 0; v <= 100; ++v) {
-    float theta = static_cast<float>(v * 6.28318 / 180);
-    int ex = static_cast<int>(std::floor(kPivotX - kLength * std::cos(double{theta})));
-    int ey = static_cast<int>(std::floor(pivotY - kLength * std::sin(double{theta})));
-    int x0 = kPivotX, y0 = pivotY, dx = std::abs(ex - x0), dy = -std::abs(ey - y0);
-    int sx = x0 < ex ? 1 : -1, sy = y0 < ey ? 1 : -1, err = dx + dy;
-    while (true) {
-      cells.insert({x0 - kPanelX, y0 - kPanelY});
-      if (x0 == ex && y0 == ey) break;
-      int e2 = 2 * err;
-      if (e2 >= dy) err += dy, x0 += sx;
-      if (e2 <= dx) err += dx, y0 += sy;
-    }
+  for (int16_t v = 0; v <= 100; ++v) {
+    const NeedleEnd end = dialNeedleEnd(pivotY, v);
+    walkLine(kDialPivotX, pivotY, end.x, end.y, [&](int x, int y) {
+      cells.insert({x - kSidePanelCorner.x, y - kSidePanelCorner.y});
+    });
   }
   return cells;
 }
@@ -200,10 +194,10 @@ void lintPanel(const std::array<uint8_t, 100 * 150>& panel, LintFindings& f) {
                        std::to_string(firstRow) + "; the marker stops there");
   struct Dial {
     const char* name;
-    int pivotY;
+    int16_t pivotY;
     int face;
   };
-  for (Dial d : {Dial{"speed dial", 44, 4}, Dial{"skill dial", 104, 5}}) {
+  for (Dial d : {Dial{"speed dial", kSpeedDialPivotY, 4}, Dial{"skill dial", kSkillDialPivotY, 5}}) {
     size_t off = 0;
     for (auto [x, y] : needleSweep(d.pivotY))
       if (x >= 0 && y >= 0 && x < kW && y < format::kPanelHeight && panel[y * kW + x] != d.face) ++off;
