@@ -10,6 +10,8 @@
 //   listed in its colour with the regions it accepts.
 #include <stdlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -358,8 +360,9 @@ bool isOverlayManifest(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!readWholeFile(path, bytes, error)) return false;
-  const std::string text(bytes.begin(), bytes.end());
-  return text.find("\"snaphit-overlay\"") != std::string::npos;
+  // Anything else is read as a game manifest, which names its own errors.
+  const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  return j.is_object() && j.contains("format") && j["format"] == "snaphit-overlay";
 }
 
 // The overlay's bytes: a file, an overlay manifest, or "" for the one
