@@ -1,10 +1,12 @@
 # make run   - set up, build, and start the game on the demo content
 # make test  - set up, build, and run the whole test suite
 # make package - set up, then build the Debian package in build-package/
+# make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
 BUILD ?= build
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package clean
+.PHONY: setup configure build run test package clean web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -22,11 +24,25 @@ run: build
 	@mkdir -p $(BUILD)/play && cp -u $(BUILD)/demo/*.snp $(BUILD)/demo/snaphit.ovl $(BUILD)/play/
 	@cd $(BUILD)/play && ../snaphit
 
+# With emscripten here (bash scripts/setup.sh web) the web page is built too,
+# and the suite's browser test plays it.
 test: build
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web-build; fi
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 package: setup
 	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)
 
+# The page packs the demo the native build makes; emscripten's tools need
+# Debian's acorn from /usr/share/nodejs.
+web: build
+	@bash scripts/setup.sh web
+	@$(MAKE) --no-print-directory web-build
+
+web-build: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-package
+	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD)

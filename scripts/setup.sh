@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo content need,
 # only those that are missing; uses sudo when not root.
+#   bash scripts/setup.sh       the native build
+#   bash scripts/setup.sh web   also the web page's (emscripten) and its
+#                               browser test's (Chromium, playwright-core)
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=0
+[ "${1:-}" = web ] && web=1
 
 packages=(
   build-essential cmake ninja-build
@@ -13,6 +19,10 @@ packages=(
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
 )
+if [ $web -eq 1 ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,10 +30,17 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser test's driver, exactly as the lockfile has it (it downloads
+# no browser: the test drives Debian's chromium).
+if [ $web -eq 1 ] && { [ ! -f web/node_modules/.package-lock.json ] ||
+                       [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; }; then
+  npm ci --prefix web --no-audit --no-fund --silent
+fi

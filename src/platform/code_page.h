@@ -1,6 +1,7 @@
 // The PC's character set (code page 437): the game's texts, its font and the
-// keys typed into it are bytes of it; the SDL host turns typed characters
-// into it and the authoring tool turns manifests' UTF-8 into it and back.
+// keys typed into it are bytes of it; the hosts turn typed characters into
+// it (platform/host_common) and the authoring tool turns manifests' UTF-8
+// into it and back.
 #pragma once
 
 #include <array>

@@ -3,76 +3,14 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
-#include <array>
-
-#include "platform/code_page.h"
 
 namespace sdlhost {
 
 namespace {
 
 constexpr int kScreenW = 320, kScreenH = 200;
-constexpr int kAspectW = 4, kAspectH = 3;
-
-constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7E;
-
-// PC scan codes (BIOS keyboard services) of the keys that have no character.
-constexpr int kScanF1 = 59;
-constexpr int kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
-              kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
-              kScanDelete = 83;
-
-constexpr char kEscape = 27, kEnter = 13, kBackspace = 8, kTab = 9;
-
-std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
-
-// Floor division for the points left of or above the viewport.
-int floorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<int>(q);
-}
-
-// Next code point of a UTF-8 text; malformed bytes give 0xFFFD and move on
-// by one byte.
-uint32_t nextCodePoint(const unsigned char*& p) {
-  constexpr uint32_t kBad = 0xFFFD;
-  const unsigned char lead = *p++;
-  if (lead < 0x80) return lead;
-  int more;
-  uint32_t cp;
-  if ((lead & 0xE0) == 0xC0) more = 1, cp = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0) more = 2, cp = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0) more = 3, cp = lead & 0x07;
-  else return kBad;
-  for (int i = 0; i < more; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return kBad;  // also stops at the terminating 0
-  }
-  for (int i = 0; i < more; ++i) cp = (cp << 6) | (*p++ & 0x3F);
-  return cp;
-}
 
 }  // namespace
-
-Viewport fitViewport(int areaW, int areaH, bool monitorAspect) {
-  areaW = std::max(areaW, 1), areaH = std::max(areaH, 1);
-  Viewport vp;
-  if (monitorAspect) {
-    vp.w = std::min(areaW, areaH * kAspectW / kAspectH);
-    vp.h = vp.w * kAspectH / kAspectW;
-  } else {
-    const int scale = std::min(areaW / kScreenW, areaH / kScreenH);
-    if (scale >= 1) {
-      vp.w = kScreenW * scale, vp.h = kScreenH * scale;
-    } else {
-      vp.w = std::min(areaW, areaH * kScreenW / kScreenH);
-      vp.h = vp.w * kScreenH / kScreenW;
-    }
-  }
-  vp.w = std::max(vp.w, 1), vp.h = std::max(vp.h, 1);
-  vp.x = (areaW - vp.w) / 2, vp.y = (areaH - vp.h) / 2;
-  return vp;
-}
 
 int windowScale(int windowW, int windowH) {
   return std::max(1, std::min(windowW / kScreenW, windowH / kScreenH));
@@ -83,12 +21,6 @@ int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred) {
   int scale = std::max(preferred, 1);
   while (scale > 1 && (kScreenW * scale > desktopW || h * scale > desktopH)) --scale;
   return scale;
-}
-
-MousePoint windowToMouse(int wx, int wy, const Viewport& vp) {
-  const int mx = floorDiv(static_cast<int64_t>(wx - vp.x) * kMouseUnitsX, vp.w);
-  const int my = floorDiv(static_cast<int64_t>(wy - vp.y) * kMouseUnitsY, vp.h);
-  return {std::clamp(mx, 0, kMouseUnitsX - 1), std::clamp(my, 0, kMouseUnitsY - 1)};
 }
 
 MousePoint mouseToWindow(int mx, int my, const Viewport& vp) {
@@ -103,58 +35,44 @@ MousePoint mouseToWindow(int mx, int my, const Viewport& vp) {
   return {vp.x + place(mx, vp.w, kMouseUnitsX), vp.y + place(my, vp.h, kMouseUnitsY)};
 }
 
-int cp437FromUnicode(uint32_t codePoint) {
-  if (codePoint >= kFirstPrintable && codePoint <= kLastPrintable)
-    return static_cast<int>(codePoint);
-  return codePage437UpperByte(codePoint);
-}
-
-std::vector<std::string> keysFromText(const char* utf8) {
-  std::vector<std::string> keys;
-  if (utf8 == nullptr) return keys;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    const int byte = cp437FromUnicode(nextCodePoint(p));
-    if (byte >= 0) keys.emplace_back(1, static_cast<char>(byte));
-  }
-  return keys;
-}
-
 std::string keyFromKeyDown(int32_t keycode, bool numLock) {
+  using hosts::PcKey;
+  using hosts::pcKeyText;
   switch (keycode) {
-    case SDLK_ESCAPE: return std::string(1, kEscape);
+    case SDLK_ESCAPE: return pcKeyText(PcKey::Escape);
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return std::string(1, kEnter);
-    case SDLK_BACKSPACE: return std::string(1, kBackspace);
-    case SDLK_TAB: return std::string(1, kTab);
-    case SDLK_UP: return extended(kScanUp);
-    case SDLK_DOWN: return extended(kScanDown);
-    case SDLK_LEFT: return extended(kScanLeft);
-    case SDLK_RIGHT: return extended(kScanRight);
-    case SDLK_HOME: return extended(kScanHome);
-    case SDLK_END: return extended(kScanEnd);
-    case SDLK_PAGEUP: return extended(kScanPageUp);
-    case SDLK_PAGEDOWN: return extended(kScanPageDown);
-    case SDLK_INSERT: return extended(kScanInsert);
-    case SDLK_DELETE: return extended(kScanDelete);
+    case SDLK_KP_ENTER: return pcKeyText(PcKey::Enter);
+    case SDLK_BACKSPACE: return pcKeyText(PcKey::Backspace);
+    case SDLK_TAB: return pcKeyText(PcKey::Tab);
+    case SDLK_UP: return pcKeyText(PcKey::Up);
+    case SDLK_DOWN: return pcKeyText(PcKey::Down);
+    case SDLK_LEFT: return pcKeyText(PcKey::Left);
+    case SDLK_RIGHT: return pcKeyText(PcKey::Right);
+    case SDLK_HOME: return pcKeyText(PcKey::Home);
+    case SDLK_END: return pcKeyText(PcKey::End);
+    case SDLK_PAGEUP: return pcKeyText(PcKey::PageUp);
+    case SDLK_PAGEDOWN: return pcKeyText(PcKey::PageDown);
+    case SDLK_INSERT: return pcKeyText(PcKey::Insert);
+    case SDLK_DELETE: return pcKeyText(PcKey::Delete);
     default: break;
   }
-  if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return extended(kScanF1 + (keycode - SDLK_F1));
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F10)
+    return pcKeyText(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (keycode - SDLK_F1)));
   // With NumLock off the keypad is the cursor block, as on the PC; with it on
   // the digits arrive as typed text.
   if (!numLock) {
     switch (keycode) {
-      case SDLK_KP_7: return extended(kScanHome);
-      case SDLK_KP_8: return extended(kScanUp);
-      case SDLK_KP_9: return extended(kScanPageUp);
-      case SDLK_KP_4: return extended(kScanLeft);
-      case SDLK_KP_6: return extended(kScanRight);
-      case SDLK_KP_1: return extended(kScanEnd);
-      case SDLK_KP_2: return extended(kScanDown);
-      case SDLK_KP_3: return extended(kScanPageDown);
-      case SDLK_KP_0: return extended(kScanInsert);
-      case SDLK_KP_PERIOD: return extended(kScanDelete);
+      case SDLK_KP_7: return pcKeyText(PcKey::Home);
+      case SDLK_KP_8: return pcKeyText(PcKey::Up);
+      case SDLK_KP_9: return pcKeyText(PcKey::PageUp);
+      case SDLK_KP_4: return pcKeyText(PcKey::Left);
+      case SDLK_KP_6: return pcKeyText(PcKey::Right);
+      case SDLK_KP_1: return pcKeyText(PcKey::End);
+      case SDLK_KP_2: return pcKeyText(PcKey::Down);
+      case SDLK_KP_3: return pcKeyText(PcKey::PageDown);
+      case SDLK_KP_0: return pcKeyText(PcKey::Insert);
+      case SDLK_KP_PERIOD: return pcKeyText(PcKey::Delete);
       default: break;
     }
   }

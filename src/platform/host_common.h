@@ -1,0 +1,58 @@
+// What every host with a player at it does with the machine's units, kept
+// free of any host library so each host (window, web page) shares it:
+// where the 320x200 picture sits in an area, how a point on it becomes
+// mouse units, and how keys and typed text become the key texts readKey
+// returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hosts {
+
+inline constexpr int kMouseUnitsX = 640;  // two a pixel
+inline constexpr int kMouseUnitsY = 200;  // one a row
+
+struct Viewport {
+  int x = 0, y = 0, w = 320, h = 200;
+  bool operator==(const Viewport&) const = default;
+};
+
+// Where the picture goes in an area of w x h (window or output pixels):
+// - square pixels: the largest whole multiple of 320x200 that fits, so every
+//   pixel is the same size; only an area smaller than 320x200 scales down;
+// - 4:3: the largest 4:3 rectangle that fits (its rows cannot all be the
+//   same height anyway, so it takes the room there is);
+// - centred, the rest left black.
+Viewport fitViewport(int areaW, int areaH, bool monitorAspect);
+
+struct MousePoint {
+  int x, y;
+  bool operator==(const MousePoint&) const = default;
+};
+
+// A point of the area as mouse units; points on the black bars or outside
+// it give the nearest edge.
+MousePoint windowToMouse(int wx, int wy, const Viewport& vp);
+
+// Key texts (as readKey returns them) of text typed in UTF-8: printable
+// ASCII as itself, other characters as their code page 437 byte where it has
+// one; the rest is dropped.
+std::vector<std::string> keysFromText(const char* utf8);
+
+// The code page 437 byte of a Unicode character, or -1.
+int cp437FromUnicode(uint32_t codePoint);
+
+// The PC keys that have no character of their own (or, like Escape, one a
+// host does not type as text).
+enum class PcKey {
+  Escape, Enter, Backspace, Tab,
+  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+// What the key sends: its control character, or 0 and the PC scan code.
+std::string pcKeyText(PcKey key);
+
+}  // namespace hosts

@@ -1,0 +1,34 @@
+// The page's side of the browser host: the few JavaScript calls the host
+// makes (drawing, sound, waiting, files), defined in web_page.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace webpage {
+
+void init();
+// The room the page gives the picture, in CSS pixels.
+void area(int& w, int& h);
+void setCanvasSize(int w, int h);
+// Shows the 320x200 RGBA screen at w x h; with sharpW > 0 it is first blown
+// up to sharpW x sharpH without smoothing and then smoothed down.
+void draw(const uint8_t* rgba, int w, int h, int sharpW, int sharpH);
+// Gives the thread to the browser for up to `ms` (0: just long enough for it
+// to paint and deliver events); an input event ends the wait early.
+void wait(double ms);
+// Ends a wait in progress (called from the input handlers).
+void wake();
+// Web Audio may only start in answer to the player's own click or key.
+void startAudio();
+void tone(int frequency);  // 0: silence
+void saveScreenshot();
+void ended(int status);
+
+// The data files: `dir` is kept in the browser's storage (IndexedDB) and
+// gets any of `packed`'s files it lacks. False when the browser keeps
+// nothing (the files then last as long as the page).
+bool openStore(const char* dir, const char* packed);
+// Writes the stored files back; returns when the browser has them.
+bool syncStore();
+
+}  // namespace webpage

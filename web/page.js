@@ -1,0 +1,48 @@
+// Starts the game on the page, or says why it cannot.
+(function () {
+  'use strict';
+  var message = document.getElementById('message');
+  var notices = {
+    'no-wasm': 'This browser cannot run WebAssembly, which the game needs. ' +
+      'Try a current version of Chromium, Firefox or Safari.',
+    'no-audio': 'This browser gives the page no sound; the game plays silently.',
+    'no-storage': 'This browser keeps no files for this page: high scores last only until it is closed.',
+    'store-failed': 'The browser could not store the high scores.',
+    'ended': 'The game has ended. Reload the page to play again.',
+    'failed': 'The game stopped with an error. Reload the page to start again.'
+  };
+  var shown = {};
+  function notice(kind) {
+    if (shown[kind]) return;
+    shown[kind] = true;
+    var line = document.createElement('span');
+    line.textContent = notices[kind] + ' ';
+    message.appendChild(line);
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    notice('no-wasm');
+    return;
+  }
+  var canvas = document.getElementById('canvas');
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  window.Module = {
+    snaphitNotice: notice,
+    snaphitEnded: function (status) { notice(status === 0 ? 'ended' : 'failed'); },
+    onAbort: function () { notice('failed'); },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); }
+  };
+  // The game files first: they hold the program's start until they are in.
+  var scripts = ['demo-files.js', 'snaphit.js'];
+  (function next() {
+    var src = scripts.shift();
+    if (!src) return;
+    var s = document.createElement('script');
+    s.src = src;
+    s.onload = next;
+    s.onerror = function () { notice('failed'); };
+    document.body.appendChild(s);
+  })();
+})();

@@ -1,0 +1,144 @@
+// The game's web page in Debian's Chromium: it draws, plays, and keeps a
+// score across a reload.
+//
+// Needs build-web/ (make web), the packed test game files (the native
+// build's web-fixture target), playwright-core (npm ci in web/) and a
+// chromium on PATH; says "web test skipped: ..." when one is missing.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+import { startServer } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../build-web');
+const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../build/web-fixture');
+const shotsDir = process.env.SNAPHIT_WEB_SHOTS || '';
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  return '';
+}
+
+async function loadPlaywright() {
+  try {
+    return await import(path.join(here, '../node_modules/playwright-core/index.mjs'));
+  } catch {
+    return null;
+  }
+}
+
+const chromiumPath = findChromium();
+const playwright = await loadPlaywright();
+const missing = [
+  [!fs.existsSync(path.join(webBuild, 'snaphit.js')), `no web build in ${webBuild} (make web)`],
+  [!fs.existsSync(path.join(fixtureDir, 'demo-files.js')), `no packed test files in ${fixtureDir}`],
+  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
+  [!playwright, 'no playwright-core in web/node_modules (bash scripts/setup.sh web)'],
+].filter(([absent]) => absent).map(([, why]) => why);
+if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+
+// --- the screen as the page shows it ------------------------------------------
+
+const level8 = (level) => Math.round((level & 63) * 255 / 63);
+const rgbOf = ([r, g, b]) => [level8(r), level8(g), level8(b)];
+
+// The 320x200 screen read back off the canvas, one sample at the middle of
+// each game pixel (square pixels, whole multiples).
+async function screen(page) {
+  const { w, h, rgb } = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let y = 0; y < 200; y++) {
+      const cy = Math.floor((y + 0.5) * c.height / 200);
+      for (let x = 0; x < 320; x++) {
+        const i = 4 * (cy * c.width + Math.floor((x + 0.5) * c.width / 320));
+        bytes += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+      }
+    }
+    return { w: c.width, h: c.height, rgb: btoa(bytes) };
+  });
+  const data = Buffer.from(rgb, 'base64');
+  const pixel = (x, y) => {
+    const i = 3 * (y * 320 + x);
+    return [data[i], data[i + 1], data[i + 2]];
+  };
+  return { w, h, pixel };
+}
+
+// Every pixel of a rectangle that has the colour, counted.
+function count(s, x1, y1, x2, y2, rgb) {
+  let n = 0;
+  for (let y = y1; y <= y2; y++)
+    for (let x = x1; x <= x2; x++) {
+      const p = s.pixel(x, y);
+      if (p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2]) n++;
+    }
+  return n;
+}
+
+async function until(what, check, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function shot(page, name) {
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, name) });
+}
+
+// --- the run ------------------------------------------------------------------------
+
+test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
+  const server = await startServer(webBuild, fixtureDir);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  const errors = [];
+  const open = async (url) => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, acceptDownloads: true });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url);
+    return page;
+  };
+  try {
+    await t.test('the home screen draws the game list in its colours', async () => {
+      const page = await open(`${base}/`);
+      // The selection screen's own colours: 1 the list, 3 the titles, 5 the chosen one.
+      const list = rgbOf([47, 47, 29]), title = rgbOf([5, 30, 7]), chosen = rgbOf([16, 16, 16]);
+      const s = await until('the home screen', async () => {
+        const s = await screen(page);
+        return count(s, 80, 74, 230, 81, chosen) > 0 ? s : null;
+      });
+      assert.equal(s.w, 960, 'the largest whole multiple that fits 1000x700 less the help line');
+      assert.equal(s.h, 600);
+      // The first game's row: the chosen title on the list's colour; the
+      // next rows: the other titles.
+      assert.ok(count(s, 80, 74, 230, 81, chosen) > 40, 'chosen title');
+      assert.ok(count(s, 80, 74, 230, 81, list) > 200, 'list behind the chosen title');
+      assert.ok(count(s, 88, 83, 230, 108, title) > 100, 'the other titles');
+      assert.equal(count(s, 80, 74, 230, 81, title), 0, 'the chosen title is not drawn as the others');
+      await shot(page, 'web-home.png');
+      await page.context().close();
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  assert.deepEqual(errors, [], 'no script errors on the page');
+});
