@@ -1,5 +1,7 @@
 #include "platform/host_common.h"
 
+#include "platform/backend.h"
+
 #include <algorithm>
 #include <array>
 
@@ -94,6 +96,24 @@ std::vector<std::string> keysFromText(const char* utf8) {
   }
   return keys;
 }
+
+bool PresentPacer::due(double now, double frame, bool redraw, bool limited) {
+  const bool pointerShown = machine::pointer().shown;
+  if (pointerShown) {
+    hiding_ = false;
+  } else if (!hiding_) {
+    hiding_ = true;
+    hiddenSince_ = now;
+  }
+  const uint64_t change = machine::changeCount();
+  if ((!redraw && change == shownChange_) || limited) return false;
+  if (hiding_ && shownWithPointer_ && now - hiddenSince_ < frame) return false;
+  shownChange_ = change;
+  shownWithPointer_ = pointerShown;
+  return true;
+}
+
+bool PresentPacer::behind() const { return machine::changeCount() != shownChange_; }
 
 std::string pcKeyText(PcKey key) {
   switch (key) {

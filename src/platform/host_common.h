@@ -36,6 +36,29 @@ struct MousePoint {
 // it give the nearest edge.
 MousePoint windowToMouse(int wx, int wy, const Viewport& vp);
 
+// When a host shows the screen. The game hides the pointer around every
+// drawing and shows it again a moment later; a frame caught in between would
+// blink the pointer out at every time-track step or highlight, which the PC
+// never showed. So while the pointer is hidden a frame waits for the show,
+// but never longer than a frame (a screen that stays hidden is shown then).
+class PresentPacer {
+ public:
+  // Whether to show the screen at `now` (any unit of time, `frame` in the
+  // same): it changed since it was last shown, or `redraw` says the host's
+  // picture needs drawing anyway; `limited` holds it back too. A yes counts
+  // as shown.
+  bool due(double now, double frame, bool redraw, bool limited = false);
+  // A change not shown yet, and when the pointer's hide began.
+  bool behind() const;
+  double hiddenSince() const { return hiddenSince_; }
+
+ private:
+  uint64_t shownChange_ = ~uint64_t{0};
+  bool shownWithPointer_ = false;
+  bool hiding_ = false;
+  double hiddenSince_ = 0;
+};
+
 // Key texts (as readKey returns them) of text typed in UTF-8: printable
 // ASCII as itself, other characters as their code page 437 byte where it has
 // one; the rest is dropped.

@@ -5,11 +5,8 @@
 //   presents when machine::changeCount() has moved, at most once a display
 //   frame. A change held back by the limiter goes out on a later poll (the
 //   game polls all the time, also in its waits).
-// - The game hides the pointer around every drawing and shows it again a
-//   moment later. A frame caught in between would blink the pointer out for
-//   a whole frame at every time-track step or highlight, which the PC never
-//   showed; so while the pointer is hidden a frame waits for the show, but
-//   never longer than one frame (a screen that stays hidden is shown then).
+// - A frame caught while the game has the pointer hidden for its drawing
+//   waits for the show, at most a frame (hosts::PresentPacer).
 // - Square pixels are scaled by whole multiples with nearest; the 4:3
 //   picture is first blown up by whole multiples and then smoothed down to
 //   its size, so rows of unequal height do not show.
@@ -479,21 +476,10 @@ void SdlBackend::applyWindowSize() {
 }
 
 void SdlBackend::present(uint64_t now) {
-  const bool pointerShown = machine::pointer().shown;
-  if (pointerShown) {
-    hiding_ = false;
-  } else if (!hiding_) {
-    hiding_ = true;
-    hiddenSince_ = now;
-  }
-  const uint64_t change = machine::changeCount();
-  if (!redraw_ && change == shownChange_) return;
-  if (presents_ > 0 && now - lastPresent_ < frameInterval_) return;
-  if (hiding_ && shownWithPointer_ && now - hiddenSince_ < frameInterval_) return;
-  shownChange_ = change;
+  const bool limited = presents_ > 0 && now - lastPresent_ < frameInterval_;
+  if (!pacer_.due(double(now), double(frameInterval_), redraw_, limited)) return;
   redraw_ = false;
   lastPresent_ = now;
-  shownWithPointer_ = pointerShown;
   draw();
   ++presents_;
 }

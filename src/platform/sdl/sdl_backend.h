@@ -103,16 +103,12 @@ class SdlBackend final : public Backend {
   uint64_t start_ = 0, frequencyHz_ = 1, lastCounter_ = 0;
 
   // Presenting and idling.
-  uint64_t frameInterval_ = 0, lastPresent_ = 0, shownChange_ = ~uint64_t{0};
+  uint64_t frameInterval_ = 0, lastPresent_ = 0;
   bool redraw_ = true;  // the window needs drawing whatever changed
   uint64_t presents_ = 0;
   uint64_t idleSince_ = 0, lastChange_ = ~uint64_t{0};
   uint64_t spinBeforeSleep_ = 0;
-  // The pointer as the window last showed it, and since when the game has
-  // had it hidden (a frame waits a little for the show that follows a hide).
-  bool shownWithPointer_ = false;
-  bool hiding_ = false;
-  uint64_t hiddenSince_ = 0;
+  hosts::PresentPacer pacer_;
 
   // Pointer.
   bool pointerInside_ = false;  // the OS pointer is over our window

@@ -11,9 +11,9 @@
 //   only time anything the game waits for can change by itself), or until
 //   an input event ends the sleep. A waiting game costs next to nothing.
 //
-// Presenting: the game hides the pointer around every drawing; a frame
-// caught in between waits for the show (at most a frame), so the pointer
-// does not blink out at every time-track step.
+// Presenting: at most once a display frame, when the page gets the thread;
+// a frame caught while the game has the pointer hidden for its drawing
+// waits for the show, at most a frame (hosts::PresentPacer).
 //
 // The pointer moves by the mouse's relative motion (see web_input.h); the
 // browser's cursor is hidden over the canvas. When the cursor comes back
@@ -97,7 +97,6 @@ void WebBackend::tone(int frequency, int ticks) {
 // --- polling -------------------------------------------------------------------
 
 void WebBackend::poll() {
-  followDriver();
   const double now = emscripten_get_now();
   const uint64_t change = machine::changeCount();
   if (input_ || change != lastChange_) {
@@ -106,7 +105,7 @@ void WebBackend::poll() {
     idleSince_ = now;
   }
   if (now - lastYield_ >= kFrameMs) {
-    present(now, false);
+    present(now);
     webpage::wait(0);
     lastYield_ = emscripten_get_now();
   } else if (now - idleSince_ >= kSpinMsBeforeSleep) {
@@ -116,12 +115,11 @@ void WebBackend::poll() {
 
 // Nothing changes by itself before the next tick boundary.
 void WebBackend::rest(double now) {
-  present(now, false);
+  present(now);
   const double tick = std::floor((now - start_) * kTicksPerMs);
   double until = start_ + (tick + 1) / kTicksPerMs;
   // A frame held back for the pointer's show goes out within a frame.
-  if (redraw_ || machine::changeCount() != shownChange_)
-    until = std::min(until, hiddenSince_ + kFrameMs);
+  if (redraw_ || pacer_.behind()) until = std::min(until, pacer_.hiddenSince() + kFrameMs);
   webpage::wait(std::max(until - now, 0.0) + 0.05);
   lastYield_ = emscripten_get_now();
 }
@@ -222,19 +220,11 @@ void WebBackend::releaseButtons() {
 void WebBackend::pointerAt(const webhost::MousePoint& m) {
   machine::feedPointerPosition(m.x, m.y);
   const machine::PointerView p = machine::pointer();
-  driverX_ = p.x, driverY_ = p.y;
   pointer_.follow(p.x, p.y);  // held at the range's edge: moving back starts at once
 }
 
-void WebBackend::pointerWarped(int, int) { warpPending_ = true; }
-
-void WebBackend::followDriver() {
-  const machine::PointerView p = machine::pointer();
-  if (!warpPending_ && p.x == driverX_ && p.y == driverY_) return;
-  warpPending_ = false;
-  driverX_ = p.x, driverY_ = p.y;
-  pointer_.follow(p.x, p.y);
-}
+// The game moved the pointer, or a new range moved it.
+void WebBackend::pointerWarped(int x, int y) { pointer_.follow(x, y); }
 
 // --- page ----------------------------------------------------------------------
 
@@ -250,20 +240,9 @@ void WebBackend::layout() {
   input_ = true;
 }
 
-void WebBackend::present(double now, bool force) {
-  const bool pointerShown = machine::pointer().shown;
-  if (pointerShown) {
-    hiding_ = false;
-  } else if (!hiding_) {
-    hiding_ = true;
-    hiddenSince_ = now;
-  }
-  const uint64_t change = machine::changeCount();
-  if (!redraw_ && change == shownChange_) return;
-  if (!force && hiding_ && shownWithPointer_ && now - hiddenSince_ < kFrameMs) return;
-  shownChange_ = change;
+void WebBackend::present(double now) {
+  if (!pacer_.due(now, kFrameMs, redraw_)) return;
   redraw_ = false;
-  shownWithPointer_ = pointerShown;
   draw();
 }
 

@@ -38,10 +38,9 @@ class WebBackend final : public Backend {
   bool mouseEvent(int type, const EmscriptenMouseEvent& e);
   bool keyEvent(const EmscriptenKeyboardEvent& e);
   void pointerAt(const webhost::MousePoint& m);
-  void followDriver();
   void releaseButtons();
   void layout();
-  void present(double now, bool force);
+  void present(double now);
   void draw();
   void rest(double now);
   void inputArrived();
@@ -54,19 +53,14 @@ class WebBackend final : public Backend {
   bool input_ = false;  // an event arrived since the last poll
 
   // Presenting.
-  uint64_t shownChange_ = ~uint64_t{0};
-  bool redraw_ = true;
+  hosts::PresentPacer pacer_;
+  bool redraw_ = true;  // the canvas needs drawing whatever changed
   bool monitorAspect_ = false;
-  bool shownWithPointer_ = false;
-  bool hiding_ = false;
-  double hiddenSince_ = 0;
   webhost::Viewport viewport_;
   std::array<uint8_t, 320 * 200 * 3> rgb_{};
   std::array<uint8_t, 320 * 200 * 4> rgba_{};
 
   // Pointer.
   webhost::RelativePointer pointer_;
-  int driverX_ = -1, driverY_ = -1;
-  bool warpPending_ = false;
   int heldButtons_ = 0;
 };
