@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -72,16 +73,8 @@ class SdlHost : public ::testing::Test {
     ASSERT_GT(host->presentCount(), before) << "nothing was presented";
   }
 
-  // The window's pixels as the renderer drew them, RGB.
-  std::vector<uint8_t> windowPixels(int& w, int& h) {
-    SDL_GetRendererOutputSize(host->renderer(), &w, &h);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    EXPECT_EQ(SDL_RenderReadPixels(host->renderer(), nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(),
-                                   w * 3),
-              0)
-        << SDL_GetError();
-    return rgb;
-  }
+  // The window's pixels as last presented, RGB.
+  std::vector<uint8_t> windowPixels(int& w, int& h) { return host->shownPixels(w, h); }
 
   void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void moveTo(int wx, int wy) {
@@ -267,6 +260,86 @@ TEST_F(SdlHost, AScreenDrawnWithThePointerHiddenIsShownWithinAFrame) {
   EXPECT_EQ(windowPixels(w, h)[0], 170);
 }
 
+// A marker step is two fills with platform calls between them: the window
+// shows the step once, whole, never the half-drawn marker.
+TEST_F(SdlHost, ADrawingBurstIsShownOnceAndWhole) {
+  fillBox(0, 0, 319, 199, 1);
+  showNow();
+  for (int step = 0; step < 4; ++step) {
+    const auto idle = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+    while (std::chrono::steady_clock::now() < idle) host->poll();
+    const uint64_t before = host->presentCount();
+    const int16_t row = static_cast<int16_t>(10 + step);
+    fillBox(10, row, 20, row, 1);                     // the marker's top row rubbed out...
+    (void)readPixel(10, static_cast<int16_t>(row + 9));  // ...the game looks below it...
+    fillBox(10, static_cast<int16_t>(row + 8), 20, static_cast<int16_t>(row + 8), 14);  // ...and draws
+    EXPECT_EQ(host->presentCount(), before) << "shown half-drawn at step " << step;
+    showNow();
+    EXPECT_EQ(host->presentCount(), before + 1) << "step " << step;
+    int w, h;
+    const std::vector<uint8_t> shown = windowPixels(w, h);
+    EXPECT_EQ(shown[(static_cast<size_t>((row + 8) * 3) * w + 15 * 3) * 3], 255) << step;
+  }
+}
+
+// The play loop reads the clock twice a pass and its time step, due every
+// second tick, sounds a one-tick tone and draws. However the host sleeps,
+// the step comes every second tick, as on a host that never sleeps.
+TEST_F(SdlHost, TheTimeStepKeepsItsPaceWhileTheHostSleeps) {
+  const int32_t first = freshTick();
+  int32_t lastStep = first, lastDials = first;
+  std::vector<int32_t> steps;
+  int16_t x, y, b, down, count;
+  while (steps.size() < 12) {
+    if (tickCount() > lastDials + 8) {
+      lastDials = tickCount();
+      fillBox(300, 0, 310, 5, static_cast<int16_t>(lastDials & 7));
+    } else if (tickCount() > lastStep + 1) {
+      lastStep = tickCount();
+      steps.push_back(lastStep);
+      speakerTone(5000, 1);
+      fillBox(10, 10, 20, 10, 1);
+      fillBox(10, 18, 20, 18, 14);
+    } else {
+      mouseState(x, y, b);
+      mousePresses(1, down, count, x, y);
+      (void)readKey();
+    }
+  }
+  for (size_t i = 1; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i] - steps[i - 1], 2) << "step " << i << " of ticks " << ::testing::PrintToString(steps);
+  EXPECT_GT(host->sleepCount(), 0u);  // and it did sleep
+}
+
+// Asleep in a wait, the host wakes at once for the player: a key pushed from
+// another thread is read long before the next tick boundary would come.
+TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    freshTick();
+    const uint64_t sleepsBefore = host->sleepCount();
+    std::atomic<uint64_t> pushedAt{0};
+    const SDL_TimerID timer = SDL_AddTimer(
+        20,
+        [](Uint32, void* at) -> Uint32 {
+          SDL_Event e{};
+          e.type = SDL_TEXTINPUT;
+          SDL_strlcpy(e.text.text, "k", sizeof e.text.text);
+          static_cast<std::atomic<uint64_t>*>(at)->store(SDL_GetPerformanceCounter());
+          SDL_PushEvent(&e);
+          return 0;
+        },
+        &pushedAt);
+    while (readKey().empty()) (void)tickCount();
+    const double ms = double(SDL_GetPerformanceCounter() - pushedAt.load()) * 1000.0 /
+                      double(SDL_GetPerformanceFrequency());
+    SDL_RemoveTimer(timer);
+    EXPECT_GT(host->sleepCount(), sleepsBefore);
+    if (ms < 10) return;  // a loaded machine may be late once in a while
+    ADD_FAILURE() << "the key was read " << ms << " ms after it came";
+  }
+}
+
 TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
   showNow();
   const uint64_t before = host->presentCount();
@@ -399,7 +472,7 @@ class SdlWindowModes : public SdlHost {
       EXPECT_EQ(realH, h) << "after " << after;
     }
     int outW, outH;
-    SDL_GetRendererOutputSize(host->renderer(), &outW, &outH);
+    host->outputSize(outW, outH);
     EXPECT_EQ(host->outputViewport(), sdlhost::fitViewport(outW, outH, host->monitorAspect()))
         << "after " << after;
   }
@@ -738,7 +811,10 @@ TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
 // Started late in a tick, a two-tick tone is over a little after one tick.
 TEST_F(SdlHost, AToneStartedLateInATickIsShorter) {
   const int32_t tick = freshTick();
-  while (host->preciseTicks() < tick + 0.8) host->poll();
+  // Spins on the fraction without polling: a poll that finds nothing to do
+  // sleeps to the next boundary.
+  while (host->preciseTicks() < tick + 0.8) {
+  }
   const double start = host->preciseTicks();
   speakerTone(2000, 2);
   const double took = host->preciseTicks() - start;
@@ -776,6 +852,19 @@ TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
   SDL_RemoveTimer(timer);
   EXPECT_EQ(probe.heard.load(), 1500);
   EXPECT_EQ(host->soundingFrequency(), 0);
+}
+
+// An open sound stream costs the sound server even in silence: the device
+// closes a while after the last tone and opens again for the next.
+TEST_F(SdlHost, TheSoundDeviceIsOpenOnlyAroundTones) {
+  ASSERT_TRUE(host->hasSound());
+  EXPECT_TRUE(host->soundDeviceOpen());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (host->soundDeviceOpen() && std::chrono::steady_clock::now() < until) (void)tickCount();
+  EXPECT_FALSE(host->soundDeviceOpen()) << "still open after a second and a half of silence";
+  speakerTone(440, 1);
+  EXPECT_TRUE(host->soundDeviceOpen());
+  EXPECT_TRUE(host->hasSound());
 }
 
 TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {

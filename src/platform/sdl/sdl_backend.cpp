@@ -64,8 +64,20 @@ constexpr int kSampleRate = 48000;
 constexpr int kAudioSamples = 256;  // about 5 ms a buffer
 
 constexpr int kDefaultRefresh = 60;
-constexpr double kSpinSecondsBeforeSleep = 0.0005;
-constexpr Uint32 kIdleSleepMs = 1;
+// A drawing burst is over after this many platform calls that changed
+// nothing (a step of the time track reads a pixel between its two fills).
+constexpr int kCallsThatEndABurst = 2;
+// Sleeping: only after this many platform calls in a row that changed
+// nothing and brought no input, and not within this long of the last tick
+// boundary, drawing or input, so the game's due jobs always run first.
+constexpr int kQuietCallsBeforeSleep = 8;
+constexpr double kBusySecondsAfterActivity = 0.00005;
+// A game that has not read the clock while it waited waits for input alone;
+// it is still woken this often, in case.
+constexpr double kLongestSleepSeconds = 0.25;
+// The sound device is closed after this much silence and opened again by the
+// next tone: an open stream costs the sound server all the time.
+constexpr double kSilenceSecondsBeforeClose = 1.0;
 
 // The PC timer: 1193182 Hz divided by 65536.
 constexpr uint64_t kTimerHz = 1193182;
@@ -84,6 +96,23 @@ int hostButton(Uint8 sdlButton) {
 }
 
 std::string sdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// SNAPHIT_PRESENT=renderer draws through an SDL renderer (GPU-backed where the
+// desktop has one) instead of the window surface.
+bool wantRenderer() {
+  const char* how = std::getenv("SNAPHIT_PRESENT");
+  return how != nullptr && std::strcmp(how, "renderer") == 0;
+}
+
+// The window surface is ours to draw into when its pixels are 32-bit with
+// 8 bits a channel; `layout` says where each channel goes.
+bool surfaceLayout(const SDL_Surface* surface, sdlhost::PixelLayout& layout) {
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0) return false;
+  layout = {f.Rshift, f.Gshift, f.Bshift};
+  return true;
+}
 
 void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -113,6 +142,10 @@ SdlHostOptions hostOptionsFromEnvironment() {
 
 SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.monitorAspect) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface on the window system's own shared-memory image, not
+  // on a GL texture: only the changed rectangles then travel to the display,
+  // and nothing runs a software rasteriser's threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlFailure("SDL_Init"));
   // With no display at all SDL falls back to its offscreen driver, and the
   // game would run for ever where nobody can see it.
@@ -140,10 +173,14 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   }
   SDL_SetWindowMinimumSize(window_, kScreenW, kScreenH);
   setWindowIcon(window_);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) screen_ = createScreenTexture();
-  if (screen_ == nullptr) {
+  if (!wantRenderer() && surfaceLayout(SDL_GetWindowSurface(window_), layout_)) {
+    surfacePath_ = true;
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) screen_ = createScreenTexture();
+  }
+  if (!surfacePath_ && screen_ == nullptr) {
     const std::string why = sdlFailure("SDL_CreateRenderer");
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -156,8 +193,10 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     refresh = mode.refresh_rate;
   frameInterval_ = frequencyHz_ / static_cast<uint64_t>(refresh);
-  spinBeforeSleep_ = static_cast<uint64_t>(kSpinSecondsBeforeSleep * double(frequencyHz_));
-  idleSince_ = start_;
+  busyAfterTick_ = static_cast<uint64_t>(kBusySecondsAfterActivity * double(frequencyHz_));
+  longestSleep_ = static_cast<uint64_t>(kLongestSleepSeconds * double(frequencyHz_));
+  silenceBeforeClose_ = static_cast<uint64_t>(kSilenceSecondsBeforeClose * double(frequencyHz_));
+  activeSince_ = start_;
 
   if (options.fullScreen) enterFullScreen();
   SDL_StartTextInput();
@@ -173,7 +212,7 @@ SdlBackend::~SdlBackend() {
   SDL_ShowCursor(SDL_ENABLE);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (screen_ != nullptr) SDL_DestroyTexture(screen_);
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -192,6 +231,16 @@ void SdlBackend::openAudio() {
     reportNoSound();
     return;
   }
+  if (!openAudioDevice()) {
+    reportNoSound();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  soundAvailable_ = true;
+  silentSince_ = counter();
+}
+
+bool SdlBackend::openAudioDevice() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -202,13 +251,18 @@ void SdlBackend::openAudio() {
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audio_ == 0) {
-    reportNoSound();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  if (audio_ == 0) return false;
   sampleRate_ = have.freq;
+  deviceSamples_ = have.samples;
   SDL_PauseAudioDevice(audio_, 0);
+  return true;
+}
+
+// After a while of silence: closing stops the audio thread and the stream.
+void SdlBackend::closeAudioWhenSilent(uint64_t now) {
+  if (audio_ == 0 || frequency_.load() != 0 || now - silentSince_ < silenceBeforeClose_) return;
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
 }
 
 void SdlBackend::audioCallback(void* self, Uint8* stream, int len) {
@@ -222,9 +276,9 @@ void SdlBackend::audioCallback(void* self, Uint8* stream, int len) {
 uint64_t SdlBackend::counter() const { return SDL_GetPerformanceCounter(); }
 
 int32_t SdlBackend::ticks() {
+  clockRead_ = true;
   lastCounter_ = std::max(counter(), lastCounter_);
-  const unsigned __int128 elapsed = lastCounter_ - start_;
-  return static_cast<int32_t>(elapsed * kTimerHz / (kTimerDivisor * frequencyHz_));
+  return tickAt(lastCounter_);
 }
 
 double SdlBackend::preciseTicks() {
@@ -237,11 +291,16 @@ double SdlBackend::preciseTicks() {
 
 void SdlBackend::tone(int frequency, int ticks) {
   if (ticks <= 0) return;
+  // A device that went away meanwhile leaves the game silent, as at start-up.
+  if (soundAvailable_ && audio_ == 0) openAudioDevice();
   // Silence however the wait ends, also when the window closes meanwhile.
   struct Silence {
-    std::atomic<int>& f;
-    ~Silence() { f = 0; }
-  } silence{frequency_};
+    SdlBackend& host;
+    ~Silence() {
+      host.frequency_ = 0;
+      host.silentSince_ = host.counter();
+    }
+  } silence{*this};
   frequency_ = frequency;
   for (int boundary = 0; boundary < ticks; ++boundary) {
     const int low = this->ticks() & kTickLowByte;
@@ -252,18 +311,74 @@ void SdlBackend::tone(int frequency, int ticks) {
 // --- events --------------------------------------------------------------------
 
 void SdlBackend::poll() {
+  // Drawing: the game changed the screen within its last few calls.
+  if (machine::changeCount() != polledChange_) callsSinceDrawing_ = 0;
+  else if (callsSinceDrawing_ < kCallsThatEndABurst) ++callsSinceDrawing_;
+  const bool drawing = callsSinceDrawing_ < kCallsThatEndABurst;
   bool input = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, input);
   followDriver();
   const uint64_t now = counter();
-  present(now);
+  present(now, drawing);
+  polledChange_ = machine::changeCount();
+  closeAudioWhenSilent(now);
+
+  // The game busy-waits on the clock, the keys and the buttons: once it has
+  // called several times in a row with nothing changing, nothing will until
+  // the next tick boundary, an input, or a frame or the sound device that is
+  // due; sleep until the first of those. A new tick, a drawing or an input
+  // lets the game run a moment first, so its jobs due then run on time.
   const uint64_t change = machine::changeCount();
-  if (input || change != lastChange_) {
+  const int32_t tick = tickAt(now);
+  if (input || change != lastChange_ || tick != lastTick_) {
     lastChange_ = change;
-    idleSince_ = now;
-  } else if (now - idleSince_ >= spinBeforeSleep_) {
-    SDL_Delay(kIdleSleepMs);
+    lastTick_ = tick;
+    quietCalls_ = 0;
+    activeSince_ = now;
+    clockRead_ = false;
+    return;
+  }
+  if (++quietCalls_ < kQuietCallsBeforeSleep || now - activeSince_ < busyAfterTick_) return;
+  sleepUntilDue(now);
+}
+
+int32_t SdlBackend::tickAt(uint64_t count) const {
+  const unsigned __int128 elapsed = std::max(count, start_) - start_;
+  return static_cast<int32_t>(elapsed * kTimerHz / (kTimerDivisor * frequencyHz_));
+}
+
+// The counter value at which tick `tick` begins.
+uint64_t SdlBackend::tickStart(int32_t tick) const {
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(static_cast<uint32_t>(tick)) * kTimerDivisor * frequencyHz_;
+  return start_ + static_cast<uint64_t>((scaled + kTimerHz - 1) / kTimerHz);
+}
+
+void SdlBackend::sleepUntilDue(uint64_t now) {
+  // Only a game that watches the clock has anything due at the next boundary.
+  uint64_t due = clockRead_ ? tickStart(tickAt(now) + 1) : now + longestSleep_;
+  if (const uint64_t frame = frameDue(now); frame != 0) due = std::min(due, frame);
+  if (audio_ != 0 && frequency_.load() == 0) due = std::min(due, silentSince_ + silenceBeforeClose_);
+  if (due <= now) return;
+  // Whole milliseconds, rounded up: waking a little late costs nothing, the
+  // clock itself stays exact; waking early would only sleep again.
+  const uint64_t ms = ((due - now) * 1000 + frequencyHz_ - 1) / frequencyHz_;
+  SDL_Event e;
+  bool input = false;
+  ++sleeps_;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(ms, INT32_MAX))) == 1) {
+    handleEvent(e, input);
+    while (SDL_PollEvent(&e)) handleEvent(e, input);
+  }
+  followDriver();
+  const uint64_t after = counter();
+  present(after, false);
+  polledChange_ = machine::changeCount();
+  if (input) {
+    quietCalls_ = 0;
+    activeSince_ = after;
+    clockRead_ = false;
   }
 }
 
@@ -323,6 +438,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       break;
     }
     case SDL_RENDER_DEVICE_RESET:  // every texture is gone
+      if (renderer_ == nullptr) break;
       if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
       sharp_ = nullptr;
       SDL_DestroyTexture(screen_);
@@ -413,8 +529,27 @@ sdlhost::Viewport SdlBackend::windowViewport() const {
 
 sdlhost::Viewport SdlBackend::outputViewport() const {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+  outputSize(w, h);
   return sdlhost::fitViewport(w, h, monitorAspect_);
+}
+
+void SdlBackend::outputSize(int& w, int& h) const {
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
+std::vector<uint8_t> SdlBackend::shownPixels(int& w, int& h) {
+  outputSize(w, h);
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  if (renderer_ != nullptr) {
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+    return rgb;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w != w || surface->h != h) return rgb;
+  SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+  return rgb;
 }
 
 bool SdlBackend::fullScreen() const {
@@ -475,13 +610,67 @@ void SdlBackend::applyWindowSize() {
   SDL_SetWindowSize(window_, kScreenW * scale_, (monitorAspect_ ? kMonitorH : kScreenH) * scale_);
 }
 
-void SdlBackend::present(uint64_t now) {
-  const bool limited = presents_ > 0 && now - lastPresent_ < frameInterval_;
+// `drawing`: the game changed the screen a call or two ago, so it may still
+// be in the middle of drawing something.
+void SdlBackend::present(uint64_t now, bool drawing) {
+  if (!pacer_.behind() && !redraw_) {
+    unshown_ = false;
+    return;
+  }
+  if (!unshown_) unshown_ = true, unshownSince_ = now;
+  const bool limited = (presents_ > 0 && now - lastPresent_ < frameInterval_) ||
+                       (drawing && now - unshownSince_ < frameInterval_);
   if (!pacer_.due(double(now), double(frameInterval_), redraw_, limited)) return;
+  const bool whole = redraw_;
   redraw_ = false;
+  unshown_ = false;
   lastPresent_ = now;
-  draw();
+  if (surfacePath_) drawSurface(whole);
+  else draw();
   ++presents_;
+}
+
+// When the frame held back now is to be shown, or 0 when none is.
+uint64_t SdlBackend::frameDue(uint64_t now) const {
+  if (!unshown_) return 0;
+  uint64_t due = std::max(now, lastPresent_ + frameInterval_);
+  if (!machine::pointer().shown)  // the pacer waits a frame for the show
+    due = std::max(due, static_cast<uint64_t>(pacer_.hiddenSince()) + frameInterval_);
+  return due;
+}
+
+// Only what changed is composed, scaled and sent; the whole window after
+// anything happened to it.
+void SdlBackend::drawSurface(bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || !surfaceLayout(surface, layout_)) {
+    redraw_ = true;  // try again with the next frame
+    return;
+  }
+  if (whole || surface->w != surfaceW_ || surface->h != surfaceH_) {
+    whole = true;
+    surfaceW_ = surface->w, surfaceH_ = surface->h;
+    damage_.invalidate();
+  }
+  const machine::PointerView pointer = machine::pointer();
+  const std::vector<sdlhost::Rect> rects =
+      damage_.take(machine::screenPixels(), machine::paletteLevels(), pointer);
+  if (rects.empty() && !whole) return;
+  frame_.setPalette(machine::paletteLevels());
+  for (const sdlhost::Rect& r : rects) frame_.compose(r, machine::screenPixels(), pointer);
+  const sdlhost::Viewport vp = sdlhost::fitViewport(surface->w, surface->h, monitorAspect_);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  damaged_.clear();
+  for (const sdlhost::Rect& r : rects) {
+    const sdlhost::Rect out = sdlhost::scaleInto(
+        frame_, r, vp, static_cast<uint8_t*>(surface->pixels), surface->pitch, layout_);
+    if (out.w > 0 && out.h > 0) damaged_.push_back({out.x, out.y, out.w, out.h});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) SDL_UpdateWindowSurface(window_);
+  else SDL_UpdateWindowSurfaceRects(window_, damaged_.data(), static_cast<int>(damaged_.size()));
+  ++pushes_;
 }
 
 void SdlBackend::draw() {

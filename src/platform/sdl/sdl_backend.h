@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/host_mapping.h"
 #include "platform/sdl/speaker_wave.h"
 
@@ -48,7 +50,10 @@ class SdlBackend final : public Backend {
   // --- for the tests and the host keys ---------------------------------------
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  bool hasSound() const { return audio_ != 0; }
+  bool hasSound() const { return soundAvailable_; }
+  bool soundDeviceOpen() const { return audio_ != 0; }
+  int soundDeviceSamples() const { return deviceSamples_; }
+  int sampleRate() const { return sampleRate_; }
   int soundingFrequency() const { return frequency_.load(); }  // 0: silent
   bool monitorAspect() const { return monitorAspect_; }
   int scale() const { return scale_; }  // the window's size as the player last set it
@@ -58,6 +63,12 @@ class SdlBackend final : public Backend {
   sdlhost::Viewport windowViewport() const;
   sdlhost::Viewport outputViewport() const;
   uint64_t presentCount() const { return presents_; }
+  uint64_t pushCount() const { return pushes_; }   // frames that sent pixels
+  uint64_t sleepCount() const { return sleeps_; }  // waits for the next due moment
+  bool drawsOnWindowSurface() const { return surfacePath_; }
+  // The window's pixels as last presented, RGB, and their size.
+  std::vector<uint8_t> shownPixels(int& w, int& h);
+  void outputSize(int& w, int& h) const;
   // Saves the screen as the player sees it to the next free
   // snaphit-NNNN.png in the current directory; returns its name, or "".
   std::string saveScreenshot();
@@ -73,8 +84,15 @@ class SdlBackend final : public Backend {
   void followDriver();
   void updateCursor();
   void releaseButtons();
-  void present(uint64_t now);
+  void present(uint64_t now, bool drawing);
+  uint64_t frameDue(uint64_t now) const;
+  void drawSurface(bool whole);
   void draw();
+  bool openAudioDevice();
+  void closeAudioWhenSilent(uint64_t now);
+  int32_t tickAt(uint64_t count) const;
+  uint64_t tickStart(int32_t tick) const;
+  void sleepUntilDue(uint64_t now);
   void enterFullScreen();
   void leaveFullScreen();
   void applyWindowSize();
@@ -86,8 +104,19 @@ class SdlBackend final : public Backend {
   SDL_Texture* screen_ = nullptr;  // 320x200, drawn with nearest
   SDL_Texture* sharp_ = nullptr;   // whole-multiple copy for the 4:3 picture
   int sharpW_ = 0, sharpH_ = 0;
+  // The window surface and what of it is out of date.
+  bool surfacePath_ = false;
+  sdlhost::PixelLayout layout_;
+  sdlhost::FrameDamage damage_;
+  sdlhost::ComposedFrame frame_;
+  std::vector<SDL_Rect> damaged_;
+  int surfaceW_ = 0, surfaceH_ = 0;
+
+  // Sound: the device is open only around tones (0 while closed).
   SDL_AudioDeviceID audio_ = 0;
-  int sampleRate_ = 0;
+  bool soundAvailable_ = false;
+  uint64_t silentSince_ = 0, silenceBeforeClose_ = 0;
+  int sampleRate_ = 0, deviceSamples_ = 0;
   std::atomic<int> frequency_{0};
   sdlhost::SpeakerWave wave_;  // the audio thread's own
   std::array<uint8_t, 320 * 200 * 3> rgb_{};
@@ -105,10 +134,17 @@ class SdlBackend final : public Backend {
   // Presenting and idling.
   uint64_t frameInterval_ = 0, lastPresent_ = 0;
   bool redraw_ = true;  // the window needs drawing whatever changed
-  uint64_t presents_ = 0;
-  uint64_t idleSince_ = 0, lastChange_ = ~uint64_t{0};
-  uint64_t spinBeforeSleep_ = 0;
+  uint64_t presents_ = 0, pushes_ = 0, sleeps_ = 0;
   hosts::PresentPacer pacer_;
+  bool unshown_ = false;  // a change waits to be shown, since unshownSince_
+  uint64_t unshownSince_ = 0;
+  uint64_t polledChange_ = ~uint64_t{0};  // the change count as the last call left it
+  int callsSinceDrawing_ = 0;
+  uint64_t activeSince_ = 0, lastChange_ = ~uint64_t{0}, busyAfterTick_ = 0;
+  int32_t lastTick_ = -1;
+  int quietCalls_ = 0;
+  bool clockRead_ = false;  // the game read the clock since it last did something
+  uint64_t longestSleep_ = 0;
 
   // Pointer.
   bool pointerInside_ = false;  // the OS pointer is over our window
