@@ -3,7 +3,7 @@
 # its own or a host's private header, so the seam cannot erode one include
 # at a time. The layers, lowest first:
 #   machine   platform/*            the PC the game sees and the backend seam
-#   png       platform/png_write.*  PNG files of the screen (hosts and tools)
+#   png       platform/png_write.*, platform/png_errors.h  PNG files (hosts and tools)
 #   game      shell play scores data panel
 #   host      platform/<name>/      one folder a host (sdl, sim, web, ...)
 # Files directly under src/ (the SDL program's main) join a host to the game
@@ -19,7 +19,7 @@ string(REGEX REPLACE "/+$" "" ROOT "${ROOT}")
 function(layer_of rel out)
   if(rel MATCHES "^\\.\\./" OR rel STREQUAL "..")
     set(${out} outside PARENT_SCOPE)
-  elseif(rel MATCHES "^platform/png_write\\.")
+  elseif(rel MATCHES "^platform/png_(write\\.|errors\\.h$)")
     set(${out} png PARENT_SCOPE)
   elseif(rel MATCHES "^platform/([^/]+)/")
     set(${out} "host:${CMAKE_MATCH_1}" PARENT_SCOPE)

@@ -2,8 +2,6 @@
 // into a temporary folder, and the tool's subcommands run in-process.
 #pragma once
 
-#include <png.h>
-
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -28,13 +26,7 @@ inline void writeRgbPng(const std::string& path, int w, int h,
       Rgb c = colourAt(x, y);
       std::copy(c.begin(), c.end(), pixels.begin() + (static_cast<size_t>(y) * w + x) * 3);
     }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(w);
-  image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error("cannot write " + path);
+  if (!::writeRgbPng(path, pixels, w, h)) throw std::runtime_error("cannot write " + path);
 }
 
 // An indexed picture: index from `indexAt`, colour table grey levels unless given.
@@ -50,7 +42,7 @@ inline void writeIndexedPicture(const std::string& path, int w, int h,
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) indices[static_cast<size_t>(y) * w + x] = indexAt(x, y);
   std::string error;
-  if (!writeIndexedPng(path, w, h, indices, plte, error)) throw std::runtime_error(error);
+  if (!writeIndexedPng(path, w, h, indices, plte, PngPacking::kSmallest, &error)) throw std::runtime_error(error);
 }
 
 inline void writeJson(const std::string& path, const json& j) {

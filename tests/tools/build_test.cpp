@@ -2,6 +2,8 @@
 // bytes back from what `extract` writes.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <set>
 
 #include "authoring.h"
@@ -279,6 +281,21 @@ TEST(TextCodec, ManifestTextsBecomePcCharacterBytes) {
 
 // --- manifests an author gets wrong -------------------------------------------
 
+// A 1x1 picture whose header (its CRC set right) says w x h: only a reader
+// that decodes the pixels finds that the data is far too short.
+void writePngClaimingSize(const std::string& path, uint32_t w, uint32_t h) {
+  writeRgbPng(path, 1, 1, [](int, int) { return Rgb{1, 2, 3}; });
+  std::vector<uint8_t> bytes = fixtures::readWholeFile(path);
+  constexpr size_t kIhdrType = 12, kIhdrData = 16, kIhdrCrc = 29;
+  auto putBigEndian = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  putBigEndian(kIhdrData, w);
+  putBigEndian(kIhdrData + 4, h);
+  putBigEndian(kIhdrCrc, static_cast<uint32_t>(crc32(0, bytes.data() + kIhdrType, kIhdrCrc - kIhdrType)));
+  if (!writeWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+}
+
 TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
   struct Case {
     const char* what;
@@ -297,6 +314,9 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
       {"picture of the wrong size",
        [](json&, const TempDir& d) { writeRgbPng(d.file("pic.png"), 320, 200, [](int, int) { return Rgb{1, 2, 3}; }); },
        "screens[0].picture", "320x200"},
+      {"picture whose header claims 4096x4096 over a few bytes of data",
+       [](json&, const TempDir& d) { writePngClaimingSize(d.file("pic.png"), 4096, 4096); },
+       "screens[0].picture", "is 4096x4096, it must be 200x150"},
       {"picture that is not a PNG",
        [](json&, const TempDir& d) { std::ofstream(d.file("pic.png")) << "hello"; },
        "screens[0].picture", "not a PNG"},

@@ -141,7 +141,7 @@ struct Writer {
   bool png(const std::string& name, int w, int h, const uint8_t* pixels, const Plte& plte) {
     std::vector<uint8_t> indices(pixels, pixels + static_cast<size_t>(w) * h);
     std::string why;
-    if (!writeIndexedPng((dir / name).string(), w, h, indices, plte, why)) {
+    if (!writeIndexedPng((dir / name).string(), w, h, indices, plte, PngPacking::kSmallest, &why)) {
       error = (dir / name).string() + ": " + why;
       return false;
     }

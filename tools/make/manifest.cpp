@@ -169,10 +169,11 @@ PngImage loadPng(const Context& ctx, const json& j, const Where& w, int width, i
     w.fail(rel + ": no such file" +
            (ctx.folder.empty() ? std::string()
                                : " in " + ctx.folder.string() + " (paths are relative to the manifest's folder)"));
-  if (!readPng(full.string(), image, error)) w.fail(rel + ": " + error);
-  if (image.width != width || image.height != height)
-    w.fail(rel + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-           ", it must be " + std::to_string(width) + "x" + std::to_string(height));
+  if (!readPng(full.string(), image, error, PngSize{width, height})) {
+    // A refused size leaves the header's size in `image`.
+    const bool sizeRefused = image.width > 0 && (image.width != width || image.height != height);
+    w.fail(rel + (sizeRefused ? " " : ": ") + error);
+  }
   return image;
 }
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "file_reader.h"
+#include "platform/png_errors.h"
 
 namespace {
 
@@ -29,23 +31,11 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
   reader->pos += count;
 }
 
-struct ErrorText {
-  char text[200] = "";
-};
-
-void onError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
-  std::snprintf(error->text, sizeof error->text, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
-
 // Decoding with libpng's setjmp error handling: the buffers are sized by
 // the caller-side steps so nothing with a destructor lives across setjmp.
 struct DecodeJob {
   MemoryReader reader;
-  ErrorText error;
+  PngErrorText error;
   png_uint_32 width = 0, height = 0;
   int colourType = 0;
   bool isPalette = false;
@@ -55,130 +45,86 @@ struct DecodeJob {
   uint8_t* indicesOut = nullptr;  // width*height, for palette files
 };
 
-// Both passes read the file from its start with their own libpng reader.
-// The setjmp stays in each pass, whose frame must outlive every libpng call.
-bool createReader(DecodeJob& job, png_structp& png, png_infop& info) {
-  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
+// One pass over the file from its start with its own libpng reader, up to
+// the header and then `pass`; false with job.error set when libpng fails.
+// The setjmp stays in this frame, which outlives every libpng call of the
+// pass.
+template <class Pass>
+bool readPass(DecodeJob& job, Pass pass) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, keepPngError, ignorePngWarning);
   if (!png) return false;
-  info = png_create_info_struct(png);
+  png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
-  return true;
-}
-
-// Up to the header: libpng errors from here longjmp to the caller's setjmp.
-void startReading(DecodeJob& job, png_structp png, png_infop info) {
-  job.reader.pos = 0;
-  png_set_read_fn(png, &job.reader, readFromMemory);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
-  png_read_info(png, info);
-}
-
-// Pass 1: header only. Pass 2: pixels. Returns false with job.error set.
-bool readHeader(DecodeJob& job) {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  if (!createReader(job, png, info)) return false;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  startReading(job, png, info);
-  job.width = png_get_image_width(png, info);
-  job.height = png_get_image_height(png, info);
-  job.colourType = png_get_color_type(png, info);
-  job.isPalette = job.colourType == PNG_COLOR_TYPE_PALETTE;
+  job.reader.pos = 0;
+  png_set_read_fn(png, &job.reader, readFromMemory);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_read_info(png, info);
+  pass(png, info);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
+}
+
+// Pass 1: header only. Pass 2: pixels. Returns false with job.error set.
+bool readHeader(DecodeJob& job) {
+  return readPass(job, [&](png_structp png, png_infop info) {
+    job.width = png_get_image_width(png, info);
+    job.height = png_get_image_height(png, info);
+    job.colourType = png_get_color_type(png, info);
+    job.isPalette = job.colourType == PNG_COLOR_TYPE_PALETTE;
+  });
 }
 
 // Reads the pixels either as palette indices (palette files) or as RGBA.
 bool readPixels(DecodeJob& job, bool asIndices, std::array<std::array<uint8_t, 3>, 256>* plteOut,
                 int* plteCountOut) {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  if (!createReader(job, png, info)) return false;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  startReading(job, png, info);
-  int bitDepth = png_get_bit_depth(png, info);
-  int colourType = png_get_color_type(png, info);
-  if (asIndices) {
-    if (bitDepth < 8) png_set_packing(png);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count) && plteOut) {
-      for (int i = 0; i < count && i < 256; ++i) {
-        (*plteOut)[i] = {colours[i].red, colours[i].green, colours[i].blue};
+  return readPass(job, [&](png_structp png, png_infop info) {
+    int bitDepth = png_get_bit_depth(png, info);
+    int colourType = png_get_color_type(png, info);
+    if (asIndices) {
+      if (bitDepth < 8) png_set_packing(png);
+      png_colorp colours = nullptr;
+      int count = 0;
+      if (png_get_PLTE(png, info, &colours, &count) && plteOut) {
+        for (int i = 0; i < count && i < 256; ++i) {
+          (*plteOut)[i] = {colours[i].red, colours[i].green, colours[i].blue};
+        }
+        *plteCountOut = count;
       }
-      *plteCountOut = count;
+    } else {
+      if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+      if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+      if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+      if (bitDepth == 16) png_set_strip_16(png);
+      if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+      }
+      png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
-  } else {
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-      png_set_gray_to_rgb(png);
-    }
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-  }
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  size_t rowBytes = png_get_rowbytes(png, info);
-  size_t expected = asIndices ? job.width : job.width * 4u;
-  if (rowBytes != expected) png_error(png, "unexpected row layout");
-  uint8_t* out = asIndices ? job.indicesOut : job.rgbaOut;
-  // Row pointers into the caller's buffer; at most kMaxSide of them.
-  static thread_local png_bytep rows[kMaxSide];
-  for (png_uint_32 y = 0; y < job.height; ++y) rows[y] = out + y * expected;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-struct WriteJob {
-  ErrorText error;
-  std::FILE* file = nullptr;
-  int width = 0, height = 0;
-  const uint8_t* indices = nullptr;
-  png_color colours[256];
-};
-
-bool writePixels(WriteJob& job) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job.error, onError, onWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, job.file);
-  png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, job.width, job.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, job.colours, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < job.height; ++y) {
-    png_write_row(png, job.indices + static_cast<size_t>(y) * job.width);
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    size_t expected = asIndices ? job.width : job.width * 4u;
+    if (rowBytes != expected) png_error(png, "unexpected row layout");
+    uint8_t* out = asIndices ? job.indicesOut : job.rgbaOut;
+    // Row pointers into the caller's buffer; at most kMaxSide of them.
+    static thread_local png_bytep rows[kMaxSide];
+    for (png_uint_32 y = 0; y < job.height; ++y) rows[y] = out + y * expected;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+  });
 }
 
 }  // namespace
 
-bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error) {
+bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error,
+               std::optional<PngSize> required) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     error = "not a PNG file";
     return false;
@@ -189,10 +135,17 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
     error = job.error.text[0] ? job.error.text : "unreadable PNG";
     return false;
   }
-  size_t pixels = static_cast<size_t>(job.width) * job.height;
   image = PngImage{};
   image.width = static_cast<int>(job.width);
   image.height = static_cast<int>(job.height);
+  // The size is refused from the header alone: decoding a large picture
+  // only to refuse it costs tens of megabytes.
+  if (required && (image.width != required->width || image.height != required->height)) {
+    error = "is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", it must be " +
+            std::to_string(required->width) + "x" + std::to_string(required->height);
+    return false;
+  }
+  size_t pixels = static_cast<size_t>(job.width) * job.height;
   image.rgba.assign(pixels * 4, 0);
   job.rgbaOut = image.rgba.data();
   if (!readPixels(job, false, nullptr, nullptr)) {
@@ -214,7 +167,7 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
   return true;
 }
 
-bool readPng(const std::string& path, PngImage& image, std::string& error) {
+bool readPng(const std::string& path, PngImage& image, std::string& error, std::optional<PngSize> required) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec) &&
       std::filesystem::file_size(path, ec) > kMaxFileBytes) {
@@ -223,28 +176,5 @@ bool readPng(const std::string& path, PngImage& image, std::string& error) {
   }
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes, error)) return false;
-  return decodePng(bytes, image, error);
-}
-
-bool writeIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<uint8_t>& indices,
-                     const std::array<std::array<uint8_t, 3>, 256>& plte, std::string& error) {
-  if (indices.size() != static_cast<size_t>(width) * height) {
-    error = "picture size mismatch";
-    return false;
-  }
-  WriteJob job;
-  job.file = std::fopen(path.c_str(), "wb");
-  if (!job.file) {
-    error = "cannot create the file";
-    return false;
-  }
-  job.width = width;
-  job.height = height;
-  job.indices = indices.data();
-  for (int i = 0; i < 256; ++i) job.colours[i] = {plte[i][0], plte[i][1], plte[i][2]};
-  bool ok = writePixels(job);
-  if (std::fclose(job.file) != 0) ok = false;
-  if (!ok) error = job.error.text[0] ? job.error.text : "cannot write the file";
-  return ok;
+  return decodePng(bytes, image, error, required);
 }

@@ -1,10 +1,14 @@
-// PNG pictures for the authoring tool: any colour type in, 8-bit indexed out.
+// PNG pictures for the authoring tool: any colour type in; out through the
+// program's one PNG writer, 8-bit indexed.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/png_write.h"
 
 struct PngImage {
   int width = 0;
@@ -17,12 +21,14 @@ struct PngImage {
   std::vector<std::array<uint8_t, 3>> plte;
 };
 
-// Reads a PNG; on failure returns false and says why in `error`.
-bool readPng(const std::string& path, PngImage& image, std::string& error);
-bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error);
+struct PngSize {
+  int width = 0, height = 0;
+};
 
-// Writes an 8-bit indexed PNG with a 256-entry colour table. The output
-// depends only on the arguments (no time stamp), so extraction is repeatable.
-bool writeIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<uint8_t>& indices,
-                     const std::array<std::array<uint8_t, 3>, 256>& plte, std::string& error);
+// Reads a PNG; on failure returns false and says why in `error`. With
+// `required`, a picture of another size is refused from its header, before
+// its pixels are decoded ("is 640x480, it must be 200x150").
+bool readPng(const std::string& path, PngImage& image, std::string& error,
+             std::optional<PngSize> required = std::nullopt);
+bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error,
+               std::optional<PngSize> required = std::nullopt);
