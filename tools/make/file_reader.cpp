@@ -60,11 +60,7 @@ void readScreenRecord(const std::vector<uint8_t>& bytes, int index, ParsedScreen
                               " is outside the file");
     return;
   }
-  records::ScreenLengths lengths;
-  records::syncScreenPicture(r, lengths, screen.picture, screen.palette);
-  info.mapLength = lengths.map;
-  info.textLength = lengths.text;
-  info.clueLength = lengths.clue;
+  records::syncScreenPicture(r, info.lengths, screen.picture, screen.palette);
   if (!r.complete()) {
     problems.errors.push_back(name + ": the file ends inside the screen's picture or palette");
     return;
@@ -83,18 +79,18 @@ void readScreenRecord(const std::vector<uint8_t>& bytes, int index, ParsedScreen
     }
     return r.take(static_cast<size_t>(length));
   };
-  const auto levelTexts = block(info.textLength, "level-text");
+  const auto levelTexts = block(info.lengths.text, "level-text");
   if (!levelTexts) return;
   if (!linesOfBlock(*levelTexts, [&](ByteReader& b) { records::syncLevelText(b, screen.levelText); })) {
     problems.errors.push_back(name + ": the level-text block ends before its 32 lines");
     return;
   }
-  screen.hasClues = info.clueLength > 0;
+  screen.hasClues = info.lengths.clue > 0;
   if (!screen.hasClues) {
     info.readable = true;
     return;
   }
-  const auto clueTexts = block(info.clueLength, "clue-text");
+  const auto clueTexts = block(info.lengths.clue, "clue-text");
   if (!clueTexts) return;
   if (!linesOfBlock(*clueTexts, [&](ByteReader& b) {
         records::syncClueText(b, [&](int clue, int level, int line) -> std::string& {
@@ -109,7 +105,7 @@ void readScreenRecord(const std::vector<uint8_t>& bytes, int index, ParsedScreen
     problems.errors.push_back(name + ": the file ends inside the clue masks or reference points");
     return;
   }
-  const auto map = block(info.mapLength, "region-map");
+  const auto map = block(info.lengths.map, "region-map");
   if (!map) return;
   std::string why;
   if (!decodeRegionMapChecked(map->data(), map->size(), screen.regionMap, why)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records.h"
 #include "data/writer.h"
 
 struct ReadProblems {
@@ -18,7 +19,7 @@ struct ReadProblems {
 struct ParsedScreen {
   int32_t position = 0;  // 1-based, as the screen table gives it
   bool readable = false;
-  int32_t mapLength = 0, textLength = 0, clueLength = 0;
+  records::ScreenLengths lengths;
 };
 
 struct ParsedGame {
