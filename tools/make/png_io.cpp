@@ -121,6 +121,32 @@ bool readPixels(DecodeJob& job, bool asIndices, std::array<std::array<uint8_t, 3
   });
 }
 
+// The signature and the header chunk, which holds the size.
+constexpr size_t kHeaderChunkEnd = 24;
+
+// True when a picture of w x h has the required size; otherwise `image`
+// holds only that size and `error` says what it must be.
+bool sizeFits(png_uint_32 w, png_uint_32 h, const PngSize& required, PngImage& image, std::string& error) {
+  if (w == static_cast<png_uint_32>(required.width) && h == static_cast<png_uint_32>(required.height))
+    return true;
+  image = PngImage{};
+  image.width = static_cast<int>(w);
+  image.height = static_cast<int>(h);
+  error = "is " + std::to_string(w) + "x" + std::to_string(h) + ", it must be " + std::to_string(required.width) +
+          "x" + std::to_string(required.height);
+  return false;
+}
+
+// Up to `n` bytes from the start of a file.
+bool readFileStart(const std::string& path, size_t n, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bytes.resize(n);
+  bytes.resize(std::fread(bytes.data(), 1, n, file));
+  std::fclose(file);
+  return true;
+}
+
 }  // namespace
 
 bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error,
@@ -135,16 +161,12 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
     error = job.error.text[0] ? job.error.text : "unreadable PNG";
     return false;
   }
+  // The size is refused from the header alone: decoding a large picture
+  // only to refuse it costs tens of megabytes.
+  if (required && !sizeFits(job.width, job.height, *required, image, error)) return false;
   image = PngImage{};
   image.width = static_cast<int>(job.width);
   image.height = static_cast<int>(job.height);
-  // The size is refused from the header alone: decoding a large picture
-  // only to refuse it costs tens of megabytes.
-  if (required && (image.width != required->width || image.height != required->height)) {
-    error = "is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", it must be " +
-            std::to_string(required->width) + "x" + std::to_string(required->height);
-    return false;
-  }
   size_t pixels = static_cast<size_t>(job.width) * job.height;
   image.rgba.assign(pixels * 4, 0);
   job.rgbaOut = image.rgba.data();
@@ -173,6 +195,17 @@ bool readPng(const std::string& path, PngImage& image, std::string& error, std::
       std::filesystem::file_size(path, ec) > kMaxFileBytes) {
     error = "file too large for a picture";
     return false;
+  }
+  // A picture of the wrong size is refused before the rest of the file is
+  // read: its size stands in the header chunk, which comes first.
+  // Sizes libpng would refuse anyway are left for it to name.
+  std::vector<uint8_t> start;
+  if (required && std::filesystem::is_regular_file(path, ec) && readFileStart(path, kHeaderChunkEnd, start) &&
+      start.size() == kHeaderChunkEnd && png_sig_cmp(start.data(), 0, 8) == 0 &&
+      std::memcmp(start.data() + 12, "IHDR", 4) == 0) {
+    const png_uint_32 w = png_get_uint_32(start.data() + 16), h = png_get_uint_32(start.data() + 20);
+    if (w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && !sizeFits(w, h, *required, image, error))
+      return false;
   }
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes, error)) return false;
