@@ -296,6 +296,24 @@ void writePngClaimingSize(const std::string& path, uint32_t w, uint32_t h) {
   if (!writeWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
+// Whether the file is read from a path or decoded from bytes, the size is
+// refused from the header: the data behind it would not decode.
+TEST(PngReading, AWrongSizeIsRefusedFromTheHeaderBeforeTheData) {
+  TempDir dir;
+  writePngClaimingSize(dir.file("big.png"), 4096, 4096);
+  const std::vector<uint8_t> bytes = fixtures::readWholeFile(dir.file("big.png"));
+  for (bool fromFile : {true, false}) {
+    PngImage image;
+    std::string error;
+    const bool read = fromFile ? readPng(dir.file("big.png"), image, error, PngSize{200, 150})
+                               : decodePng(bytes, image, error, PngSize{200, 150});
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, "is 4096x4096, it must be 200x150") << (fromFile ? "file" : "bytes");
+    EXPECT_EQ(image.width, 4096);
+    EXPECT_TRUE(image.rgba.empty()) << "nothing is decoded";
+  }
+}
+
 TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
   struct Case {
     const char* what;
