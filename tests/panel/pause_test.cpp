@@ -13,20 +13,20 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/recording_trace.h"
-#include "support/sim_rig.h"
+#include "support/game_screen.h"
+#include "support/rig.h"
 
 namespace {
 
-using sim_rig::kPictureColour;
 constexpr int kTrackColour = 9;
 constexpr int kMarkerPos = 40;
 
 // A game in play: a picture (also in imageBuffer), the track column painted,
 // the pointer shown in the picture; then the script.
-class Rig : public sim_rig::SimRig {
+class GameInPlay : public Rig {
  public:
-  explicit Rig(const std::string& script) : SimRig(script) {
-    sim_rig::putTestPicture();
+  explicit GameInPlay(const std::string& script) : Rig({.script = script}) {
+    putTestPicture();
     fillBox(303, 18, 312, 152, kTrackColour);
     gs.markerPos = kMarkerPos;
     mouseLimitX(12, 410);
@@ -36,9 +36,6 @@ class Rig : public sim_rig::SimRig {
   }
 };
 
-using sim_rig::hasText;
-using sim_rig::pictureShown;
-using sim_rig::pixel;
 
 // Resuming puts everything back for play.
 void expectResumed() {
@@ -51,7 +48,7 @@ void expectResumed() {
   EXPECT_EQ(p.xMax, 410);
   EXPECT_EQ(p.yMin, 5);
   EXPECT_EQ(p.yMax, 154);
-  EXPECT_TRUE(sim_rig::pointerShapeIs(setLensPointer));
+  EXPECT_TRUE(pointerShapeIs(setLensPointer));
 }
 
 constexpr const char* kResume = "wait 3\nmove 434 161\n";
@@ -82,7 +79,7 @@ TEST(Pause, SwitchesSoundAndCamWithTheirTonesAndMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(std::string("wait 3\n") + c.clicks + kResume);
+    GameInPlay rig(std::string("wait 3\n") + c.clicks + kResume);
     gs.soundOn = c.soundOn;
     gs.camOn = c.camOn;
     setPixel(220, 165, 7);
@@ -91,8 +88,8 @@ TEST(Pause, SwitchesSoundAndCamWithTheirTonesAndMarks) {
     EXPECT_EQ(rig.trace.tones, c.tones);
     EXPECT_EQ(gs.soundOn, c.soundAfter);
     EXPECT_EQ(gs.camOn, c.camAfter);
-    EXPECT_EQ(pixel(220, 165), c.soundMark < 0 ? 7 : c.soundMark);
-    EXPECT_EQ(pixel(277, 165), c.camMark < 0 ? 7 : c.camMark);
+    EXPECT_EQ(Rig::pixel(220, 165), c.soundMark < 0 ? 7 : c.soundMark);
+    EXPECT_EQ(Rig::pixel(277, 165), c.camMark < 0 ? 7 : c.camMark);
     expectResumed();
   }
 }
@@ -108,7 +105,7 @@ TEST(Pause, TwoClicksOnCloseGameEndTheGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(std::string("wait 3\nclick 436 172\nwait 3\n") + c.second);
+    GameInPlay rig(std::string("wait 3\nclick 436 172\nwait 3\n") + c.second);
     gs.soundOn = -1;
     pauseGame();
     EXPECT_EQ(gs.gameOver, -1);
@@ -116,32 +113,32 @@ TEST(Pause, TwoClicksOnCloseGameEndTheGame) {
     ASSERT_GE(rig.trace.texts.size(), 2u);
     EXPECT_EQ(rig.trace.texts[0], (TracedText{82, 8, 15, "Game Paused..."}));
     EXPECT_EQ(rig.trace.texts[1], (TracedText{98, 5, 15, "Click again to quit."}));
-    EXPECT_FALSE(hasText(rig.trace, "Do you really"));
+    EXPECT_FALSE(rig.trace.drew("Do you really"));
     // The picture stays blank; the track is cleared from the marker down to
     // row 149 and no further.
-    EXPECT_EQ(pixel(55, 55), 1);
-    EXPECT_EQ(pixel(303, kMarkerPos + 17), kTrackColour);
-    EXPECT_EQ(pixel(303, kMarkerPos + 18), 1);
-    EXPECT_EQ(pixel(312, 149), 1);
-    EXPECT_EQ(pixel(303, 150), kTrackColour);
+    EXPECT_EQ(Rig::pixel(55, 55), 1);
+    EXPECT_EQ(Rig::pixel(303, kMarkerPos + 17), kTrackColour);
+    EXPECT_EQ(Rig::pixel(303, kMarkerPos + 18), 1);
+    EXPECT_EQ(Rig::pixel(312, 149), 1);
+    EXPECT_EQ(Rig::pixel(303, 150), kTrackColour);
     EXPECT_FALSE(machine::pointer().shown);
   }
 }
 
 TEST(Pause, AKeyPressedWithTheSecondClickOnCloseGameIsTakenWithIt) {
   // Left waiting, an Escape would greet the home screen as a request to quit.
-  Rig rig("wait 3\nclick 436 172\nwait 3\nkey esc\nclick 600 178\n");
+  GameInPlay rig("wait 3\nclick 436 172\nwait 3\nkey esc\nclick 600 178\n");
   pauseGame();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_EQ(readKey(), "");
 }
 
 TEST(Pause, LeavingCloseGamesRowCancelsWithALowTone) {
-  Rig rig(std::string("wait 3\nclick 450 175\nwait 3\nmove 450 170\nwait 3\n") + kResume);
+  GameInPlay rig(std::string("wait 3\nclick 450 175\nwait 3\nmove 450 170\nwait 3\n") + kResume);
   gs.soundOn = -1;
   pauseGame();
   EXPECT_EQ(rig.trace.tones, (std::vector<TracedTone>{{2200, 1}, {2400, 1}, {150, 1}}));
-  EXPECT_TRUE(hasText(rig.trace, "Click again to quit."));
+  EXPECT_TRUE(rig.trace.drew("Click again to quit."));
   expectResumed();
 }
 
@@ -157,18 +154,18 @@ TEST(Pause, EscapeAsksWhetherToQuit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(std::string("wait 3\nkey esc\nwait 3\n") + c.answer);
+    GameInPlay rig(std::string("wait 3\nkey esc\nwait 3\n") + c.answer);
     pauseGame();
-    EXPECT_TRUE(hasText(rig.trace, "Do you really"));
+    EXPECT_TRUE(rig.trace.drew("Do you really"));
     EXPECT_EQ(gs.gameOver, c.gameOver);
     if (c.gameOver == 0) expectResumed();
   }
 }
 
 TEST(Pause, KeysOtherThanEscapeAreIgnored) {
-  Rig rig(std::string("wait 3\nkey y\nkey enter\n") + kResume);
+  GameInPlay rig(std::string("wait 3\nkey y\nkey enter\n") + kResume);
   pauseGame();
-  EXPECT_FALSE(hasText(rig.trace, "Do you really"));
+  EXPECT_FALSE(rig.trace.drew("Do you really"));
   expectResumed();
 }
 
@@ -183,7 +180,7 @@ TEST(Pause, APressOnThePauseScreenIsNotJudgedAfterResuming) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(c.script);
+    GameInPlay rig(c.script);
     pauseGame();
     expectResumed();
     int16_t buttons = 0, presses = -1, x = 0, y = 0;

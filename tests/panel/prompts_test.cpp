@@ -13,30 +13,27 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/recording_trace.h"
-#include "support/sim_rig.h"
+#include "support/game_screen.h"
+#include "support/rig.h"
 
 namespace {
 
-using sim_rig::kPictureColour;
 constexpr int kPromptColour = 14;
 
 // A machine with a mouse, a picture in the picture area (also kept in
 // imageBuffer) and the given script of input.
-class Rig : public sim_rig::SimRig {
+class PictureUp : public Rig {
  public:
-  explicit Rig(const std::string& script) : SimRig(script) {
-    sim_rig::putTestPicture();
+  explicit PictureUp(const std::string& script) : Rig({.script = script}) {
+    putTestPicture();
   }
 };
 
-using sim_rig::hasText;
-using sim_rig::pictureShown;
-using sim_rig::pixel;
 
-bool pictureBlank() { return pixel(7, 5) == 1 && pixel(55, 55) == 1 && pixel(206, 154) == 1; }
+bool pictureBlank() { return Rig::pixel(7, 5) == 1 && Rig::pixel(55, 55) == 1 && Rig::pixel(206, 154) == 1; }
 
 TEST(ClickToGoOn, AClickMadeBeforeTheWaitDoesNotEndIt) {
-  Rig rig("click\nwait 10\nclick\n");
+  PictureUp rig("click\nwait 10\nclick\n");
   tickCount();  // lets the first click happen before the wait
   waitForClick();
   EXPECT_GE(tickCount(), 10);
@@ -57,13 +54,13 @@ TEST(ClickToGoOn, ThePointerIsBroughtToThePromptCornerUnlessItIsThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig("wait 3\nclick\n");
+    PictureUp rig("wait 3\nclick\n");
     setLensPointer();
     mouseSetPosition(static_cast<int16_t>(c.startX), static_cast<int16_t>(c.startY));
     waitForClick();
     // A pointer brought to the prompt becomes the hand; one already there
     // keeps its shape.
-    EXPECT_EQ(sim_rig::pointerShapeIs(setLensPointer), !c.confined);
+    EXPECT_EQ(pointerShapeIs(setLensPointer), !c.confined);
     const machine::PointerView p = machine::pointer();
     EXPECT_EQ(p.x, c.expectX);
     EXPECT_EQ(p.y, c.expectY);
@@ -79,7 +76,7 @@ struct Change {
   bool operator==(const Change&) const = default;
 };
 
-std::vector<Change> blinkChanges(Rig& rig) {
+std::vector<Change> blinkChanges(PictureUp& rig) {
   std::vector<Change> changes;
   rig.trace.onPalette = [&](const TracedPalette& p) {
     if (p.index != kPromptColour) return;
@@ -91,7 +88,7 @@ std::vector<Change> blinkChanges(Rig& rig) {
 }
 
 TEST(ClickToGoOn, AfterNinetyTicksThePromptBlinksNormalFor28AndDarkFor3) {
-  Rig rig("wait 200\nclick\n");
+  PictureUp rig("wait 200\nclick\n");
   gs.soundOn = 0;
   const std::vector<Change> expected = {{91, false}, {119, true},  {122, false}, {150, true},
                                         {153, false}, {181, true}, {184, false}};
@@ -100,7 +97,7 @@ TEST(ClickToGoOn, AfterNinetyTicksThePromptBlinksNormalFor28AndDarkFor3) {
 }
 
 TEST(ClickToGoOn, WithSoundOnEachDarkPhaseClicksAt50Hz) {
-  Rig rig("wait 200\nclick\n");
+  PictureUp rig("wait 200\nclick\n");
   gs.soundOn = -1;
   const std::vector<Change> changes = blinkChanges(rig);
   const auto darks = std::count_if(changes.begin(), changes.end(), [](const Change& c) { return c.dark; });
@@ -113,18 +110,18 @@ TEST(ClickToGoOn, WithSoundOnEachDarkPhaseClicksAt50Hz) {
 }
 
 TEST(ClickToGoOn, EscapeAsksTheQuestionAndAnotherKeyGoesOnWithoutAClick) {
-  Rig rig("wait 5\nkey esc\nwait 5\nkey y\n");
+  PictureUp rig("wait 5\nkey esc\nwait 5\nkey y\n");
   gs.soundOn = -1;
   waitForClick();
   EXPECT_EQ(gs.gameOver, 0);
-  EXPECT_TRUE(hasText(rig.trace, "Do you really"));
+  EXPECT_TRUE(rig.trace.drew("Do you really"));
   EXPECT_EQ(rig.trace.tones, (std::vector<TracedTone>{{2200, 1}, {2400, 1}}));
   EXPECT_TRUE(pictureShown());
   EXPECT_FALSE(machine::pointer().shown);
 }
 
 TEST(ClickToGoOn, EscapeTwiceQuitsAndLeavesThePictureBlank) {
-  Rig rig("wait 5\nkey esc\nwait 5\nkey esc\n");
+  PictureUp rig("wait 5\nkey esc\nwait 5\nkey esc\n");
   waitForClick();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_TRUE(pictureBlank());
@@ -135,17 +132,17 @@ TEST(ClickToGoOn, EscapeTwiceQuitsAndLeavesThePictureBlank) {
 }
 
 TEST(ClickToGoOn, OnceTheGameIsOverEscapeJustEndsTheWait) {
-  Rig rig("wait 5\nkey esc\n");
+  PictureUp rig("wait 5\nkey esc\n");
   gs.soundOn = -1;
   gs.gameOver = -1;
   waitForClick();
-  EXPECT_FALSE(hasText(rig.trace, "Do you really"));
+  EXPECT_FALSE(rig.trace.drew("Do you really"));
   EXPECT_TRUE(rig.trace.tones.empty());
   EXPECT_TRUE(pictureShown());
 }
 
 TEST(ClickToGoOn, KeysOtherThanEscapeDoNotEndTheWait) {
-  Rig rig("wait 5\nkey y\nkey enter\nwait 5\nclick\n");
+  PictureUp rig("wait 5\nkey y\nkey enter\nwait 5\nclick\n");
   const int before = tickCount();
   waitForClick();
   EXPECT_GE(tickCount(), before + 10);
@@ -153,7 +150,7 @@ TEST(ClickToGoOn, KeysOtherThanEscapeDoNotEndTheWait) {
 }
 
 TEST(QuitQuestion, MouseButtonsDoNotAnswerItOnlyAKeyDoes) {
-  Rig rig("wait 3\nclick 300 80\nwait 3\nclick\nwait 3\nkey n\n");
+  PictureUp rig("wait 3\nclick 300 80\nwait 3\nclick\nwait 3\nkey n\n");
   gs.soundOn = 0;
   mouseShow();
   confirmQuitGame();
@@ -169,14 +166,14 @@ TEST(QuitQuestion, MouseButtonsDoNotAnswerItOnlyAKeyDoes) {
 }
 
 TEST(QuitQuestion, KeysPressedBeforeTheQuestionAreNotTakenAsTheAnswer) {
-  Rig rig("key esc\nwait 5\nkey n\n");
+  PictureUp rig("key esc\nwait 5\nkey n\n");
   tickCount();  // the Escape is waiting before the question is asked
   confirmQuitGame();
   EXPECT_EQ(gs.gameOver, 0);
 }
 
 TEST(QuitQuestion, IsNotAskedOnceTheGameIsOver) {
-  Rig rig("wait 3\nkey esc\n");
+  PictureUp rig("wait 3\nkey esc\n");
   gs.soundOn = -1;
   gs.gameOver = -1;
   confirmQuitGame();
@@ -186,12 +183,12 @@ TEST(QuitQuestion, IsNotAskedOnceTheGameIsOver) {
 }
 
 TEST(Prompt, FillsTheBoxAndWritesBothWords) {
-  Rig rig("wait 3\nclick\n");
+  PictureUp rig("wait 3\nclick\n");
   showPrompt(" adjust ");
-  EXPECT_EQ(pixel(214, 160), kPromptColour);
-  EXPECT_EQ(pixel(312, 194), kPromptColour);
-  EXPECT_NE(pixel(213, 160), kPromptColour);
-  EXPECT_NE(pixel(313, 194), kPromptColour);
+  EXPECT_EQ(Rig::pixel(214, 160), kPromptColour);
+  EXPECT_EQ(Rig::pixel(312, 194), kPromptColour);
+  EXPECT_NE(Rig::pixel(213, 160), kPromptColour);
+  EXPECT_NE(Rig::pixel(313, 194), kPromptColour);
   const std::vector<TracedText> expected = {{168, 30, 15, "Click to"}, {177, 30, 15, " adjust "}};
   EXPECT_EQ(rig.trace.texts, expected);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panel/panel.h"
-#include "play/play_machine.h"
+#include "play/box_screen.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr DialCase kDialCases[] = {
 TEST(StatusPanel, DialNeedlesEndWhereTheAngleFormulaPutsThem) {
   for (const DialCase& c : kDialCases) {
     SCOPED_TRACE(c.value);
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.speedNeedleX = gs.skillNeedleX = 229;
     gs.speedNeedleY = 44;
     gs.skillNeedleY = 104;
@@ -41,7 +41,7 @@ TEST(StatusPanel, DialNeedlesEndWhereTheAngleFormulaPutsThem) {
 }
 
 TEST(StatusPanel, MovingANeedleErasesTheOldOneInTheDialFace) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.speedNeedleX = gs.skillNeedleX = 229;
   gs.speedNeedleY = 44;
   gs.skillNeedleY = 104;
@@ -71,7 +71,7 @@ std::vector<std::string> redrawsEvery(int step, int score) {
 }
 
 TEST(StatusPanel, ANormalRollRedrawsEveryStepAndTicksOnEverySixteenthAtPaceTwo) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.speedLevel = 2;
   gs.soundOn = -1;
   gs.shownScore = 0;
@@ -87,14 +87,14 @@ TEST(StatusPanel, ANormalRollRedrawsEveryStepAndTicksOnEverySixteenthAtPaceTwo) 
 
 TEST(StatusPanel, ARollWithSoundOffIsSilentButStillPausesAtEveryTickMark) {
   auto rollTime = [](int16_t sound) {
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.speedLevel = 2;
     gs.soundOn = sound;
     gs.score = 100;
-    const double start = m.now;
+    const double start = m.now();
     updatePanel(3);
     EXPECT_EQ(m.trace.tones.size(), sound ? 6u : 0u);
-    return m.now - start;
+    return m.now() - start;
   };
   const double ticking = rollTime(-1);
   const double silent = rollTime(0);
@@ -115,7 +115,7 @@ TEST(StatusPanel, ThePaceSetsHowOftenTheNormalRollRedrawsAndTicks) {
   for (const PaceRollCase c : {PaceRollCase{1, 3, 8}, PaceRollCase{2, 4, 12}, PaceRollCase{3, 5, 1},
                                PaceRollCase{4, 6, 1}}) {
     SCOPED_TRACE(c.pace);
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.speedLevel = c.pace;
     gs.soundOn = -1;
     gs.shownScore = 0;
@@ -128,15 +128,15 @@ TEST(StatusPanel, ThePaceSetsHowOftenTheNormalRollRedrawsAndTicks) {
 
 TEST(StatusPanel, FromOneHundredThousandOnEveryRedrawOfTheNormalRollWaitsATick) {
   auto rollTime = [](int32_t from) {
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.speedLevel = 4;  // redraws every 6th value, ticks every 64th
     gs.soundOn = 0;
     gs.shownScore = from;
     gs.score = from + 60;
-    const double start = m.now;
+    const double start = m.now();
     updatePanel(3);
     EXPECT_EQ(m.trace.textsIn(8).size(), 11u);
-    return m.now - start;
+    return m.now() - start;
   };
   // Below 100000 the same roll meets no tick mark (a multiple of 192) and
   // never waits; from 99996 its ten redraws 100002..100056 wait a tick each
@@ -146,7 +146,7 @@ TEST(StatusPanel, FromOneHundredThousandOnEveryRedrawOfTheNormalRollWaitsATick) 
 }
 
 TEST(StatusPanel, AScoreNotAboveTheShownScoreDrawsNothing) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.speedLevel = 2;
   gs.shownScore = 500;
   gs.score = 500;
@@ -166,7 +166,7 @@ struct FastRollCase {
 TEST(StatusPanel, AFastRollTakesAboutAFiftyFourthOfTheScoreAtATimeAndAtLeastTwenty) {
   for (const FastRollCase c : {FastRollCase{540, 20}, FastRollCase{5400, 100}, FastRollCase{2727, 50}}) {
     SCOPED_TRACE(c.score);
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.scoreAdjusting = -1;
     gs.soundOn = -1;
     gs.speedLevel = 4;
@@ -183,7 +183,7 @@ TEST(StatusPanel, AFastRollTakesAboutAFiftyFourthOfTheScoreAtATimeAndAtLeastTwen
 }
 
 TEST(StatusPanel, TheCounterShowsOnlyTheLastFiveDigits) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.speedLevel = 4;
   gs.soundOn = 0;
   gs.shownScore = 123450;
@@ -195,7 +195,7 @@ TEST(StatusPanel, TheCounterShowsOnlyTheLastFiveDigits) {
 }
 
 TEST(StatusPanel, TheCounterDigitsLandOnItsPixels) {
-  PlayMachine m;
+  Rig m(kPlaying);
   fillBox(232, 137, 271, 144, 2);
   gs.speedLevel = 4;
   gs.score = 7;

@@ -5,17 +5,17 @@
 #include <set>
 
 #include "play/play.h"
-#include "play_machine.h"
+#include "box_screen.h"
 
 namespace {
 
 // Answers every prompt that may come: clicks for "Click to go on", Escape
 // and Enter for the end of a game.
-void answerPrompts(PlayMachine& m) {
-  m.every(m.now + 2, 3, 3000, [] {
-    PlayMachine::click(500, 170);
-    PlayMachine::key("\x1b");
-    PlayMachine::key("\r");
+void answerPrompts(Rig& m) {
+  m.every(m.now() + 2, 3, 3000, [] {
+    Rig::click(500, 170);
+    Rig::key("\x1b");
+    Rig::key("\r");
   });
 }
 
@@ -43,7 +43,7 @@ constexpr PaceCase kPaceCases[] = {
 TEST(Pace, ThePaceFollowsHowMuchOfTheLastTrackWasLeft) {
   for (const PaceCase& c : kPaceCases) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen(c.screen);
     gs.screenCount = 10;
     gs.hitCount = 1;  // no level is complete
@@ -62,7 +62,7 @@ TEST(CluePicks, FiveOrMoreCluesGiveFiveDifferentCluesInALevel) {
   for (int16_t count : {5, 6, 12}) {
     for (int seed = 1; seed <= 25; ++seed) {
       SCOPED_TRACE(testing::Message() << count << " clues, seed " << seed);
-      PlayMachine m;
+      Rig m(kPlaying);
       setUpBoxScreen();
       gs.activeClueCount = count;
       for (int16_t i = 0; i < count; ++i) gs.activeClues[i] = static_cast<int16_t>(i % 6);
@@ -83,7 +83,7 @@ TEST(CluePicks, FiveOrMoreCluesGiveFiveDifferentCluesInALevel) {
 TEST(CluePicks, TwoToFourCluesAreNeverAskedTwiceInARow) {
   for (int16_t count : {2, 3, 4}) {
     SCOPED_TRACE(count);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     gs.activeClueCount = count;
     int16_t previous = gs.currentClue = -1;
@@ -99,7 +99,7 @@ TEST(CluePicks, TwoToFourCluesAreNeverAskedTwiceInARow) {
 TEST(CluePicks, ALevelWithOneClueEndsTheGameAtOnce) {
   for (int16_t count : {0, 1}) {
     SCOPED_TRACE(count);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     gs.activeClueCount = count;
     nextClue();
@@ -126,7 +126,7 @@ TEST(ClueText, TheClueLinesAreCentredUnderThePicture) {
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     fillBox(7, 160, 206, 194, 8);
     gs.activeClueCount = 2;
@@ -140,7 +140,7 @@ TEST(ClueText, TheClueLinesAreCentredUnderThePicture) {
 }
 
 TEST(ClueText, EachClueGetsANewMarkerColourAndAFreshMarker) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   for (int clue = 1; clue <= 5; ++clue) {
     const int16_t before = gs.markerColour;
@@ -157,22 +157,22 @@ TEST(ClueText, EachClueGetsANewMarkerColourAndAFreshMarker) {
 }
 
 TEST(ClueText, ClicksMadeBeforeTheClueWasShownAreNeverJudged) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
-  PlayMachine::clickPicture(150, 20);
+  Rig::clickPicture(150, 20);
   nextClue();
   handleInput();
   EXPECT_EQ(gs.missCount, 0);
 }
 
 TEST(ClueText, OnceTheGameIsOverTheNextClueOnlyDiscardsClicks) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   gs.gameOver = -1;
   gs.clueNumber = 2;
   gs.speedLevel = 3;
   gs.lastMarkerPos = 0;
-  PlayMachine::clickPicture(150, 20);
+  Rig::clickPicture(150, 20);
   nextClue();
   EXPECT_EQ(gs.clueNumber, 2);
   EXPECT_EQ(gs.speedLevel, 3);
@@ -202,7 +202,7 @@ constexpr BonusCase kBonusCases[] = {
 TEST(LevelEnd, LateScreensGiveABonusPinWhenTheyAreDone) {
   for (const BonusCase& c : kBonusCases) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen(c.screen);
     gs.screenCount = c.screen;  // a finished level goes no further than endLevel's prompt
     gs.fourLevelGame = c.fourLevels;

@@ -7,7 +7,7 @@
 #include "data/data.h"
 #include "data/writer.h"
 #include "play/play.h"
-#include "play_machine.h"
+#include "box_screen.h"
 #include "support/entered_dir.h"
 #include "support/fixtures.h"
 
@@ -27,7 +27,7 @@ constexpr DialCase kDialCases[] = {
 TEST(Dials, EachDialPassClosesHalfTheGapAndSettlesOnTheTarget) {
   for (const DialCase& c : kDialCases) {
     SCOPED_TRACE(testing::Message() << c.shown << " -> " << c.target);
-    PlayMachine m;
+    Rig m(kPlaying);
     gs.speedNeedleX = gs.skillNeedleX = 229;
     gs.speedNeedleY = 44;
     gs.skillNeedleY = 104;
@@ -44,7 +44,7 @@ TEST(Dials, EachDialPassClosesHalfTheGapAndSettlesOnTheTarget) {
 }
 
 TEST(Dials, OnceTheGameIsOverTheDialsStayWhereTheyAre) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.gameOver = -1;
   gs.shownSpeed = 10;
   gs.speedRating = 60;
@@ -56,7 +56,7 @@ TEST(Dials, OnceTheGameIsOverTheDialsStayWhereTheyAre) {
 }
 
 TEST(Dials, ADialOneAboveItsTargetComesDownAndStays) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.shownSkill = 34;
   gs.skillRating = 33;
   moveDials();
@@ -83,15 +83,15 @@ class GameDir {
 // prompt the pointer is confined to the prompt corner, so the same click
 // answers it; in play it never strays into the pausing corner) and Enter
 // for a name entry.
-void playPerfectly(PlayMachine& m, double from, int count) {
+void playPerfectly(Rig& m, double from, int count) {
   m.every(from, 5, count, [] {
     const fixtures::Box b = fixtures::tinyBox(gs.activeClues[gs.currentClue] % fixtures::kBoxCount);
-    PlayMachine::clickPicture(b.centreX(), b.centreY());
-    PlayMachine::key("\r");
+    Rig::clickPicture(b.centreX(), b.centreY());
+    Rig::key("\r");
   });
 }
 
-void startGame(PlayMachine& m, int16_t soundOn = -1) {
+void startGame(Rig& m, int16_t soundOn = -1) {
   (void)m;
   scanGameFiles();
   ASSERT_GT(gs.gameCount, 0);
@@ -101,13 +101,13 @@ void startGame(PlayMachine& m, int16_t soundOn = -1) {
 
 TEST(WholeGamePlay, APerfectPlayerFindsEveryClueOfATwoScreenGame) {
   GameDir dir(fixtures::tinyGame(2, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m);
   int16_t firstPace = 0;
-  m.every(m.now, 0.5, 4000, [&] {
+  m.every(m.now(), 0.5, 4000, [&] {
     if (firstPace == 0 && gs.clueNumber == 1 && gs.hitCount == 0) firstPace = gs.speedLevel;
   });
-  playPerfectly(m, m.now + 30, 2000);
+  playPerfectly(m, m.now() + 30, 2000);
   playGame();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_EQ(gs.hitCount, 10);
@@ -123,15 +123,15 @@ TEST(WholeGamePlay, APerfectPlayerFindsEveryClueOfATwoScreenGame) {
 
 TEST(WholeGamePlay, WithSoundOffTheFrameIsBuiltAtOnce) {
   GameDir dir(fixtures::tinyGame(1, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, 0);
-  const double start = m.now;
+  const double start = m.now();
   double shown = -1;
   m.trace.onPalette = [&](const TracedPalette& p) {
-    if (shown < 0 && p == TracedPalette{1, 9, 15, 9}) shown = m.now;
+    if (shown < 0 && p == TracedPalette{1, 9, 15, 9}) shown = m.now();
   };
-  m.at(start + 50, [] { PlayMachine::key("\x1b"); });
-  m.at(start + 60, [] { PlayMachine::key("\x1b"); });
+  m.at(start + 50, [] { Rig::key("\x1b"); });
+  m.at(start + 60, [] { Rig::key("\x1b"); });
   playGame();
   EXPECT_GE(shown, start);
   EXPECT_LT(shown - start, 1.0);
@@ -140,21 +140,21 @@ TEST(WholeGamePlay, WithSoundOffTheFrameIsBuiltAtOnce) {
 
 TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) {
   GameDir dir(fixtures::tinyGame(1, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, 0);
   std::vector<int32_t> steps, dials;
   double clueShown = -1;
-  m.every(m.now, 0.125, 8000, [&] {
+  m.every(m.now(), 0.125, 8000, [&] {
     if (gs.clueNumber != 1 || gs.gameOver != 0) return;
     if (clueShown < 0) {
-      clueShown = m.now;
-      m.at(clueShown + 120, [] { PlayMachine::key("\x1b"); });
-      m.at(clueShown + 125, [] { PlayMachine::key("\x1b"); });
+      clueShown = m.now();
+      m.at(clueShown + 120, [] { Rig::key("\x1b"); });
+      m.at(clueShown + 125, [] { Rig::key("\x1b"); });
     }
     if (steps.empty() || steps.back() != gs.lastStepTick) steps.push_back(gs.lastStepTick);
     if (dials.empty() || dials.back() != gs.lastDialTick) dials.push_back(gs.lastDialTick);
   });
-  m.at(m.now + 30, [] { PlayMachine::clickPicture(40, 40); });  // the level's prompt
+  m.at(m.now() + 30, [] { Rig::clickPicture(40, 40); });  // the level's prompt
   playGame();
   ASSERT_GT(steps.size(), 40u);
   ASSERT_GT(dials.size(), 10u);
@@ -172,9 +172,9 @@ TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) 
 
 TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick) {
   GameDir dir(fixtures::tinyGame(1, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, -1);
-  m.at(m.now + 60, [] { PlayMachine::clickPicture(40, 40); });  // the level's prompt
+  m.at(m.now() + 60, [] { Rig::clickPicture(40, 40); });  // the level's prompt
   // During the marker's tick at row 24 (inside a time step, so no job reads
   // the input meanwhile): both timed jobs made overdue, a dial given a
   // target and a click on the background left waiting.
@@ -182,19 +182,19 @@ TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick)
   int32_t stepBefore = 0;
   m.trace.onTone = [&](const TracedTone& t) {
     if (t.hz != 5480 || setAt >= 0) return;
-    setAt = m.now;
+    setAt = m.now();
     gs.speedRating = 60;
     gs.lastDialTick -= 20;
     gs.lastStepTick -= 20;
     stepBefore = gs.lastStepTick;
-    PlayMachine::clickPicture(150, 20);
-    m.every(m.now, PlayMachine::kQuantum, 2000, [&] {
-      if (dialsAt < 0 && gs.shownSpeed != 0) dialsAt = m.now;
-      if (stepAt < 0 && gs.lastStepTick != stepBefore) stepAt = m.now;
-      if (clickAt < 0 && gs.missCount != 0) clickAt = m.now;
+    Rig::clickPicture(150, 20);
+    m.every(m.now(), Rig::kQuantum, 2000, [&] {
+      if (dialsAt < 0 && gs.shownSpeed != 0) dialsAt = m.now();
+      if (stepAt < 0 && gs.lastStepTick != stepBefore) stepAt = m.now();
+      if (clickAt < 0 && gs.missCount != 0) clickAt = m.now();
     });
-    m.at(m.now + 40, [] { PlayMachine::key("\x1b"); });
-    m.at(m.now + 45, [] { PlayMachine::key("\x1b"); });
+    m.at(m.now() + 40, [] { Rig::key("\x1b"); });
+    m.at(m.now() + 45, [] { Rig::key("\x1b"); });
   };
   playGame();
   ASSERT_GE(setAt, 0);
@@ -208,10 +208,10 @@ TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick)
 
 TEST(WholeGamePlay, QuittingDuringTheIntroductionReturnsWithoutLoadingTheFirstScreen) {
   GameDir dir(fixtures::tinyGame(2, true, "Tiny Game", "TINY", true));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, 0);
-  m.at(m.now + 30, [] { PlayMachine::key("\x1b"); });
-  m.at(m.now + 35, [] { PlayMachine::key("\x1b"); });
+  m.at(m.now() + 30, [] { Rig::key("\x1b"); });
+  m.at(m.now() + 35, [] { Rig::key("\x1b"); });
   playGame();
   EXPECT_EQ(gs.gameOver, -1);
   bool introShown = false, screenOneShown = false;
@@ -227,11 +227,11 @@ TEST(WholeGamePlay, QuittingDuringTheIntroductionReturnsWithoutLoadingTheFirstSc
 
 TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
   GameDir dir(fixtures::tinyGame(2, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, 0);
-  playPerfectly(m, m.now + 30, 8);  // the prompt and a few clues
-  m.at(m.now + 90, [] { PlayMachine::key("\x1b"); });
-  m.at(m.now + 95, [] { PlayMachine::key("\x1b"); });
+  playPerfectly(m, m.now() + 30, 8);  // the prompt and a few clues
+  m.at(m.now() + 90, [] { Rig::key("\x1b"); });
+  m.at(m.now() + 95, [] { Rig::key("\x1b"); });
   playGame();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_GT(gs.hitCount, 0);
@@ -247,7 +247,7 @@ TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
 // fields (looked at when its first level's prompt comes up).
 TEST(WholeGamePlay, ANewGameStartsFromFreshPlayFieldsWhateverTheLastOneLeft) {
   GameDir dir(fixtures::tinyGame(1, false));
-  PlayMachine m;
+  Rig m(kPlaying);
   startGame(m, 0);
   gs.pinsLeft = 7;
   gs.gameOver = -1;
@@ -268,9 +268,9 @@ TEST(WholeGamePlay, ANewGameStartsFromFreshPlayFieldsWhateverTheLastOneLeft) {
     if (looked || p.index != 14) return;
     looked = true;
     seen = gs;
-    lookedAt = m.now;
-    m.at(m.now + 5, [] { PlayMachine::key("\x1b"); });
-    m.at(m.now + 10, [] { PlayMachine::key("\x1b"); });
+    lookedAt = m.now();
+    m.at(m.now() + 5, [] { Rig::key("\x1b"); });
+    m.at(m.now() + 10, [] { Rig::key("\x1b"); });
   };
   playGame();
   ASSERT_TRUE(looked);

@@ -3,7 +3,7 @@
 
 #include "data/data.h"
 #include "data/writer.h"
-#include "play_machine.h"
+#include "box_screen.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr std::array<uint8_t, 3> kHidden = {3, 6, 3};
 
 struct FrameRig {
   fixtures::TempDir dir;
-  PlayMachine m;
+  Rig m{kPlaying};
   explicit FrameRig(int16_t soundOn = -1, int16_t camOn = 0) {
     dir.write("snaphit.ovl", buildOverlayFile(playableOverlay()));
     gs.dataDir = dir.path() + "/";
@@ -169,7 +169,7 @@ TEST(GameFrame, ThePointerIsConfinedToThePictureWithTheLens) {
 }
 
 TEST(GameFrame, WithoutTheOverlayFileTheFrameIsStillDrawn) {
-  PlayMachine m;
+  Rig m(kPlaying);
   gs.dataDir = "/nonexistent-snaphit-dir/";
   drawGameScreen();
   EXPECT_EQ(m.pixel(210, 100), 15);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "play/play.h"
-#include "play_machine.h"
+#include "box_screen.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr HitCase kHits[] = {
 TEST(Hits, AHitScoresBySpeedTriesLeftAndCam) {
   for (const HitCase& c : kHits) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     askClue(0);
     gs.speedLevel = c.pace;
@@ -57,7 +57,7 @@ TEST(Hits, AHitScoresBySpeedTriesLeftAndCam) {
 }
 
 TEST(Hits, AHitPlaysItsSoundsFlickersTheClueAndMovesOnToTheNextClue) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   gs.speedLevel = 3;
@@ -97,14 +97,14 @@ TEST(Hits, AHitPlaysItsSoundsFlickersTheClueAndMovesOnToTheNextClue) {
 }
 
 TEST(Hits, FirstAndSecondMissesOnlyFlashTheBackgroundAndTheClueStaysAsked) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   gs.markerPos = 30;
   for (int16_t miss = 1; miss <= 2; ++miss) {
     SCOPED_TRACE(miss);
     m.trace.clear();
-    PlayMachine::clickPicture(kMissX, kMissY);
+    Rig::clickPicture(kMissX, kMissY);
     handleInput();
     EXPECT_EQ(m.trace.tones, (std::vector<TracedTone>{{450, 1}, {225, 1}, {450, 1}, {225, 1}}));
     ASSERT_EQ(m.trace.palettes.size(), 7u);
@@ -126,7 +126,7 @@ TEST(Hits, FirstAndSecondMissesOnlyFlashTheBackgroundAndTheClueStaysAsked) {
 }
 
 TEST(Hits, AThirdMissLosesThePinAndMovesOnToANewClue) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   gs.speedLevel = 3;
@@ -143,7 +143,7 @@ TEST(Hits, AThirdMissLosesThePinAndMovesOnToANewClue) {
     pinColours.push_back(m.pixel(239, 188));
     picturePixels += m.pixel(7 + 40, 5 + 40) != 1;
   };
-  PlayMachine::clickPicture(kMissX, kMissY);
+  Rig::clickPicture(kMissX, kMissY);
   handleInput();
 
   EXPECT_EQ(pinColours, (std::vector<int>{9, 10, 11, 12, 13, 14, 15}));
@@ -162,7 +162,7 @@ TEST(Hits, AThirdMissLosesThePinAndMovesOnToANewClue) {
   EXPECT_EQ(gs.lastMarkerPos, 152 - 4 * (1 + 1));
   // The picture was blanked and put back.
   EXPECT_EQ(m.pixel(7 + 40, 5 + 40), fixtures::kFirstBoxColour);
-  EXPECT_EQ(PlayMachine::levels(1), (std::array<uint8_t, 3>{6, 15, 9}));
+  EXPECT_EQ(Rig::levels(1), (std::array<uint8_t, 3>{6, 15, 9}));
   // The pin flashed through the seven colours 9..15 with the background.
   int backgroundFlashes = 0;
   for (const TracedPalette& p : m.trace.palettes)
@@ -171,14 +171,14 @@ TEST(Hits, AThirdMissLosesThePinAndMovesOnToANewClue) {
 }
 
 TEST(Hits, WithSoundOffTheFlashesStillHappenWithoutTones) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   gs.soundOn = 0;
   gs.clueMisses = gs.missCount = 2;
-  PlayMachine::clickPicture(kMissX, kMissY);
+  Rig::clickPicture(kMissX, kMissY);
   handleInput();
-  PlayMachine::clickPicture(kHitX, kHitY);  // judged against the new clue
+  Rig::clickPicture(kHitX, kHitY);  // judged against the new clue
   gs.currentClue = 0;
   handleInput();
   EXPECT_TRUE(m.trace.tones.empty());
@@ -189,15 +189,15 @@ TEST(Hits, WithSoundOffTheFlashesStillHappenWithoutTones) {
 
 // endGame waits at its prompts; Escape ends them once the game is over and
 // Enter answers a name entry.
-void answerEndOfGame(PlayMachine& m) {
-  m.every(m.now + 2, 3, 3000, [] {
-    PlayMachine::key("\x1b");
-    PlayMachine::key("\r");
+void answerEndOfGame(Rig& m) {
+  m.every(m.now() + 2, 3, 3000, [] {
+    Rig::key("\x1b");
+    Rig::key("\r");
   });
 }
 
 TEST(Hits, LosingTheLastPinEndsTheGameWithoutANewEndMark) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   gs.pinsLeft = 1;
@@ -212,7 +212,7 @@ TEST(Hits, LosingTheLastPinEndsTheGameWithoutANewEndMark) {
     endMarkPixel = m.pixel(303, 144);
     markerPixel = m.pixel(305, 40);
   };
-  PlayMachine::clickPicture(kMissX, kMissY);
+  Rig::clickPicture(kMissX, kMissY);
   handleInput();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_EQ(gs.pinsLeft, 0);
@@ -239,13 +239,13 @@ constexpr ClickDuringCase kClicksDuring[] = {
 TEST(Hits, AClickMadeWhileAHitOrALossPlaysOutIsDiscardedButNotOneDuringAMissFlash) {
   for (const ClickDuringCase& c : kClicksDuring) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     askClue(0);
     gs.clueMisses = gs.missCount = c.missesBefore;
-    PlayMachine::clickPicture(c.firstX, c.firstY);
+    Rig::clickPicture(c.firstX, c.firstY);
     // Two ticks in: during the tones of a hit or a loss, during a miss's flash.
-    m.at(m.now + 2, [] { PlayMachine::clickPicture(kMissX, kMissY); });
+    m.at(m.now() + 2, [] { Rig::clickPicture(kMissX, kMissY); });
     handleInput();
     const int16_t before = gs.missCount;
     handleInput();

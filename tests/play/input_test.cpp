@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "play/play.h"
-#include "play_machine.h"
+#include "box_screen.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr ClickCase kBoxClicks[] = {
 TEST(HitTest, AClickHitsWhenAnyCellOfItsThreeByThreeBlockIsInTheAskedRegion) {
   for (const ClickCase& c : kBoxClicks) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     askClue(0);
-    PlayMachine::clickPicture(c.x, c.y);
+    Rig::clickPicture(c.x, c.y);
     handleInput();
     EXPECT_EQ(gs.hitCount, c.hit ? 1 : 0);
     EXPECT_EQ(gs.missCount, c.hit ? 0 : 1);
@@ -62,13 +62,13 @@ constexpr CellCase kCellClicks[] = {
 TEST(HitTest, EdgesOfTheMapAndRegionsPastTheMaskNeverHitByAccident) {
   for (const CellCase& c : kCellClicks) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     gs.regionMap.fill(0);
     gs.regionMap[c.cellY * 200 + c.cellX] = c.mapValue;
     gs.clueMask[0].fill(0xFF);
     askClue(0);
-    PlayMachine::clickPicture(c.clickX, c.clickY);
+    Rig::clickPicture(c.clickX, c.clickY);
     handleInput();
     EXPECT_EQ(gs.hitCount, c.hit ? 1 : 0);
     EXPECT_EQ(gs.missCount, c.hit ? 0 : 1);
@@ -92,7 +92,7 @@ constexpr NeighbourCase kNeighbourClicks[] = {
 TEST(HitTest, AClickOnAnotherRegionStillHitsWhenANeighbourIsTheAskedOne) {
   for (const NeighbourCase& c : kNeighbourClicks) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     setUpBoxScreen();
     gs.regionMap.fill(0);
     gs.regionMap[50 * 200 + 50] = 1;
@@ -100,7 +100,7 @@ TEST(HitTest, AClickOnAnotherRegionStillHitsWhenANeighbourIsTheAskedOne) {
     gs.clueMask[0].fill(0);
     gs.clueMask[0][0] = 0x80;  // region 0 only
     askClue(0);
-    PlayMachine::clickPicture(c.clickX, 50);
+    Rig::clickPicture(c.clickX, 50);
     handleInput();
     EXPECT_EQ(gs.hitCount, c.hit ? 1 : 0);
     EXPECT_EQ(gs.missCount, c.hit ? 0 : 1);
@@ -108,21 +108,21 @@ TEST(HitTest, AClickOnAnotherRegionStillHitsWhenANeighbourIsTheAskedOne) {
 }
 
 TEST(HitTest, AClickIsStoredBackInPictureCoordinates) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::click(2 * (7 + 6) + 1, 30 + 5);  // the odd half-pixel floors
+  Rig::click(2 * (7 + 6) + 1, 30 + 5);  // the odd half-pixel floors
   handleInput();
   EXPECT_EQ(gs.mouseX, 7);
   EXPECT_EQ(gs.mouseY, 30);
 }
 
 TEST(PlayInput, TwoQuickClicksBetweenPassesAreJudgedOnce) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::clickPicture(150, 20);
-  PlayMachine::clickPicture(150, 21);
+  Rig::clickPicture(150, 20);
+  Rig::clickPicture(150, 21);
   handleInput();
   handleInput();
   EXPECT_EQ(gs.missCount, 1);
@@ -130,24 +130,24 @@ TEST(PlayInput, TwoQuickClicksBetweenPassesAreJudgedOnce) {
 }
 
 TEST(PlayInput, NoClickNoKeyDoesNothingAndTakesNoTime) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::pointAt(fixtures::mouseX(40), fixtures::mouseY(40));
-  const double start = m.now;
+  Rig::pointAt(fixtures::mouseX(40), fixtures::mouseY(40));
+  const double start = m.now();
   handleInput();
-  EXPECT_LT(m.now - start, 1.0);
+  EXPECT_LT(m.now() - start, 1.0);
   EXPECT_EQ(gs.hitCount + gs.missCount, 0);
   EXPECT_TRUE(m.trace.tones.empty());
 }
 
 TEST(PlayInput, EscapeAsksToQuitBeforeAClickOfTheSamePassWhichStaysPending) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::key("\x1b");
-  PlayMachine::clickPicture(150, 20);  // a miss
-  m.at(m.now + 10, [] { PlayMachine::key("n"); });
+  Rig::key("\x1b");
+  Rig::clickPicture(150, 20);  // a miss
+  m.at(m.now() + 10, [] { Rig::key("n"); });
   handleInput();
   EXPECT_EQ(gs.gameOver, 0);
   EXPECT_EQ(gs.missCount, 0);
@@ -157,21 +157,21 @@ TEST(PlayInput, EscapeAsksToQuitBeforeAClickOfTheSamePassWhichStaysPending) {
 }
 
 TEST(PlayInput, EscapeAnsweredWithEscapeEndsTheGame) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::key("\x1b");
-  m.at(m.now + 10, [] { PlayMachine::key("\x1b"); });
+  Rig::key("\x1b");
+  m.at(m.now() + 10, [] { Rig::key("\x1b"); });
   handleInput();
   EXPECT_EQ(gs.gameOver, -1);
 }
 
 TEST(PlayInput, OtherKeysAreDroppedAndAKeyWithoutACharacterIsNotEscape) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
-  PlayMachine::key(std::string("\0\x1b", 2));  // a scan code that happens to be 27
-  PlayMachine::key("q");
+  Rig::key(std::string("\0\x1b", 2));  // a scan code that happens to be 27
+  Rig::key("q");
   handleInput();
   handleInput();
   EXPECT_TRUE(m.trace.tones.empty());
@@ -179,13 +179,13 @@ TEST(PlayInput, OtherKeysAreDroppedAndAKeyWithoutACharacterIsNotEscape) {
 }
 
 TEST(PlayInput, ThePointerHeldInTheBottomRightCornerPausesWithoutAClick) {
-  PlayMachine m;
+  Rig m(kPlaying);
   setUpBoxScreen();
   askClue(0);
   mouseLimitX(12, 410);
   mouseLimitY(5, 154);
-  PlayMachine::pointAt(639, 199);  // pushed against the range: (410, 154)
-  m.at(m.now + 10, [] { PlayMachine::pointAt(434, 161); });  // leave the pause
+  Rig::pointAt(639, 199);  // pushed against the range: (410, 154)
+  m.at(m.now() + 10, [] { Rig::pointAt(434, 161); });  // leave the pause
   handleInput();
   ASSERT_FALSE(m.trace.texts.empty());
   EXPECT_EQ(m.trace.texts.front().text, "Game Paused...");

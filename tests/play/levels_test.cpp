@@ -19,28 +19,23 @@
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
-#include "support/entered_dir.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
-#include "support/sim_rig.h"
+#include "support/game_screen.h"
+#include "support/rig.h"
 
 namespace {
 
-using sim_rig::kPictureColour;
 constexpr int kButtonsColour = 3;
 constexpr int kTrackColour = 9;
 
-using sim_rig::everyFewTicks;
-using sim_rig::hasText;
-using sim_rig::pictureShown;
-using sim_rig::pixel;
 
 // A game screen between levels: a picture kept in imageBuffer (not on the
 // screen yet), the buttons' block in promptBoxSave, the track painted.
-class Rig : public sim_rig::SimRig {
+class LevelRig : public Rig {
  public:
-  explicit Rig(const std::string& script = everyFewTicks("click")) : SimRig(script, 20000) {
-    sim_rig::putTestPicture();
+  explicit LevelRig(const std::string& script = everyFewTicks("click")) : Rig({.script = script, .maxTicks = 20000, .inTempDir = true}) {
+    putTestPicture();
     fillBox(214, 160, 312, 194, kButtonsColour);
     saveBlock(214, 160, 312, 194, gs.promptBlock());
     fillBox(0, 0, 319, 199, 0);
@@ -86,24 +81,24 @@ TEST(StartLevel, LaysOutOneToFourLinesInTheTextBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.size());
-    Rig rig;
+    LevelRig rig;
     setIntroLines(c.lines);
     startLevel();
     EXPECT_EQ(textsIn(rig.trace, 8), c.drawn);
     // Every level start waits at the prompt, even with an empty text box.
-    EXPECT_TRUE(hasText(rig.trace, "go on..."));
+    EXPECT_TRUE(rig.trace.drew("go on..."));
   }
 }
 
 TEST(StartLevel, AfterThePromptTheButtonsComeBackAndThePointerGoesToThePicture) {
-  Rig rig;
+  LevelRig rig;
   setIntroLines({"Screen 1 level 1"});
   gs.clueNumber = 5;
   startLevel();
   EXPECT_EQ(gs.clueNumber, 0);
-  EXPECT_EQ(pixel(214, 160), kButtonsColour);
-  EXPECT_EQ(pixel(312, 194), kButtonsColour);
-  EXPECT_EQ(pixel(7, 160), 1);  // the text box keeps its colour
+  EXPECT_EQ(Rig::pixel(214, 160), kButtonsColour);
+  EXPECT_EQ(Rig::pixel(312, 194), kButtonsColour);
+  EXPECT_EQ(Rig::pixel(7, 160), 1);  // the text box keeps its colour
   const machine::PointerView p = machine::pointer();
   EXPECT_EQ(p.x, 214);
   EXPECT_EQ(p.y, 78);
@@ -112,7 +107,7 @@ TEST(StartLevel, AfterThePromptTheButtonsComeBackAndThePointerGoesToThePicture) 
   EXPECT_EQ(p.yMin, 5);
   EXPECT_EQ(p.yMax, 154);
   EXPECT_TRUE(p.shown);
-  EXPECT_TRUE(sim_rig::pointerShapeIs(setLensPointer));
+  EXPECT_TRUE(pointerShapeIs(setLensPointer));
   EXPECT_EQ(rig.trace.palettes.front(), (TracedPalette{31, 60, 45, 30}));
 }
 
@@ -130,7 +125,7 @@ TEST(StartLevel, FourLevelGamesShowThePictureOnlyForLevelZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig;
+    LevelRig rig;
     gs.fourLevelGame = c.fourLevelGame;
     gs.level = c.level;
     startLevel();
@@ -139,10 +134,10 @@ TEST(StartLevel, FourLevelGamesShowThePictureOnlyForLevelZero) {
 }
 
 TEST(StartLevel, QuittingAtThePromptLeavesTheButtonsAndThePointerAlone) {
-  Rig rig("wait 5\nkey esc\nwait 5\nkey esc\n");
+  LevelRig rig("wait 5\nkey esc\nwait 5\nkey esc\n");
   startLevel();
   EXPECT_EQ(gs.gameOver, -1);
-  EXPECT_EQ(pixel(214, 160), 14);
+  EXPECT_EQ(Rig::pixel(214, 160), 14);
   EXPECT_FALSE(machine::pointer().shown);
   EXPECT_NE(machine::pointer().xMax, 410);
 }
@@ -155,7 +150,7 @@ TEST(Levels, NothingHappensOnceTheGameIsOver) {
   const Case cases[] = {{"startLevel", startLevel}, {"endLevel", endLevel}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig;
+    LevelRig rig;
     gs.gameOver = -1;
     gs.fourLevelGame = -1;
     const int16_t level = gs.level, screen = gs.screenNumber;
@@ -163,10 +158,10 @@ TEST(Levels, NothingHappensOnceTheGameIsOver) {
     EXPECT_TRUE(rig.trace.texts.empty());
     EXPECT_EQ(gs.level, level);
     EXPECT_EQ(gs.screenNumber, screen);
-    EXPECT_EQ(pixel(303, 18), kTrackColour);
+    EXPECT_EQ(Rig::pixel(303, 18), kTrackColour);
   }
   // The introduction still hands over to screen 1.
-  Rig rig;
+  LevelRig rig;
   gs.gameOver = -1;
   gs.screenNumber = 0;
   playIntroduction();
@@ -175,7 +170,7 @@ TEST(Levels, NothingHappensOnceTheGameIsOver) {
 }
 
 TEST(EndLevel, ANextLevelOnTheSameScreenClearsTheTrackToItsBand) {
-  Rig rig;
+  LevelRig rig;
   gs.fourLevelGame = -1;
   gs.level = 0;
   gs.screenNumber = 2;
@@ -188,14 +183,14 @@ TEST(EndLevel, ANextLevelOnTheSameScreenClearsTheTrackToItsBand) {
   endLevel();
   EXPECT_EQ(gs.level, 1);
   EXPECT_EQ(gs.screenNumber, 2);
-  EXPECT_EQ(pixel(303, 18), 1);
-  EXPECT_EQ(pixel(312, 144), 1);
-  EXPECT_EQ(pixel(303, 145), kTrackColour);
+  EXPECT_EQ(Rig::pixel(303, 18), 1);
+  EXPECT_EQ(Rig::pixel(312, 144), 1);
+  EXPECT_EQ(Rig::pixel(303, 145), kTrackColour);
   const std::vector<TracedText> expected = {{168, 8, 8, "Level 1 done"},
                                             {168, 6, 8, "Screen 2 level 2"}};
   EXPECT_EQ(textsIn(rig.trace, 8), expected);
   // The buttons saved at the end of the level are the ones put back.
-  EXPECT_EQ(pixel(214, 160), kButtonsColour + 1);
+  EXPECT_EQ(Rig::pixel(214, 160), kButtonsColour + 1);
   EXPECT_FALSE(pictureShown());  // levels 1..3 keep what is on screen
 }
 
@@ -211,7 +206,7 @@ TEST(EndLevel, TheLastScreenShowsTheClosingTextAndAPromptBeforeTheEndOfTheGame) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(std::string(c.script) + everyFewTicks("click"));
+    LevelRig rig(std::string(c.script) + everyFewTicks("click"));
     gs.fourLevelGame = 0;
     gs.screenNumber = 3;
     gs.screenCount = 3;
@@ -221,27 +216,19 @@ TEST(EndLevel, TheLastScreenShowsTheClosingTextAndAPromptBeforeTheEndOfTheGame) 
     endLevel();
     EXPECT_EQ(gs.gameOver, -1);
     EXPECT_EQ(textsIn(rig.trace, 8), (std::vector<TracedText>{{168, 10, 8, "All done"}}));
-    EXPECT_EQ(hasText(rig.trace, "This game is over..."), c.ended);
+    EXPECT_EQ(rig.trace.drew("This game is over..."), c.ended);
   }
 }
 
-// The tiny game's files, entered as the current directory, and the selected
-// game opened on its screen 1 as the game start leaves it.
-class OpenGame {
- public:
-  OpenGame(const GameSource& game, int16_t entry) {
-    fixtures::writeFixtureDir(dir_.path(), {{"tiny.snp", game}});
-    entered_.emplace(dir_.path());
-    scanGameFiles();
-    gs.selectedGame = entry;
-    loadGameStructure();
-    loadScreen();
-  }
-
- private:
-  fixtures::TempDir dir_;
-  std::optional<EnteredDir> entered_;  // left before dir_ is removed
-};
+// The tiny game's files in the rig's folder (the current one), and the
+// selected game opened on its screen 1 as the game start leaves it.
+void openGame(const GameSource& game, int16_t entry) {
+  fixtures::writeFixtureDir(".", {{"tiny.snp", game}});
+  scanGameFiles();
+  gs.selectedGame = entry;
+  loadGameStructure();
+  loadScreen();
+}
 
 TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {
   struct Case {
@@ -259,8 +246,8 @@ TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig;
-    OpenGame open(fixtures::tinyGame(2, c.fourLevels), c.entry);
+    LevelRig rig;
+    openGame(fixtures::tinyGame(2, c.fourLevels), c.entry);
     ASSERT_EQ(gs.screenCount, 2);
     ASSERT_EQ(gs.screenNumber, 1);
     if (c.fourLevels) {
@@ -274,11 +261,11 @@ TEST(EndLevel, TheEndOfAScreenClearsTheTrackToTheNextScreensBandAndLoadsIt) {
     EXPECT_EQ(gs.level, c.levelAfter);
     EXPECT_EQ(textsIn(rig.trace, 8), c.texts);
     // Cleared down to row 152 - 4 x 2, the rest of the old end marks below.
-    EXPECT_EQ(pixel(303, 18), 1);
-    EXPECT_EQ(pixel(312, 144), 1);
-    EXPECT_EQ(pixel(303, 145), kTrackColour);
+    EXPECT_EQ(Rig::pixel(303, 18), 1);
+    EXPECT_EQ(Rig::pixel(312, 144), 1);
+    EXPECT_EQ(Rig::pixel(303, 145), kTrackColour);
     // The new screen's picture is up.
-    EXPECT_EQ(pixel(7 + 20, 5 + 20), fixtures::kFirstBoxColour);
+    EXPECT_EQ(Rig::pixel(7 + 20, 5 + 20), fixtures::kFirstBoxColour);
   }
 }
 
@@ -317,8 +304,8 @@ TEST(Introduction, ShowsEachTextInWhiteWithAWaitAndStopsAtAQuit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig(c.script);
-    OpenGame open(gameWithIntroduction(c.fourLevels), c.entry);
+    LevelRig rig(c.script);
+    openGame(gameWithIntroduction(c.fourLevels), c.entry);
     ASSERT_EQ(gs.screenNumber, 0);
     rig.trace.clear();
     playIntroduction();
@@ -330,7 +317,7 @@ TEST(Introduction, ShowsEachTextInWhiteWithAWaitAndStopsAtAQuit) {
     EXPECT_EQ(gs.gameOver, c.gameOverAfter);
     EXPECT_EQ(gs.screenNumber, 1);
     if (c.gameOverAfter == 0) {
-      EXPECT_EQ(pixel(7, 5), fixtures::kBackgroundColour);
+      EXPECT_EQ(Rig::pixel(7, 5), fixtures::kBackgroundColour);
     }
     EXPECT_EQ(rig.trace.palettes.front(), (TracedPalette{31, 60, 45, 30}));
   }

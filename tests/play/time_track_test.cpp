@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "play/play.h"
-#include "play_machine.h"
+#include "box_screen.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void startClue(int16_t pace) {
 }
 
 TEST(TimeTrack, TheMarkerTicksOnItsFirstStepAndEverySixthRowWithARisingPitch) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   for (int i = 0; i < 19; ++i) timeStep();
   EXPECT_EQ(gs.markerPos, 37);
@@ -26,7 +26,7 @@ TEST(TimeTrack, TheMarkerTicksOnItsFirstStepAndEverySixthRowWithARisingPitch) {
 }
 
 TEST(TimeTrack, TheMarkerTicksSilentlyWithSoundOff) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.soundOn = 0;
   for (int i = 0; i < 19; ++i) timeStep();
@@ -42,7 +42,7 @@ struct PaceCase {
 TEST(TimeTrack, ThePaceSetsHowManyTimeStepsMakeOneMarkerStep) {
   for (const PaceCase c : {PaceCase{4, 12}, PaceCase{3, 6}, PaceCase{2, 4}, PaceCase{1, 3}}) {
     SCOPED_TRACE(c.pace);
-    PlayMachine m;
+    Rig m(kPlaying);
     startClue(c.pace);
     for (int i = 0; i < 12; ++i) timeStep();
     EXPECT_EQ(gs.markerPos, 18 + c.rowsIn12Steps);
@@ -50,7 +50,7 @@ TEST(TimeTrack, ThePaceSetsHowManyTimeStepsMakeOneMarkerStep) {
 }
 
 TEST(TimeTrack, TheMarkerSlidesOneRowAStepOnTheScreen) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.markerColour = 11;
   fillBox(305, 36, 310, 46, 11);
@@ -64,7 +64,7 @@ TEST(TimeTrack, TheMarkerSlidesOneRowAStepOnTheScreen) {
 }
 
 TEST(TimeTrack, AfterAFirstHitTheSpeedRatingClimbsTowardsItsShareAndFallsWithTheMarker) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.speedTotal = 39;
   gs.hitCount = 1;
@@ -80,7 +80,7 @@ TEST(TimeTrack, AfterAFirstHitTheSpeedRatingClimbsTowardsItsShareAndFallsWithThe
 }
 
 TEST(TimeTrack, TheSpeedRatingNeverGoesPastOneHundred) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.speedTotal = 875;  // one hit at once at pace 4
   gs.hitCount = 1;
@@ -91,7 +91,7 @@ TEST(TimeTrack, TheSpeedRatingNeverGoesPastOneHundred) {
 }
 
 TEST(TimeTrack, UntilTheFirstHitTheSpeedRatingStaysZero) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   for (int i = 0; i < 30; ++i) timeStep();
   EXPECT_EQ(gs.speedRating, 0);
@@ -108,7 +108,7 @@ TEST(TimeTrack, ATimedOutClueCountsThreeMissesInAllAndCostsAPin) {
                               TimeOutCase{"one miss on this clue", 1},
                               TimeOutCase{"two misses on this clue", 2}}) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     startClue(4);
     gs.hitCount = 1;
     gs.clueMisses = c.missesBefore;
@@ -129,7 +129,7 @@ TEST(TimeTrack, ATimedOutClueCountsThreeMissesInAllAndCostsAPin) {
 }
 
 TEST(TimeTrack, TheTrackEndsAtTheFirstRowThatIsNotBackground) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.soundOn = 0;
   fillBox(303, 60, 312, 63, 12);  // an end mark
@@ -170,7 +170,7 @@ constexpr CamCase kCamCases[] = {
 TEST(CamAssist, ThePointerCreepsTowardsTheNearestReferencePoint) {
   for (const CamCase& c : kCamCases) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     startClue(1);  // no marker step in the first time steps
     gs.stepTickCount = 0;
     gs.camOn = -1;
@@ -209,7 +209,7 @@ constexpr OffMapCase kOffMap[] = {
 TEST(CamAssist, APointerOffThePictureIsPulledBackWithoutLookingOutsideTheMap) {
   for (const OffMapCase& c : kOffMap) {
     SCOPED_TRACE(c.story);
-    PlayMachine m;
+    Rig m(kPlaying);
     startClue(1);
     gs.stepTickCount = 0;
     gs.camOn = -1;
@@ -222,7 +222,7 @@ TEST(CamAssist, APointerOffThePictureIsPulledBackWithoutLookingOutsideTheMap) {
 }
 
 TEST(CamAssist, CamBringsThePointerOntoTheObjectAndLeavesItThere) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.soundOn = 0;
   gs.camOn = -1;
@@ -255,7 +255,7 @@ TEST(CamAssist, CamBringsThePointerOntoTheObjectAndLeavesItThere) {
 }
 
 TEST(CamAssist, CamOffNeverMovesThePointer) {
-  PlayMachine m;
+  Rig m(kPlaying);
   startClue(4);
   gs.markerPos = 60;
   mouseSetPosition(2 * 190 + 13, 140 + 5);

@@ -12,7 +12,8 @@
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "support/recording_trace.h"
-#include "support/sim_rig.h"
+#include "support/game_screen.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -136,9 +137,9 @@ TEST(AdjustmentMessages, SecondMessageSaysWhereTheFullGameWouldHaveEnded) {
 
 // --- the offer on screen -------------------------------------------------
 
-class Rig : public sim_rig::SimRig {
+class OfferRig : public Rig {
  public:
-  explicit Rig(const std::string& script) : SimRig(script, 20000) {
+  explicit OfferRig(const std::string& script) : Rig({.script = script, .maxTicks = 20000}) {
     gs.soundOn = -1;
     gs.speedLevel = 4;
   }
@@ -159,7 +160,7 @@ void finishedFiveScreenGame(int16_t misses) {
 }
 
 TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
-  Rig rig(kClicks);
+  OfferRig rig(kClicks);
   finishedFiveScreenGame(6);
   offerAdjustment();
   EXPECT_EQ(gs.score, 8450);
@@ -190,15 +191,15 @@ TEST(OfferAdjustment, TheWorkedExampleEarnsItsAdjustmentAndRollsTheScoreUp) {
   EXPECT_EQ(std::count(rig.trace.palettes.begin(), rig.trace.palettes.end(),
                        TracedPalette{14, 18, 28, 14}),
             2);
-  EXPECT_EQ(sim_rig::pixel(214, 160), 1);
-  EXPECT_EQ(sim_rig::pixel(312, 194), 1);
+  EXPECT_EQ(Rig::pixel(214, 160), 1);
+  EXPECT_EQ(Rig::pixel(312, 194), 1);
   // The counter rolls fast and silently.
   EXPECT_TRUE(std::none_of(rig.trace.tones.begin(), rig.trace.tones.end(),
                            [](const TracedTone& t) { return t.hz == 1200; }));
 }
 
 TEST(OfferAdjustment, AProjectionBelowTheScoreShowsOnlyTheFirstMessage) {
-  Rig rig(kClicks);
+  OfferRig rig(kClicks);
   // 3700 points, 2 pins lost, 6 misses: the full game would make only 3500.
   gs.score = gs.shownScore = 3700;
   gs.screenNumber = 5;
@@ -217,7 +218,7 @@ TEST(OfferAdjustment, AProjectionBelowTheScoreShowsOnlyTheFirstMessage) {
 }
 
 TEST(OfferAdjustment, AGameWithoutPointsIsNeverAdjusted) {
-  Rig rig(kClicks);
+  OfferRig rig(kClicks);
   finishedFiveScreenGame(6);
   gs.score = 0;
   offerAdjustment();

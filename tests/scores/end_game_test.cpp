@@ -15,21 +15,19 @@
 #include "support/fixtures.h"
 #include "platform/trace.h"
 #include "support/recording_trace.h"
-#include "support/sim_rig.h"
+#include "support/game_screen.h"
+#include "support/rig.h"
 
 namespace {
 
 constexpr int kTrackColour = 9;
 
-using sim_rig::everyFewTicks;
-using sim_rig::hasText;
-using sim_rig::pixel;
 
 // The moment a game ends: the track column painted, the pointer hidden, and
 // high-score tables no score can enter (so no name is asked).
-class Rig : public sim_rig::SimRig {
+class GameEnding : public Rig {
  public:
-  explicit Rig(const std::string& script = everyFewTicks("click")) : SimRig(script, 20000) {
+  explicit GameEnding(const std::string& script = everyFewTicks("click")) : Rig({.script = script, .maxTicks = 20000}) {
     fillBox(303, 18, 312, 152, kTrackColour);
     const ScoreRecord best = fixtures::scoreRecord("TINY", "Best", 99999, 100, 1000);
     gs.todayScores.fill(best);
@@ -75,41 +73,41 @@ struct Flashes {
   std::vector<int> bands, pins;
 };
 
-void watchFlashes(Rig& rig, Flashes& seen) {
+void watchFlashes(GameEnding& rig, Flashes& seen) {
   rig.trace.onPalette = [&seen](const TracedPalette& p) {
     if (p.index != 14 || p.blue != 0) return;
     for (int k = 1; k <= 10; ++k) {
-      if (pixel(303, 148 - 4 * k) == 14 && (seen.bands.empty() || seen.bands.back() != k))
+      if (Rig::pixel(303, 148 - 4 * k) == 14 && (seen.bands.empty() || seen.bands.back() != k))
         seen.bands.push_back(k);
-      if (pixel(212 + 9 * k, 188) == 14 && (seen.pins.empty() || seen.pins.back() != k))
+      if (Rig::pixel(212 + 9 * k, 188) == 14 && (seen.pins.empty() || seen.pins.back() != k))
         seen.pins.push_back(k);
     }
   };
 }
 
 TEST(EndGame, AGameLostOnScreenOneTakesThePlainPath) {
-  Rig rig;
+  GameEnding rig;
   setUp({1, 5, -1, 0, 3, 850});
   endGame();
   EXPECT_EQ(gs.gameOver, -1);
   EXPECT_EQ(gs.speedLevel, 4);
   EXPECT_EQ(gs.screenNumber, 0);
   EXPECT_EQ(gs.score, 850);
-  EXPECT_TRUE(hasText(rig.trace, TracedText{172, 4, 15, "This game is over..."}));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{172, 7, 15, "You scored 850!"}));
-  EXPECT_FALSE(hasText(rig.trace, "Congratulations!"));
-  EXPECT_FALSE(hasText(rig.trace, "Screen Bonus!"));
-  EXPECT_FALSE(hasText(rig.trace, " Pin Bonus!"));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{177, 30, 15, " exit..."}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{172, 4, 15, "This game is over..."}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{172, 7, 15, "You scored 850!"}));
+  EXPECT_FALSE(rig.trace.drew("Congratulations!"));
+  EXPECT_FALSE(rig.trace.drew("Screen Bonus!"));
+  EXPECT_FALSE(rig.trace.drew(" Pin Bonus!"));
+  EXPECT_TRUE(rig.trace.drew(TracedText{177, 30, 15, " exit..."}));
   EXPECT_EQ(ownTones(rig.trace), (std::vector<int>{700, 350, 175, 175, 350, 700}));
   // The whole track above the band of screen 0 is cleared.
-  EXPECT_EQ(pixel(303, 18), 1);
-  EXPECT_EQ(pixel(312, 148), 1);
-  EXPECT_EQ(pixel(303, 149), kTrackColour);
+  EXPECT_EQ(Rig::pixel(303, 18), 1);
+  EXPECT_EQ(Rig::pixel(312, 148), 1);
+  EXPECT_EQ(Rig::pixel(303, 149), kTrackColour);
 }
 
 TEST(EndGame, AGameLostOnScreenFourPaysThreeScreenBonusesAndNoPinBonus) {
-  Rig rig;
+  GameEnding rig;
   Flashes seen;
   watchFlashes(rig, seen);
   setUp({4, 5, -1, 0, 3, 1000});
@@ -119,24 +117,24 @@ TEST(EndGame, AGameLostOnScreenFourPaysThreeScreenBonusesAndNoPinBonus) {
   EXPECT_EQ(gs.shownScore, 1300);
   EXPECT_EQ(seen.bands, (std::vector<int>{3, 2, 1}));
   EXPECT_TRUE(seen.pins.empty());
-  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 14, "Screen Bonus!"}));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 1, "Screen Bonus!"}));
-  EXPECT_FALSE(hasText(rig.trace, " Pin Bonus!"));
-  EXPECT_FALSE(hasText(rig.trace, "You have completed a"));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{167, 6, 15, "Congratulations!"}));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{178, 6, 15, "You scored 1300!"}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{170, 8, 14, "Screen Bonus!"}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{170, 8, 1, "Screen Bonus!"}));
+  EXPECT_FALSE(rig.trace.drew(" Pin Bonus!"));
+  EXPECT_FALSE(rig.trace.drew("You have completed a"));
+  EXPECT_TRUE(rig.trace.drew(TracedText{167, 6, 15, "Congratulations!"}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{178, 6, 15, "You scored 1300!"}));
   EXPECT_EQ(ownTones(rig.trace),
             (std::vector<int>{700, 350, 175, 2000, 2000, 2000, 175, 350, 700}));
   // Track cleared above screen 3's band; the bands are put back in colour 1;
   // the row under screen 1's band is not the end of game's.
-  EXPECT_EQ(pixel(303, 136), 1);
-  EXPECT_EQ(pixel(303, 137), 1);
-  EXPECT_EQ(pixel(312, 147), 1);
-  EXPECT_EQ(pixel(303, 148), kTrackColour);
+  EXPECT_EQ(Rig::pixel(303, 136), 1);
+  EXPECT_EQ(Rig::pixel(303, 137), 1);
+  EXPECT_EQ(Rig::pixel(312, 147), 1);
+  EXPECT_EQ(Rig::pixel(303, 148), kTrackColour);
 }
 
 TEST(EndGame, EachBonusFlashesNineRandomYellowsATickApartThenSettles) {
-  Rig rig;
+  GameEnding rig;
   // One counted screen and two pins: three flashes, no adjustment offered.
   setUp({1, 10, -1, 2, 0, 500});
   struct Change {
@@ -171,7 +169,7 @@ TEST(EndGame, EachBonusFlashesNineRandomYellowsATickApartThenSettles) {
 }
 
 TEST(EndGame, ACompletedFullLengthGameWithTwoPinsGets1000And600AndNoAdjustment) {
-  Rig rig;
+  GameEnding rig;
   Flashes seen;
   watchFlashes(rig, seen);
   setUp({10, 10, -1, 2, 0, 5000});
@@ -180,10 +178,10 @@ TEST(EndGame, ACompletedFullLengthGameWithTwoPinsGets1000And600AndNoAdjustment) 
   EXPECT_EQ(gs.pinsLeft, 2);
   EXPECT_EQ(seen.bands, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(seen.pins, (std::vector<int>{2, 1}));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 14, " Pin Bonus!"}));
-  EXPECT_TRUE(hasText(rig.trace, TracedText{170, 8, 1, " Pin Bonus!"}));
-  EXPECT_FALSE(hasText(rig.trace, "You have completed a"));
-  EXPECT_TRUE(hasText(rig.trace, "You scored 6600!"));
+  EXPECT_TRUE(rig.trace.drew(TracedText{170, 8, 14, " Pin Bonus!"}));
+  EXPECT_TRUE(rig.trace.drew(TracedText{170, 8, 1, " Pin Bonus!"}));
+  EXPECT_FALSE(rig.trace.drew("You have completed a"));
+  EXPECT_TRUE(rig.trace.drew("You scored 6600!"));
 }
 
 TEST(EndGame, OnlyACompletedShortGameIsOfferedAnAdjustment) {
@@ -200,10 +198,10 @@ TEST(EndGame, OnlyACompletedShortGameIsOfferedAnAdjustment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Rig rig;
+    GameEnding rig;
     setUp(c.ending);
     endGame();
-    EXPECT_EQ(hasText(rig.trace, "You have completed a"), c.offered);
+    EXPECT_EQ(rig.trace.drew("You have completed a"), c.offered);
   }
 }
 
@@ -215,18 +213,18 @@ TEST(EndGame, AScoreAbove99999IsAnnouncedAndRecordedAs99999) {
   const Case cases[] = {{99999, false}, {100000, true}, {123456, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
-    Rig rig;
+    GameEnding rig;
     setUp({1, 5, 0, 0, 3, c.score});
     endGame();
     EXPECT_EQ(gs.score, std::min<int32_t>(c.score, 99999));
-    EXPECT_EQ(hasText(rig.trace, TracedText{167, 4, 15, "*** 100K Scorer! ***"}), c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{178, 2, 15, "You broke the scoreboard!"}), c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{162, 6, 15, "Your score of..."}), c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{170, 10, 15, std::string(" ") + std::to_string(c.score) + " "}),
+    EXPECT_EQ(rig.trace.drew(TracedText{167, 4, 15, "*** 100K Scorer! ***"}), c.over);
+    EXPECT_EQ(rig.trace.drew(TracedText{178, 2, 15, "You broke the scoreboard!"}), c.over);
+    EXPECT_EQ(rig.trace.drew(TracedText{162, 6, 15, "Your score of..."}), c.over);
+    EXPECT_EQ(rig.trace.drew(TracedText{170, 10, 15, std::string(" ") + std::to_string(c.score) + " "}),
               c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{178, 5, 15, "Will be recorded as"}), c.over);
-    EXPECT_EQ(hasText(rig.trace, TracedText{186, 2, 15, "99999 in Snap-Hit records"}), c.over);
-    EXPECT_EQ(hasText(rig.trace, "You scored " + std::to_string(c.score) + "!"), !c.over);
+    EXPECT_EQ(rig.trace.drew(TracedText{178, 5, 15, "Will be recorded as"}), c.over);
+    EXPECT_EQ(rig.trace.drew(TracedText{186, 2, 15, "99999 in Snap-Hit records"}), c.over);
+    EXPECT_EQ(rig.trace.drew("You scored " + std::to_string(c.score) + "!"), !c.over);
     if (c.over) {
       EXPECT_EQ(ownTones(rig.trace), (std::vector<int>{700, 350, 175, 700, 350, 175, 175, 350,
                                                        700, 2000, 2000, 2000}));
@@ -235,16 +233,16 @@ TEST(EndGame, AScoreAbove99999IsAnnouncedAndRecordedAs99999) {
 }
 
 TEST(EndGame, BonusesThatPassTheCapLeadToThe100KMessages) {
-  Rig rig;
+  GameEnding rig;
   setUp({10, 10, -1, 2, 0, 98500});
   endGame();
   EXPECT_EQ(gs.score, 99999);
-  EXPECT_TRUE(hasText(rig.trace, " 100100 "));
-  EXPECT_FALSE(hasText(rig.trace, "Congratulations!"));
+  EXPECT_TRUE(rig.trace.drew(" 100100 "));
+  EXPECT_FALSE(rig.trace.drew("Congratulations!"));
 }
 
 TEST(EndGame, WithSoundOffTheSameScreensComeWithoutTones) {
-  Rig rig;
+  GameEnding rig;
   Flashes seen;
   watchFlashes(rig, seen);
   gs.soundOn = 0;
@@ -254,21 +252,21 @@ TEST(EndGame, WithSoundOffTheSameScreensComeWithoutTones) {
   EXPECT_TRUE(rig.trace.tones.empty());
   EXPECT_EQ(seen.bands, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_EQ(seen.pins, (std::vector<int>{2, 1}));
-  EXPECT_TRUE(hasText(rig.trace, "*** 100K Scorer! ***"));
+  EXPECT_TRUE(rig.trace.drew("*** 100K Scorer! ***"));
 }
 
 TEST(EndGame, EscapeAtItsPromptsEndsThemWithoutAQuestion) {
-  Rig rig(everyFewTicks("key esc"));
+  GameEnding rig(everyFewTicks("key esc"));
   setUp({4, 5, -1, 2, 0, 1000});
   endGame();
-  EXPECT_FALSE(hasText(rig.trace, "Do you really"));
-  EXPECT_TRUE(hasText(rig.trace, " exit..."));
+  EXPECT_FALSE(rig.trace.drew("Do you really"));
+  EXPECT_TRUE(rig.trace.drew(" exit..."));
   EXPECT_EQ(gs.gameOver, -1);
 }
 
 TEST(EndGame, TheTablesReceiveTheCappedScore) {
   // Empty tables take any score: the record is built from the capped value.
-  Rig rig(everyFewTicks("click") + "type ACE\nkey enter\n" + everyFewTicks("click"));
+  GameEnding rig(everyFewTicks("click") + "type ACE\nkey enter\n" + everyFewTicks("click"));
   gs.todayScores = {};
   gs.gameScores = {};
   gs.allTimeScores = {};
@@ -288,7 +286,7 @@ TEST(EndGame, WithSoundOffBlipsTakeNoTimeButThePauseAfterTheScreenBonusStays) {
   const Case cases[] = {{0, 0, 1}, {-1, 11, 13}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.soundOn);
-    Rig rig;
+    GameEnding rig;
     setUp({2, 10, -1, 1, 0, 1000});
     gs.soundOn = c.soundOn;
     endGame();
