@@ -1,10 +1,9 @@
 #include "platform/host_common.h"
 
-#include "platform/backend.h"
-
 #include <algorithm>
 #include <array>
 
+#include "platform/backend.h"
 #include "platform/code_page.h"
 
 namespace hosts {

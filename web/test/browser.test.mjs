@@ -86,6 +86,39 @@ function count(s, x1, y1, x2, y2, rgb) {
   return n;
 }
 
+// Clicks with the game's pointer at (mx, my) mouse units, as far as the
+// pointer's range lets it go: the cursor leaves the canvas and comes back
+// onto it there, which puts the pointer where the cursor points.
+async function clickAt(page, mx, my) {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x - 10, box.y - 10);
+  const x = box.x + (mx + 0.5) * box.width / 640, y = box.y + (my + 0.5) * box.height / 200;
+  await page.mouse.move(x, y, { steps: 2 });
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+// The fixture's screens, told apart by what they draw where.
+const prompt = rgbOf([60, 45, 30]);            // "Click to go on..." under the panel's buttons
+const clueText = rgbOf([60, 45, 30]);          // the clue under the picture
+const nameBoxFace = rgbOf([48, 48, 48]);       // the name entry's box
+const promptShown = (s) => count(s, 232, 167, 300, 183, prompt) > 20;
+const clueShown = (s) => count(s, 24, 172, 200, 179, clueText) > 20;
+const nameEntryShown = (s) => count(s, 75, 159, 235, 169, nameBoxFace) > 500;
+
+// Rows of a text cell (8x8 at column col, row row as the game counts them)
+// that hold any pixel not of the background colour: a letter spans several,
+// a hyphen one or two.
+function inkRows(s, row, col, chars, background) {
+  const rows = new Set();
+  for (let y = row - 1; y < row + 7; y++)
+    for (let x = 8 * (col - 1); x < 8 * (col - 1 + chars); x++) {
+      const p = s.pixel(x, y);
+      if (p[0] !== background[0] || p[1] !== background[1] || p[2] !== background[2]) rows.add(y);
+    }
+  return rows.size;
+}
+
 async function until(what, check, ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -134,6 +167,71 @@ test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') },
       assert.ok(count(s, 88, 83, 230, 108, title) > 100, 'the other titles');
       assert.equal(count(s, 80, 74, 230, 81, title), 0, 'the chosen title is not drawn as the others');
       await shot(page, 'web-home.png');
+      await page.context().close();
+    });
+    await t.test('a game on the test files ends in a score that a reload still shows', async () => {
+      const page = await open(`${base}/fixture/`);
+      const chosen = rgbOf([16, 16, 16]);
+      await until('the home screen', async () => count(await screen(page), 80, 74, 230, 81, chosen) > 0);
+      // Sound off: the game's tones hold it up for their length.
+      await clickAt(page, 224, 152);
+      await clickAt(page, 173, 170);  // Play
+      await until('the level intro prompt', async () => promptShown(await screen(page)));
+      await clickAt(page, 516, 170);  // the prompt
+      await until('a clue', async () => clueShown(await screen(page)));
+      await shot(page, 'web-clue.png');
+
+      // Every clue is the whole picture: click it until the level's closing
+      // prompt, then answer each prompt (on its button, well away from the
+      // name box) until the name entry.
+      let prompts = 0, playing = true;
+      const end = Date.now() + 60000;
+      for (;;) {
+        assert.ok(Date.now() < end, 'the game reached the name entry');
+        const s = await screen(page);
+        if (nameEntryShown(s)) break;
+        if (promptShown(s)) {
+          prompts++;
+          playing = false;
+          await clickAt(page, 516, 178);
+        } else if (playing) {
+          await clickAt(page, 212, 80);
+        }
+        await new Promise((r) => setTimeout(r, 150));
+      }
+      assert.ok(prompts >= 3, 'the closing texts waited for clicks');
+      await shot(page, 'web-name-entry.png');
+      await page.keyboard.type('WEB');
+      await page.keyboard.press('Enter');
+      await until('the home screen again', async () => count(await screen(page), 80, 74, 230, 81, chosen) > 0);
+
+      // The score is the stored file's, also after a reload.
+      await page.reload();
+      await until('the home screen after the reload', async () => count(await screen(page), 80, 74, 230, 81, chosen) > 0);
+      const stored = await page.evaluate(() => Array.from(FS.readFile('/snaphit/webtest.snp')));
+      assert.ok(Buffer.from(stored).includes(Buffer.from('WEBT1WEB    99999')), 'the game file holds the score');
+      await clickAt(page, 270, 170);  // High Scores
+      // A page of paper: one colour over its middle, not the backdrop's grey.
+      const page1 = await until('the high-score page', async () => {
+        const s = await screen(page);
+        const paper = s.pixel(20, 130);
+        const uniform = count(s, 20, 120, 300, 150, paper) === 281 * 31;
+        return uniform && paper.join() !== rgbOf([20, 20, 20]).join() ? s : null;
+      });
+      // Today's table lives in memory: the reload emptied it.
+      const paper = page1.pixel(20, 130);
+      assert.equal(inkRows(page1, 55, 4, 33, paper), 0, "today's table is empty after the reload");
+      // The next page is the game's own table, from its file.
+      const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+      await clickAt(page, 444, 164);  // =>
+      const page2 = await until('the game table page', async () => {
+        const now = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+        return now !== before ? screen(page) : null;
+      });
+      await shot(page, 'web-high-scores.png');
+      assert.ok(inkRows(page2, 55, 4, 5, paper) >= 5, 'the game code is written in the first line');
+      assert.ok(inkRows(page2, 55, 10, 3, paper) >= 5, 'the name (letters, not hyphens)');
+      assert.ok(inkRows(page2, 55, 18, 5, paper) >= 5, 'the score');
       await page.context().close();
     });
   } finally {
