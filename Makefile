@@ -1,12 +1,13 @@
 # make run   - set up, build, and start the game on the demo content
 # make test  - set up, build, and run the whole test suite
 # make package - set up, then build the Debian package in build-package/
+# make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
 BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package clean web web-build
+.PHONY: setup configure build run test package docs-images clean web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -43,6 +44,9 @@ web-build: build
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+docs-images: build
+	@cp $(BUILD)/docs-images/*.png docs/images/
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD)
