@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   console-setup-linux                      # the 8x8 VGA console font
   fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures
-  xvfb xauth xdotool                        # the end-to-end run under a real X server
+  xvfb xauth xdotool x11-utils              # the end-to-end runs under a real X server
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
 )

@@ -167,6 +167,14 @@ def main():
 
         # --- the first start ---------------------------------------------------------
         games = Game(launcher, home, folder, as_user)
+        # The desktop entry finds the window by its class, and the task bar
+        # shows the window's icon.
+        props = run("xprop", "-id", games.window, "WM_CLASS", "_NET_WM_ICON").stdout
+        wm_class = desktop_value(root / "share/applications/snaphit.desktop", "StartupWMClass")
+        if f'"{wm_class}"' not in props.splitlines()[0]:
+            fail(f"the window's class is not the entry's StartupWMClass {wm_class}: {props.splitlines()[0]}")
+        if "_NET_WM_ICON(CARDINAL)" not in props:
+            fail("the window has no icon")
         time.sleep(1.5)
         games.move(320, 100)
         time.sleep(0.3)
@@ -292,6 +300,13 @@ def looks_like_name_entry(s):
     edge = s.getpixel((4, 100))
     return edge == s.getpixel((315, 100)) == s.getpixel((160, 198)) and near(edge, (65, 65, 65)) \
         and near(s.getpixel((76, 166)), (194, 194, 194))
+
+
+def desktop_value(path, key):
+    for line in path.read_text().splitlines():
+        if line.startswith(key + "="):
+            return line.split("=", 1)[1]
+    return None
 
 
 def recorded_score(path):
