@@ -27,6 +27,25 @@ inline constexpr std::array<char32_t, 128> kCodePage437Upper = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The pictures the PC draws for bytes 1..31 (hearts, arrows, ...) and 127:
+// element b is byte b's, element 0 the house of byte 127 (byte 0 is blank).
+inline constexpr std::array<char32_t, 32> kCodePage437Pictures = {
+    0x2302, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 127, 01..07
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08..0F
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10..17
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18..1F
+};
+
+// The byte (1..31 or 127) whose picture is c, or -1.
+constexpr int codePage437PictureByte(char32_t c) {
+  for (size_t i = 0; i < kCodePage437Pictures.size(); ++i)
+    if (kCodePage437Pictures[i] == c) return i == 0 ? 127 : static_cast<int>(i);
+  return -1;
+}
+
+// The picture of byte 1..31 or 127.
+constexpr char32_t codePage437Picture(uint8_t byte) { return kCodePage437Pictures[byte == 127 ? 0 : byte]; }
+
 // The byte (128..255) of a character of the upper half, or -1.
 constexpr int codePage437UpperByte(char32_t c) {
   for (size_t i = 0; i < kCodePage437Upper.size(); ++i)

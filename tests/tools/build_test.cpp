@@ -263,19 +263,30 @@ TEST(TextCodec, ManifestTextsBecomePcCharacterBytes) {
   struct Case {
     const char* utf8;
     std::optional<std::string> bytes;
+    const char* back = nullptr;  // what the bytes read back as, when not utf8
   } cases[] = {
       {"Plain", std::string("Plain")},
       {"caf\u00e9", std::string("caf\x82")},
       {"\u00bd price \u2591", std::string("\xab price \xb0")},
       {"snow \u2603", std::nullopt},  // no such character in the set
       {"bad \xff byte", std::nullopt},
+      // The pictures of the control bytes, both ends of the range and 127.
+      {"I \u2665 it \u263a\u25bc\u2302", std::string("I \x03 it \x01\x1f\x7f")},
+      {"\u2192 \u00b6\u00a7", std::string("\x1a \x14\x15")},
+      // The control bytes themselves, as JSON escapes give them, read back as pictures.
+      {"\x03\x1f\x7f", std::string("\x03\x1f\x7f"), "\u2665\u25bc\u2302"},
   };
   for (const Case& c : cases) {
     auto got = utf8ToCp437(c.utf8);
     EXPECT_EQ(got, c.bytes) << c.utf8;
     if (got) {
-      EXPECT_EQ(cp437ToUtf8(*got), c.utf8);
+      EXPECT_EQ(cp437ToUtf8(*got), c.back ? c.back : c.utf8);
     }
+  }
+  // Every byte reads back as a character that turns into the same byte.
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(utf8ToCp437(cp437ToUtf8(one)), one) << "byte " << b;
   }
 }
 

@@ -53,7 +53,10 @@ std::optional<std::string> utf8ToCp437(const std::string& utf8, std::string* bad
       out += static_cast<char>(c);
       continue;
     }
-    const int found = codePage437UpperByte(c);
+    // The pictures of the control bytes stand for those bytes, so a manifest
+    // can say "\u2665" (or the heart itself) where the text shows a heart.
+    const int upper = codePage437UpperByte(c);
+    const int found = upper >= 0 ? upper : codePage437PictureByte(c);
     if (found < 0) {
       if (bad) {
         char name[16];
@@ -71,7 +74,10 @@ std::string cp437ToUtf8(const std::string& bytes) {
   std::string out;
   for (char ch : bytes) {
     auto b = static_cast<uint8_t>(ch);
-    appendUtf8(out, b < 0x80 ? char32_t{b} : kCodePage437Upper[b - 0x80]);
+    // Bytes the font draws as pictures come back as those pictures; 0 has none.
+    if (b >= 0x80) appendUtf8(out, kCodePage437Upper[b - 0x80]);
+    else if ((b >= 1 && b < 0x20) || b == 0x7F) appendUtf8(out, codePage437Picture(b));
+    else appendUtf8(out, b);
   }
   return out;
 }

@@ -6,8 +6,10 @@
 #include <string>
 
 // UTF-8 to bytes: ASCII stays, other characters become their code-page-437
-// byte. Empty result when the text holds a character the set lacks (or is
-// not valid UTF-8); `bad` then names it.
+// byte, the pictures of bytes 1..31 and 127 (U+2665 the heart is byte 3)
+// included. Empty result when the text holds a character the set lacks (or
+// is not valid UTF-8); `bad` then names it.
 std::optional<std::string> utf8ToCp437(const std::string& utf8, std::string* bad = nullptr);
-// Bytes to UTF-8 (every byte has a character, so this always succeeds).
+// Bytes to UTF-8 (every byte has a character, so this always succeeds);
+// bytes 1..31 and 127 come out as their pictures.
 std::string cp437ToUtf8(const std::string& bytes);
