@@ -45,7 +45,7 @@ def run(*args, **kw):
 class Game:
     """One start of the installed launcher, and the window it opens."""
 
-    def __init__(self, launcher, home, folder, user):
+    def __init__(self, launcher, home, folder, user, cwd=None):
         self.folder = folder
         env = {"HOME": str(home), "DISPLAY": os.environ["DISPLAY"],
                "XAUTHORITY": str(home / ".Xauthority"), "SDL_AUDIODRIVER": "dummy",
@@ -53,9 +53,10 @@ class Game:
         prefix = []
         if user is not None:
             prefix = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", "--"]
-        self.log = open(home.parent / "game.log", "ab")
+        self.log_path = home.parent / "game.log"
+        self.log = open(self.log_path, "ab")
         self.proc = subprocess.Popen(prefix + ["env", "-i"] + [f"{k}={v}" for k, v in env.items()]
-                                     + [str(launcher)], stdout=self.log, stderr=self.log)
+                                     + [str(launcher)], stdout=self.log, stderr=self.log, cwd=cwd)
         try:
             out = run("timeout", "15", "xdotool", "search", "--sync", "--onlyvisible",
                       "--pid", str(self.proc.pid), "--name", "^Snap-Hit$").stdout.split()
@@ -130,6 +131,7 @@ def main():
     as_user = NOBODY if os.geteuid() == 0 else None
     work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-installed-"))
     games = None
+    passed = False
     try:
         os.chmod(work, 0o755)
         stage = work / "stage"
@@ -266,13 +268,49 @@ def main():
             fail("the second start did not end with status 0")
         if recorded_score(folder / "tour.snp") != score:
             fail("the second start lost the score of the first")
+        # The game's own screens say little where these go wrong; standard
+        # error says more. A folder with nothing to play:
+        empty = work / "empty folder"
+        empty.mkdir()
+        os.chmod(empty, 0o755)
+        log_mark = games.log_path.stat().st_size
+        games = Game(root / "games" / "snaphit", home, empty, as_user, cwd=empty)
+        time.sleep(1.0)
+        games.key("space")
+        if games.wait_end(15) != 0:
+            fail("the game with nothing to play did not end with status 0")
+        said = games.log_path.read_text(errors="replace")[log_mark:]
+        if f"nothing to play in {empty}" not in said:
+            fail(f"with nothing to play, standard error did not name the folder: {said!r}")
+        # A screenshot into a folder the player cannot write (only when the
+        # test has a player other than root, who can write anywhere).
+        if as_user is not None:
+            locked = work / "locked"
+            locked.mkdir()
+            for name in installed:
+                shutil.copy(demo / name, locked / name)
+            os.chmod(locked, 0o755)
+            log_mark = games.log_path.stat().st_size
+            games = Game(root / "games" / "snaphit", home, locked, as_user, cwd=locked)
+            time.sleep(1.0)
+            games.key("F12")
+            time.sleep(0.5)
+            games.key("Escape")
+            time.sleep(0.5)
+            games.key("y")
+            games.wait_end(15)
+            said = games.log_path.read_text(errors="replace")[log_mark:]
+            if "could not write a screenshot" not in said:
+                fail(f"a screenshot that could not be written was not said: {said!r}")
+
         print(f"PASS: installed, played as {'nobody' if as_user else 'the user'}, "
               f"scored {score}, kept it")
+        passed = True
     finally:
         if games is not None:
             games.end()
         log = work / "game.log"
-        if log.exists() and log.stat().st_size:
+        if not passed and log.exists() and log.stat().st_size:
             print("--- game.log\n" + log.read_text(errors="replace"))
         shutil.rmtree(work, ignore_errors=True)
 
