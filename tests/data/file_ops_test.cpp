@@ -7,7 +7,7 @@
 
 #include "data/data.h"
 #include "data/data_io.h"
-#include "harness.h"
+#include "loading.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class DirectorySearch : public ::testing::Test {
 };
 
 TEST_F(DirectorySearch, FindsOrdinaryFilesWhoseNamesFitTwelveCharactersSortedByName) {
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   ASSERT_EQ(countMatchingFiles("*.snp"), 4);
   std::vector<std::string> names(5);
   listMatchingFiles("*.snp", names);
@@ -52,7 +52,7 @@ TEST_F(DirectorySearch, FindsOrdinaryFilesWhoseNamesFitTwelveCharactersSortedByN
 }
 
 TEST_F(DirectorySearch, ANameListSizedBeforeTheDirectoryGrewIsNotOverrun) {
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   std::vector<std::string> names(3);  // room for two names, four match
   listMatchingFiles("*.snp", names);
   EXPECT_EQ(names.size(), 3u);
@@ -61,12 +61,12 @@ TEST_F(DirectorySearch, ANameListSizedBeforeTheDirectoryGrewIsNotOverrun) {
 
 TEST_F(DirectorySearch, AnEmptyDirectoryMatchesNothing) {
   TempDir empty;
-  harness::InDirectory here(empty.path());
+  Rig here(loadingIn(empty.path()));
   EXPECT_EQ(countMatchingFiles("*.snp"), 0);
 }
 
 TEST_F(DirectorySearch, FileSizeCountsOnlyOrdinaryFiles) {
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   dir.write("eleven.snp", std::vector<uint8_t>(11, 0));
   EXPECT_EQ(fileSize("eleven.snp"), 11);
   EXPECT_EQ(fileSize("eleven.snp  "), 11) << "field padding is not part of the name";
@@ -117,27 +117,27 @@ TEST(SortByKey, OrdersByTheKeyWithoutRegardToLetterCase) {
 TEST(WriteFileAt, OverwritesInPlaceAndReportsTheWrite) {
   TempDir dir;
   dir.write("table.snp", std::vector<uint8_t>(10, 0));
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   const uint8_t bytes[] = {7, 8};
   ASSERT_TRUE(writeFileAt("table.snp", 3, bytes));
   EXPECT_EQ(dir.read("table.snp"), (std::vector<uint8_t>{0, 0, 0, 7, 8, 0, 0, 0, 0, 0}));
-  ASSERT_EQ(here.recorder.writes.size(), 1u);
-  EXPECT_EQ(here.recorder.writes[0].file, "table.snp");
-  EXPECT_EQ(here.recorder.writes[0].offset, 3);
-  EXPECT_EQ(here.recorder.writes[0].length, 2);
+  ASSERT_EQ(here.trace.writes.size(), 1u);
+  EXPECT_EQ(here.trace.writes[0].file, "table.snp");
+  EXPECT_EQ(here.trace.writes[0].offset, 3);
+  EXPECT_EQ(here.trace.writes[0].length, 2);
 }
 
 TEST(WriteFileAt, NeverCreatesOrLengthensAFile) {
   TempDir dir;
   dir.write("table.snp", std::vector<uint8_t>(10, 0));
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   const uint8_t bytes[] = {7, 8};
   EXPECT_FALSE(writeFileAt("table.snp", 9, bytes)) << "would reach past the end";
   EXPECT_FALSE(writeFileAt("table.snp", -1, bytes));
   EXPECT_FALSE(writeFileAt("other.snp", 0, bytes));
   EXPECT_EQ(dir.read("table.snp"), std::vector<uint8_t>(10, 0));
   EXPECT_FALSE(std::filesystem::exists(dir.file("other.snp")));
-  EXPECT_TRUE(here.recorder.writes.empty());
+  EXPECT_TRUE(here.trace.writes.empty());
 }
 
 TEST(WriteFileAt, LeavesAReadOnlyFileAlone) {
@@ -145,7 +145,7 @@ TEST(WriteFileAt, LeavesAReadOnlyFileAlone) {
   TempDir dir;
   dir.write("locked.snp", std::vector<uint8_t>(10, 0));
   chmod(dir.file("locked.snp").c_str(), 0444);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   const uint8_t bytes[] = {7};
   EXPECT_FALSE(writeFileAt("locked.snp", 0, bytes));
   EXPECT_EQ(dir.read("locked.snp"), std::vector<uint8_t>(10, 0));

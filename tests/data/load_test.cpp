@@ -2,24 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "data/data.h"
-#include "harness.h"
+#include "loading.h"
 #include "scores/scores.h"
 
 namespace {
 
 using fixtures::TempDir;
-using harness::field;
+using fixtures::field;
 
 // Start-up on a directory holding `games`, then select catalogue entry `entry`.
 struct Loaded {
   Loaded(const std::vector<std::pair<std::string, GameSource>>& games, int entry = 1)
-      : dirWritten((fixtures::writeFixtureDir(dir.path(), games), true)), here(dir.path()) {
+      : dirWritten((fixtures::writeFixtureDir(dir.path(), games), true)), here(loadingIn(dir.path())) {
     scanGameFiles();
     gs.selectedGame = static_cast<int16_t>(entry);
   }
   TempDir dir;
   bool dirWritten;
-  harness::InDirectory here;
+  Rig here;
 };
 
 TEST(LoadGameInfo, EachOneLevelGameOfAFileHasItsOwnTableAndTheSamePage) {

@@ -7,7 +7,7 @@
 
 #include "data/data.h"
 #include "data/writer.h"
-#include "harness.h"
+#include "loading.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
@@ -38,7 +38,7 @@ TEST(OverlayName, AnOverlayCopiedInUpperCaseIsCheckedShownAndWritten) {
   const std::vector<uint8_t> bytes = buildOverlayFile(overlay);
   dir.write("SNAPHIT.OVL", bytes);
   {
-    harness::InDirectory here(dir.path());
+    Rig here(loadingIn(dir.path()));
     scanGameFiles();
     ASSERT_EQ(gs.gameCount, 1) << "the start-up check accepts it";
     EXPECT_EQ(gs.textLines[17], "Page 2 line 1");
@@ -51,9 +51,9 @@ TEST(OverlayName, AnOverlayCopiedInUpperCaseIsCheckedShownAndWritten) {
     EXPECT_EQ(screenAt(214 + kPanelMarkX, 5 + kPanelMarkY), kPanelMark) << "the panel is its picture";
 
     clearScoreTable(kAllTimePage);
-    ASSERT_EQ(here.recorder.writes.size(), 1u);
-    EXPECT_EQ(here.recorder.writes[0].file, "SNAPHIT.OVL");
-    EXPECT_EQ(here.recorder.writes[0].offset, kAllTimeOffset);
+    ASSERT_EQ(here.trace.writes.size(), 1u);
+    EXPECT_EQ(here.trace.writes[0].file, "SNAPHIT.OVL");
+    EXPECT_EQ(here.trace.writes[0].offset, kAllTimeOffset);
   }
   const std::vector<uint8_t> after = dir.read("SNAPHIT.OVL");
   ASSERT_EQ(after.size(), bytes.size());
@@ -85,7 +85,7 @@ TEST(OverlayName, TheLookupTakesTheDirectorysOwnSpellingAndPrefersTheExactOne) {
     TempDir dir;
     for (const char* f : c.files) dir.write(f, std::vector<uint8_t>{1});
     for (const char* f : c.folders) std::filesystem::create_directory(dir.file(f));
-    harness::InDirectory here(dir.path());
+    Rig here(loadingIn(dir.path()));
     EXPECT_EQ(overlayFileName(), c.found);
   }
 }
@@ -94,7 +94,7 @@ TEST(OverlayName, ADataFolderIsSearchedRatherThanTheCurrentDirectory) {
   TempDir data, elsewhere;
   data.write("SNAPHIT.OVL", std::vector<uint8_t>{1});
   elsewhere.write("snaphit.ovl", std::vector<uint8_t>{1});
-  harness::InDirectory here(elsewhere.path());
+  Rig here(loadingIn(elsewhere.path()));
   gs.dataDir = data.path() + "/";
   EXPECT_EQ(overlayFileName(), data.path() + "/SNAPHIT.OVL");
 }

@@ -6,19 +6,19 @@
 
 #include "data/data.h"
 #include "data/format.h"
-#include "harness.h"
+#include "loading.h"
 
 namespace {
 
 using fixtures::TempDir;
-using harness::field;
+using fixtures::field;
 
 struct Sighting {
   int row, col;
   std::string text;
 };
 
-std::vector<Sighting> messageOf(const harness::Recorder& r) {
+std::vector<Sighting> messageOf(const RecordingTrace& r) {
   std::vector<Sighting> out;
   for (const auto& t : r.texts) {
     EXPECT_EQ(t.colour, 15);
@@ -27,7 +27,7 @@ std::vector<Sighting> messageOf(const harness::Recorder& r) {
   return out;
 }
 
-void expectMessage(const harness::Recorder& r, const std::vector<Sighting>& expected) {
+void expectMessage(const RecordingTrace& r, const std::vector<Sighting>& expected) {
   const auto seen = messageOf(r);
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -51,7 +51,7 @@ TEST(StartUp, OneFourLevelFileAndOneFileOfOneLevelGamesGiveFiveEntriesSortedByTi
   zebra.scoreTables[0][0] = fixtures::scoreRecord("ZEBRA", "ANN", 850, 123, 700);
   fixtures::writeFixtureDir(dir.path(), {{"zebra.snp", zebra},
                                          {"alpha.SNP", fixtures::tinyGame(1, false, "alpha", "ALP")}});
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
 
   ASSERT_EQ(gs.gameCount, 5);
@@ -73,8 +73,8 @@ TEST(StartUp, OneFourLevelFileAndOneFileOfOneLevelGamesGiveFiveEntriesSortedByTi
   EXPECT_EQ(gs.soundOn, -1);
   EXPECT_EQ(gs.camOn, 0);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(gs.palette[i], -1) << i;
-  EXPECT_TRUE(here.recorder.texts.empty());
-  EXPECT_TRUE(here.recorder.tones.empty());
+  EXPECT_TRUE(here.trace.texts.empty());
+  EXPECT_TRUE(here.trace.tones.empty());
 }
 
 TEST(StartUp, FillsTheInformationPagesAndTheHighScorePages) {
@@ -85,7 +85,7 @@ TEST(StartUp, FillsTheInformationPagesAndTheHighScorePages) {
   auto overlay = fixtures::tinyOverlay();
   overlay.allTimeScores[0] = fixtures::scoreRecord("ZZZ", "BOB", 99999, 999, 1000);
   fixtures::writeFixtureDir(dir.path(), {{"boxes.snp", game}}, overlay);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
 
   ASSERT_EQ(gs.gameCount, 1);
@@ -115,7 +115,7 @@ TEST(StartUp, TitlesThatDifferOnlyInLetterCaseSortNextToEachOther) {
   fixtures::writeFixtureDir(dir.path(), {{"a.snp", fixtures::tinyGame(1, true, "apple")},
                                          {"b.snp", fixtures::tinyGame(1, true, "Banana")},
                                          {"c.snp", fixtures::tinyGame(1, true, "APPLE")}});
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
   ASSERT_EQ(gs.gameCount, 3);
   EXPECT_EQ(field(gs.catalogue[1].fileName, 5), "a.snp");
@@ -156,10 +156,10 @@ TEST(StartUp, KeepsOnlyFilesWithTheSignatureAndAMatchingCheck) {
     TempDir dir;
     dir.write(c.name, c.bytes());
     fixtures::writeFixtureDir(dir.path(), {});
-    harness::InDirectory here(dir.path());
+    Rig here(loadingIn(dir.path()));
     scanGameFiles();
     EXPECT_EQ(gs.gameCount, c.gameCount) << c.what;
-    if (c.gameCount == 0) expectMessage(here.recorder, kNoGameMessage);
+    if (c.gameCount == 0) expectMessage(here.trace, kNoGameMessage);
   }
 }
 
@@ -167,17 +167,17 @@ TEST(StartUp, AGameFileNamedLikeADirectoryIsIgnored) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("folder.snp"));
   fixtures::writeFixtureDir(dir.path(), {{"good.snp", fixtures::tinyGame(1)}});
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
   EXPECT_EQ(gs.gameCount, 1);
 }
 
 TEST(StartUp, AnEmptyDirectoryShowsTheNoGameMessage) {
   TempDir dir;
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
   EXPECT_EQ(gs.gameCount, 0);
-  expectMessage(here.recorder, kNoGameMessage);
+  expectMessage(here.trace, kNoGameMessage);
 }
 
 TEST(StartUp, AMissingShortOrDamagedOverlayStopsWithTheOverlayMessage) {
@@ -203,10 +203,10 @@ TEST(StartUp, AMissingShortOrDamagedOverlayStopsWithTheOverlayMessage) {
     TempDir dir;
     fixtures::writeFixtureDir(dir.path(), {{"good.snp", fixtures::tinyGame(1)}}, std::nullopt);
     if (c.bytes) dir.write("snaphit.ovl", *c.bytes);
-    harness::InDirectory here(dir.path());
+    Rig here(loadingIn(dir.path()));
     scanGameFiles();
     EXPECT_EQ(gs.gameCount, c.passes ? 1 : 0) << c.what;
-    if (!c.passes) expectMessage(here.recorder, kOverlayMessage);
+    if (!c.passes) expectMessage(here.trace, kOverlayMessage);
   }
 }
 
@@ -215,7 +215,7 @@ TEST(StartUp, AReadOnlyGameFileIsStillPlayable) {
   TempDir dir;
   fixtures::writeFixtureDir(dir.path(), {{"locked.snp", fixtures::tinyGame(1)}});
   chmod(dir.file("locked.snp").c_str(), 0444);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
   EXPECT_EQ(gs.gameCount, 1);
   EXPECT_EQ(gs.textLines[1], "Tiny Game info line 1");
@@ -226,14 +226,14 @@ TEST(StartUp, AScoreTableRewrittenInPlaceKeepsTheGamePlayable) {
   fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", fixtures::tinyGame(1)}});
   const size_t before = dir.read("tiny.snp").size();
   {
-    harness::InDirectory here(dir.path());
+    Rig here(loadingIn(dir.path()));
     ScoreTable table{};
     table[0] = fixtures::scoreRecord("TINY", "ANN", 500, 100, 800);
     ASSERT_TRUE(writeFileAt("tiny.snp", format::kFourLevelTableOffset,
                             {reinterpret_cast<const uint8_t*>(table.data()), sizeof table}));
   }
   EXPECT_EQ(dir.read("tiny.snp").size(), before);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   scanGameFiles();
   ASSERT_EQ(gs.gameCount, 1);
   EXPECT_EQ(gs.textLines[85], "TINY  ANN       500   10.0   80.0");
@@ -246,7 +246,7 @@ TEST(StartUp, ATableThatWouldReachPastTheEndOfAShortFileIsNotWritten) {
   std::vector<uint8_t> bytes(39, 0);
   sealGameFile(bytes);
   dir.write("short.snp", bytes);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   ScoreTable table{};
   EXPECT_FALSE(writeFileAt("short.snp", 386, {reinterpret_cast<const uint8_t*>(table.data()), sizeof table}));
   EXPECT_EQ(dir.read("short.snp"), bytes);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scores/scores.h"
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ ScoreTable fullTable(const std::string& name) {
 
 // Three full tables whose names tell them apart, their pages' headings and
 // lines, over a patterned screen; the files hold patterned bytes.
-struct HighScores : HomeRun {
-  explicit HighScores(const std::string& script, int16_t soundOn = -1) {
-    dir.write("g.snp", patternedBytes(kGameFileSize));
-    dir.write("snaphit.ovl", patternedBytes(kOverlaySize));
+struct HighScores : Rig {
+  explicit HighScores(const std::string& script, int16_t soundOn = -1) : Rig(kAtHome) {
+    dir->write("g.snp", patternedBytes(kGameFileSize));
+    dir->write("snaphit.ovl", patternedBytes(kOverlaySize));
     start(script);
     setCatalogue(1, "g.snp");
     gs.soundOn = soundOn;
@@ -110,8 +110,8 @@ TEST(HighScoreScreen, ClearWantsASecondClickOnTheTableOnShow) {
       auto& bytes = std::string(c.file) == "g.snp" ? game : overlay;
       std::fill(bytes.begin() + c.offset, bytes.begin() + c.offset + 250, 0);
     }
-    EXPECT_EQ(run.dir.read("g.snp"), game);
-    EXPECT_EQ(run.dir.read("snaphit.ovl"), overlay);
+    EXPECT_EQ(run.dir->read("g.snp"), game);
+    EXPECT_EQ(run.dir->read("snaphit.ovl"), overlay);
     // "Again" came and went; the button reads "Clear" at the end.
     EXPECT_TRUE(run.trace.drew("Again"));
     EXPECT_EQ(run.trace.texts.back().text, "Clear");
@@ -172,7 +172,7 @@ TEST(HighScoreScreen, TurningAPageLeavesNothingOfThePageBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    HomeRun run;
+    Rig run(kAtHome);
     run.start(steps(c.clicks));
     // Solid lines on the other pages; the page turned to is short and sparse.
     for (int e = 65; e <= 112; ++e) gs.textLines[e] = std::string(35, '\xdb');
@@ -188,7 +188,7 @@ TEST(HighScoreScreen, TurningAPageLeavesNothingOfThePageBefore) {
 }
 
 TEST(HighScoreScreen, AnEscapeTypedBeforeItOpenedDoesNotCloseIt) {
-  HomeRun run;
+  Rig run(kAtHome);
   run.start("wait 20\n");
   machine::feedKey("\x1b");
   EXPECT_FALSE(run.call([] { showHighScores(); }));

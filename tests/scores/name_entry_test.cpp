@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scores/scores.h"
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ constexpr int kRefusal = 2500;
 const std::string kEditedLine = "G1    -------   500   10.0  100.0";
 
 // The all-time page with a new entry on line 103 (its third entry).
-struct NameEntry : HomeRun {
-  explicit NameEntry(const std::string& keys, int16_t soundOn = -1, int16_t element = 103) {
+struct NameEntry : Rig {
+  explicit NameEntry(const std::string& keys, int16_t soundOn = -1, int16_t element = 103) : Rig(kAtHome) {
     start("wait 15\n" + keys + "\nwait 3\n");
     gs.soundOn = soundOn;
     gs.textLines[97] = "   ---All Time High Scores---     ";
@@ -104,8 +104,8 @@ TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
   EXPECT_EQ(run.trace.textsEqual("-Enter Your Name-")[0].row, 162);
   EXPECT_EQ(paletteEntry(1), (std::array<int, 3>{55, 55, 45}));
   EXPECT_EQ(paletteEntry(2), (std::array<int, 3>{1, 47, 1}));
-  EXPECT_EQ(pixelAt(0, 0), 5);
-  EXPECT_EQ(pixelAt(100, 160), 4);
+  EXPECT_EQ(Rig::pixel(0, 0), 5);
+  EXPECT_EQ(Rig::pixel(100, 160), 4);
   // Typing and rubbing out happen with the pointer off the screen.
   for (const auto& x : run.trace.texts) EXPECT_FALSE(x.pointerShown) << x.text;
   // The pointer is confined and hidden on return.
@@ -116,7 +116,7 @@ TEST(NameEntry, TheEditedLineIsHighlightedAndTheNameDrawnInItsColumn) {
 }
 
 TEST(NameEntry, KeysTypedBeforeThePageAppearedAreLost) {
-  HomeRun run;
+  Rig run(kAtHome);
   run.start("wait 15\ntype Al\nkey enter\nwait 3\n");
   gs.soundOn = -1;
   machine::feedKey("Q");

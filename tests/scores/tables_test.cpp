@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "scores/scores.h"
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ std::vector<uint8_t> slice(const std::vector<uint8_t>& v, int from, int n) {
 
 // A game file g.snp and an overlay of patterned bytes, one catalogue entry
 // in g.snp; the script types the name once the name page is up.
-struct Scores : HomeRun {
-  explicit Scores(const std::string& nameKeys = "type Zed\nkey enter", bool withOverlay = true) {
-    dir.write("g.snp", patternedBytes(kGameFileSize));
-    if (withOverlay) dir.write("snaphit.ovl", patternedBytes(kOverlaySize));
+struct Scores : Rig {
+  explicit Scores(const std::string& nameKeys = "type Zed\nkey enter", bool withOverlay = true) : Rig(kAtHome) {
+    dir->write("g.snp", patternedBytes(kGameFileSize));
+    if (withOverlay) dir->write("snaphit.ovl", patternedBytes(kOverlaySize));
     start("wait 15\n" + nameKeys + "\nwait 2\n");
     setCatalogue(1, "g.snp");
     gs.soundOn = -1;
@@ -96,8 +96,8 @@ TEST(RecordScore, AScoreThatEntersNoTableChangesNothing) {
     EXPECT_EQ(bytesOf(gs.gameScores), bytesOf(c.tables));
     EXPECT_TRUE(gs.textLines == lines);
     EXPECT_TRUE(run.trace.writes.empty());
-    EXPECT_EQ(run.dir.read("g.snp"), patternedBytes(kGameFileSize));
-    EXPECT_EQ(run.dir.read("snaphit.ovl"), patternedBytes(kOverlaySize));
+    EXPECT_EQ(run.dir->read("g.snp"), patternedBytes(kGameFileSize));
+    EXPECT_EQ(run.dir->read("snaphit.ovl"), patternedBytes(kOverlaySize));
   }
 }
 
@@ -193,8 +193,8 @@ TEST(RecordScore, TheNameIsAskedOnTheFirstTableTheScoreEntersAndCopiedToTheOther
       const auto t = bytesOf(gs.allTimeScores);
       std::copy(t.begin(), t.end(), overlay.begin() + 32);
     }
-    EXPECT_EQ(run.dir.read("g.snp"), game);
-    EXPECT_EQ(run.dir.read("snaphit.ovl"), overlay);
+    EXPECT_EQ(run.dir->read("g.snp"), game);
+    EXPECT_EQ(run.dir->read("snaphit.ovl"), overlay);
     EXPECT_EQ(run.trace.writes.size(), size_t{c.inGame} + size_t{c.inAllTime});
     // The game's file goes first, then the overlay.
     if (c.inGame && c.inAllTime && run.trace.writes.size() == 2) {
@@ -215,7 +215,7 @@ TEST(RecordScore, AOneLevelGameKeepsItsTableAtItsLevelsOffset) {
     auto game = patternedBytes(kGameFileSize);
     const auto t = bytesOf(gs.gameScores);
     std::copy(t.begin(), t.end(), game.begin() + 136 + 250 * level);
-    EXPECT_EQ(run.dir.read("g.snp"), game);
+    EXPECT_EQ(run.dir->read("g.snp"), game);
   }
 }
 
@@ -266,9 +266,9 @@ TEST(RecordScore, AMissingOverlayKeepsTheTableInMemoryAndIsNotCreated) {
   run.tables({}, {}, {});
   EXPECT_TRUE(run.record());
   EXPECT_EQ(nameOf(gs.allTimeScores[0]), "Zed    ");
-  EXPECT_FALSE(std::filesystem::exists(run.dir.file("snaphit.ovl")));
+  EXPECT_FALSE(std::filesystem::exists(run.dir->file("snaphit.ovl")));
   // The game's file is still written.
-  EXPECT_EQ(slice(run.dir.read("g.snp"), 67, kTableBytes), bytesOf(gs.gameScores));
+  EXPECT_EQ(slice(run.dir->read("g.snp"), 67, kTableBytes), bytesOf(gs.gameScores));
 }
 
 TEST(ClearScoreTable, EmptiesTheTableAndOnlyItsOwnFile) {
@@ -306,8 +306,8 @@ TEST(ClearScoreTable, EmptiesTheTableAndOnlyItsOwnFile) {
       auto& expected = std::string(c.file) == "g.snp" ? game : overlay;
       std::fill(expected.begin() + c.offset, expected.begin() + c.offset + kTableBytes, 0);
     }
-    EXPECT_EQ(run.dir.read("g.snp"), game);
-    EXPECT_EQ(run.dir.read("snaphit.ovl"), overlay);
+    EXPECT_EQ(run.dir->read("g.snp"), game);
+    EXPECT_EQ(run.dir->read("snaphit.ovl"), overlay);
     EXPECT_EQ(run.trace.writes.size(), c.file ? 1u : 0u);
   }
 }

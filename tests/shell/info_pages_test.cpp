@@ -1,7 +1,7 @@
 // The seven information pages over the home screen.
 #include <gtest/gtest.h>
 
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 #include "shell/shell.h"
 
 namespace {
@@ -25,8 +25,8 @@ std::string clicks(const std::vector<std::string>& lines, const std::string& las
 
 // The pages open over a pattern, with `script` as input; returns whether the
 // panel closed by itself.
-struct Pages : HomeRun {
-  explicit Pages(const std::string& script) {
+struct Pages : Rig {
+  explicit Pages(const std::string& script) : Rig(kAtHome) {
     start(script);
     fillTextLines();
     paintPattern();
@@ -107,7 +107,7 @@ TEST(InformationPages, TurningAPageLeavesNothingOfThePageBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    HomeRun run;
+    Rig run(kAtHome);
     run.start(clicks(c.clicks));
     // Solid lines the full width of the text column on every page but the
     // one turned to, which is short and sparse.
@@ -140,7 +140,7 @@ TEST(InformationPages, ClosingPutsTheScreenBackExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    HomeRun run;
+    Rig run(kAtHome);
     run.start(c.script);
     fillTextLines();
     paintPattern();
@@ -154,9 +154,9 @@ TEST(InformationPages, ClosingPutsTheScreenBackExactly) {
 TEST(InformationPages, WhileOpenTheBackgroundIsLightAndTheTextsStandWhereTheyBelong) {
   Pages run("wait 3\n");
   EXPECT_EQ(paletteEntry(1), (std::array<int, 3>{55, 55, 45}));
-  EXPECT_EQ(pixelAt(13, 4), 5);
-  EXPECT_EQ(pixelAt(304, 195), 5);
-  EXPECT_EQ(pixelAt(20, 20), 1);
+  EXPECT_EQ(Rig::pixel(13, 4), 5);
+  EXPECT_EQ(Rig::pixel(304, 195), 5);
+  EXPECT_EQ(Rig::pixel(20, 20), 1);
   const auto title = run.trace.textsEqual("Snap-Hit!");
   ASSERT_EQ(title.size(), 1u);
   EXPECT_EQ(title[0].row, 9);
@@ -168,7 +168,7 @@ TEST(InformationPages, WhileOpenTheBackgroundIsLightAndTheTextsStandWhereTheyBel
 }
 
 TEST(InformationPages, KeysTypedBeforeOpeningAreIgnored) {
-  HomeRun run;
+  Rig run(kAtHome);
   run.start("wait 20\n");
   fillTextLines();
   machine::feedKey("\x1b");

@@ -1,14 +1,14 @@
 // The home screen's quit confirmation.
 #include <gtest/gtest.h>
 
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 #include "shell/shell.h"
 
 namespace {
 
 // Input waits until the panel's two tones are over.
-struct Quit : HomeRun {
-  explicit Quit(const std::string& input, int16_t soundOn = -1) {
+struct Quit : Rig {
+  explicit Quit(const std::string& input, int16_t soundOn = -1) : Rig(kAtHome) {
     start("wait 5\n" + input + "\nwait 5\n");
     gs.soundOn = soundOn;
     paintPattern();
@@ -67,7 +67,7 @@ TEST(QuitConfirmation, ClicksOffTheButtonsDoNothing) {
 }
 
 TEST(QuitConfirmation, AKeyPressedBeforeThePanelDoesNotAnswerIt) {
-  HomeRun run;
+  Rig run(kAtHome);
   run.start("wait 8\nkey n\nwait 2\n");
   gs.soundOn = -1;
   machine::feedKey("y");

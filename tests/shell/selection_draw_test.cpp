@@ -3,19 +3,19 @@
 
 #include "data/data.h"
 #include "data/writer.h"
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 
 namespace {
 
 constexpr int kLampEntry = 47;
 
-struct Drawn : HomeRun {
-  Drawn(int games, int16_t selected, int16_t top, int32_t lampColour = -1) {
+struct Drawn : Rig {
+  Drawn(int games, int16_t selected, int16_t top, int32_t lampColour = -1) : Rig(kAtHome) {
     OverlaySource overlay = fixtures::tinyOverlay();
     overlay.backdropPalette[kLampEntry - 16] = lampColour;
     // The lamp colour somewhere on the backdrop.
     for (int x = 0; x < 10; ++x) overlay.backdrop[190 * 320 + x] = kLampEntry;
-    dir.write("snaphit.ovl", buildOverlayFile(overlay));
+    dir->write("snaphit.ovl", buildOverlayFile(overlay));
     start("");
     setCatalogue(games);
     gs.selectedGame = selected;
@@ -26,8 +26,8 @@ struct Drawn : HomeRun {
     call([] { drawSelectionScreen(); });
   }
   // The list rows drawn, as (row, column, colour, text).
-  std::vector<HomeTrace::Text> rows() const {
-    std::vector<HomeTrace::Text> out;
+  std::vector<TracedText> rows() const {
+    std::vector<TracedText> out;
     for (const auto& t : trace.texts)
       if (t.row >= 75 && t.row <= 129) out.push_back(t);
     return out;
@@ -70,8 +70,8 @@ TEST(SelectionScreenDrawing, TheListShowsUpToSevenRowsFromItsTop) {
 
 TEST(SelectionScreenDrawing, TheBackdropLightsColoursAndPointerAreSet) {
   Drawn run(3, 1, 1);
-  EXPECT_EQ(pixelAt(5, 5), fixtures::kFirstBoxColour) << "the backdrop's band";
-  EXPECT_EQ(pixelAt(5, 100), fixtures::kBackgroundColour);
+  EXPECT_EQ(Rig::pixel(5, 5), fixtures::kFirstBoxColour) << "the backdrop's band";
+  EXPECT_EQ(Rig::pixel(5, 100), fixtures::kBackgroundColour);
   EXPECT_EQ(countColour(94, 149, 96, 156, 2), 24) << "sound on";
   EXPECT_EQ(countColour(187, 149, 189, 156, 1), 24) << "CAM off";
   EXPECT_EQ(paletteEntry(1), (std::array<int, 3>{47, 47, 29}));
@@ -118,7 +118,7 @@ TEST(SelectionScreenDrawing, TheLampsGetGreenOnlyWhenTheBackdropLeavesThemUnset)
 }
 
 TEST(SelectionScreenDrawing, AMissingOverlayDrawsWithoutCrashing) {
-  HomeRun run;
+  Rig run(kAtHome);
   run.start("");
   setCatalogue(2);
   gs.palette.fill(-1);

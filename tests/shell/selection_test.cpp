@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/writer.h"
-#include "shell/home_harness.h"
+#include "shell/home_screen.h"
 #include "scores/scores.h"
 #include "shell/shell.h"
 
@@ -17,11 +17,11 @@ constexpr int kListX = 300;
 int listRowY(int row) { return 75 + 9 * row; }  // row 0..6
 
 // A run of the home screen with `games` entries, stopped by the tick limit.
-struct HomeScreen : HomeRun {
+struct HomeScreen : Rig {
   explicit HomeScreen(int games, const std::string& script, int16_t selected = 1,
-                      int16_t top = 1) {
-    dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
-    dir.write("a.snp", buildGameFile(fixtures::tinyGame(1)));
+                      int16_t top = 1) : Rig(kAtHome) {
+    dir->write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+    dir->write("a.snp", buildGameFile(fixtures::tinyGame(1)));
     start(script);
     setCatalogue(games);
     gs.selectedGame = selected;
@@ -33,8 +33,8 @@ struct HomeScreen : HomeRun {
   bool returned = false;
 
   // Titles drawn in the highlight colour, in order (each one with its "*").
-  std::vector<HomeTrace::Text> highlights() const {
-    std::vector<HomeTrace::Text> out;
+  std::vector<TracedText> highlights() const {
+    std::vector<TracedText> out;
     for (const auto& t : trace.texts)
       if (t.colour == 5 && !t.text.empty() && t.text[0] == '*') out.push_back(t);
     return out;
@@ -97,8 +97,8 @@ TEST(HomeScreen, LeavingTheArrowStopsTheRepeat) {
 TEST(HomeScreen, TheArrowRepeatsOnlyWhileTheLeftButtonAloneIsHeld) {
   // The right button is held throughout; the left goes down on the down
   // arrow and stays down: one move only.
-  HomeRun run;
-  run.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+  Rig run(kAtHome);
+  run.dir->write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
   run.start("wait 3\nmove 470 130\npress\nwait 60\n");
   setCatalogue(20);
   machine::feedButton(2, true);
@@ -123,7 +123,7 @@ TEST(HomeScreen, TheTrackJumpsToTheClickedPlaceOfTheCatalogue) {
     EXPECT_EQ(gs.listTop, c.want);
     EXPECT_EQ(gs.selectedGame, c.want);
     // The thumb sits at the clicked row, not where the highlight would put it.
-    EXPECT_EQ(pixelAt(238, c.y), 5);
+    EXPECT_EQ(Rig::pixel(238, c.y), 5);
     EXPECT_EQ(countColour(236, 82, 240, 126, 5), 5);
   }
   // At the bottom the list shows the last game alone.
@@ -162,12 +162,12 @@ TEST(HomeScreen, AClickOnARowHighlightsItsGame) {
 TEST(HomeScreen, MovingTheHighlightLoadsThatGamesInformationAndScores) {
   for (const char* click : {"click 470 130", "click 470 126", "click 300 84"}) {
     SCOPED_TRACE(click);
-    HomeRun run;
-    run.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
-    run.dir.write("a.snp", buildGameFile(fixtures::tinyGame(1, true, "Apple")));
+    Rig run(kAtHome);
+    run.dir->write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+    run.dir->write("a.snp", buildGameFile(fixtures::tinyGame(1, true, "Apple")));
     GameSource beach = fixtures::tinyGame(1, true, "Beach");
     beach.scoreTables[0][0] = fixtures::scoreRecord("BEACH", "Bea", 700, 100, 900);
-    run.dir.write("b.snp", buildGameFile(beach));
+    run.dir->write("b.snp", buildGameFile(beach));
     run.start(script({click}));
     setCatalogue(2);
     std::memcpy(gs.catalogue[2].fileName, padded("b.snp", 12).data(), 12);
@@ -279,8 +279,8 @@ TEST(HomeScreen, TheSwitchesToggleWithTheirTonesAndLights) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    HomeRun run;
-    run.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+    Rig run(kAtHome);
+    run.dir->write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
     run.start(script({"click " + std::to_string(c.x) + " 150"}));
     setCatalogue(3);
     gs.soundOn = c.soundOn;
@@ -301,8 +301,8 @@ TEST(HomeScreen, EscapeAsksToQuitButNotWhenItCameWithAClick) {
   EXPECT_FALSE(machine::graphicsMode());
 
   // The key and the click are both waiting when the screen first looks.
-  HomeRun withClick;
-  withClick.dir.write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+  Rig withClick(kAtHome);
+  withClick.dir->write("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
   withClick.start("wait 10\n");
   setCatalogue(3);
   machine::feedPointerPosition(10, 10);

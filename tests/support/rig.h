@@ -15,7 +15,8 @@
 // - The script goes on after its last line: a procedure under test returns
 //   by itself or runs into the tick limit.
 // - `inTempDir` makes a fresh temporary folder the current one for the rig's
-//   life (the game reads and writes its files there), as `dir`.
+//   life (the game reads and writes its files there), as `dir`; `enterDir`
+//   enters a folder the test made.
 // - One rig at a time: it installs itself as the machine's host.
 #pragma once
 
@@ -45,6 +46,7 @@ struct RigSetup {
   bool mouse = true;       // a mouse driver is there
   bool switchedOn = true;  // graphics mode on and the driver reset (its answer in gs.mousePresent)
   bool inTempDir = false;  // a fresh temporary folder, entered
+  std::string enterDir;    // or this folder, entered
 };
 
 class Rig : public Backend {
@@ -53,8 +55,10 @@ class Rig : public Backend {
     if (setup_.inTempDir) {
       dir.emplace();
       entered_.emplace(dir->path());
+    } else if (!setup_.enterDir.empty()) {
+      entered_.emplace(setup_.enterDir);
     }
-    restart(setup_.script);
+    start(setup_.script);
   }
   ~Rig() override {
     setBackend(nullptr);
@@ -75,11 +79,16 @@ class Rig : public Backend {
   bool ended = false;
   int status = -1;
 
-  // A fresh game state and machine again, with a new script; the folder and
-  // the trace stay.
-  void restart(const std::string& script) {
+  // A fresh game state, machine and trace again, with a new script; the
+  // folder and what is in it stay.
+  void start(const std::string& script) {
     setBackend(nullptr);
     events_.clear();
+    trace.clear();
+    sounded.clear();
+    warped.clear();
+    ended = false;
+    status = -1;
     SimOptions options;
     options.mouse = setup_.mouse;
     options.startTick = setup_.startTick;

@@ -9,7 +9,7 @@
 
 #include "data/data.h"
 #include "data/format.h"
-#include "harness.h"
+#include "loading.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void runOn(const std::string& gameName, const Bytes& game, const Bytes& overlay)
   TempDir dir;
   dir.write(gameName, game);
   dir.write("snaphit.ovl", overlay);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   machine::feedKey("x");
   loadEverything();
 }
@@ -154,7 +154,7 @@ TEST(MalformedGameFiles, ThatFailTheirCheckAreSkippedQuietly) {
   TempDir dir;
   dir.write("grown.snp", grown);
   dir.write("snaphit.ovl", overlay);
-  harness::InDirectory here(dir.path());
+  Rig here(loadingIn(dir.path()));
   loadEverything();
   EXPECT_EQ(gs.gameCount, 0);
 }

@@ -1,87 +1,27 @@
-// Runs one home-screen or high-score procedure on the simulated machine in a
-// temporary directory, with a script of timed input, and keeps what the
-// machine did: tones, texts, palette entries and data-file writes.
+// Helpers for the home-screen and high-score tests, run on the rig started
+// as kAtHome: a catalogue in the game state, patterned files and screens, and
+// checks of what a panel leaves on the screen.
 //
-//   HomeRun run;
-//   run.dir.write("snaphit.ovl", ...);
-//   run.start("wait 5\nkey esc");      // fresh state and machine, graphics mode, mouse
+//   Rig run(kAtHome);
+//   run.dir->write("snaphit.ovl", ...);
+//   run.start("wait 5\nkey esc");      // fresh state and machine, with a script
 //   gs.soundOn = -1;                    // then set up the state
 //   run.call([] { confirmQuit(); });    // true when the procedure returned
-//
-// The script starts with the machine, so input meant for an open panel waits
-// a few ticks first. A procedure that never returns is stopped at
-// `maxTicks`; one that ends the program is seen as `ended`.
 #pragma once
 
-#include <unistd.h>
-
+#include <array>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_host.h"
-#include "platform/trace.h"
 #include "shell/game_state.h"
-#include "support/entered_dir.h"
 #include "support/fixtures.h"
-#include "support/machine_setup.h"
-#include "support/recording_trace.h"
+#include "support/rig.h"
 
-// Tones, texts (with their tick and whether the pointer was up), palette
-// entries and data-file writes.
-using HomeTrace = RecordingTrace;
-
-struct HomeRun {
-  fixtures::TempDir dir;
-  HomeTrace trace;
-  std::unique_ptr<SimHost> sim;
-  double maxTicks = 600;
-  bool ended = false;  // the program ended (ProgramExit) inside the call
-  int status = -1;
-
-  HomeRun() = default;
-  HomeRun(const HomeRun&) = delete;
-  ~HomeRun() { stop(); }
-
-  void start(const std::string& script) {
-    stop();
-    SimOptions options;
-    options.stopWhenScriptDone = false;
-    options.maxTicks = maxTicks;
-    sim = std::make_unique<SimHost>(options, parseSimScript(script));
-    setTraceSink(&trace);
-    entered_.emplace(dir.path());
-    switchOn(*sim);
-  }
-
-  // True when the procedure returned by itself.
-  bool call(const std::function<void()>& procedure) {
-    try {
-      procedure();
-      return true;
-    } catch (const ProgramExit& e) {
-      ended = true;
-      status = e.status;
-      return false;
-    }
-  }
-
-  void stop() {
-    if (!sim) return;
-    setTraceSink(nullptr);
-    setBackend(nullptr);
-    sim.reset();
-    entered_.reset();
-  }
-
- private:
-  std::optional<EnteredDir> entered_;
-};
+// How the home-screen tests start: in a fresh temporary folder (the game's
+// files go there), stopped at tick 600 should a procedure never return.
+inline const RigSetup kAtHome{.maxTicks = 600, .inTempDir = true};
 
 // --- small helpers for the home screen's state and screen -----------------
 
@@ -125,13 +65,11 @@ inline void setCatalogue(int count, const std::string& fileName = "a.snp") {
   gs.listTop = 1;
 }
 
-inline int pixelAt(int x, int y) { return screenPixel(x, y); }
-
 // How many pixels of the rectangle hold `colour`.
 inline int countColour(int x1, int y1, int x2, int y2, int colour) {
   int n = 0;
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += pixelAt(x, y) == colour;
+    for (int x = x1; x <= x2; ++x) n += Rig::pixel(x, y) == colour;
   return n;
 }
 
@@ -144,7 +82,7 @@ struct TextAt {
   std::string text;
   int colour;
 };
-inline bool showsOnly(HomeRun& run, int x1, int y1, int x2, int y2, int background,
+inline bool showsOnly(Rig& run, int x1, int y1, int x2, int y2, int background,
                       const std::vector<TextAt>& texts) {
   const auto shown = machine::screenPixels();
   run.start("");
