@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -26,16 +27,14 @@ using format::kPanelWidth;
 constexpr int kBlockHeaderBytes = 4;  // width x 8, height
 
 constexpr PaletteLevels kHidden{3, 6, 3};
-constexpr int16_t kStartingPins = 3;
 
 // The frame's own colours: the bevels shade from the light ridge (15) through
-// 8 and 7 to 6; the buttons are outlined in 7 on a face of 8, labelled in 6.
-constexpr int16_t kRidgeColour = 15, kLightBevel = 8, kMidBevel = 7, kDarkBevel = 6;
+// 8 and 7 to the dark edge (6); the buttons are outlined in 7 on a face of 8,
+// labelled in 6.
+constexpr int16_t kRidgeColour = 15, kDarkBevel = 6;
 constexpr int16_t kButtonOutlineColour = 7, kButtonLabelColour = 6;
 constexpr int16_t kPleaseWaitColour = 8;
-constexpr int16_t kCounterColour = 8;
 constexpr int16_t kFirstEndBandColour = 2;
-constexpr int16_t kNeedleColour = 1;
 
 struct Line {
   int16_t x1, y1, x2, y2, colour;
@@ -125,7 +124,7 @@ void drawGameScreen() {
   drawLine(kDialPivotX, kSpeedDialPivotY, kRestX, kSpeedDialPivotY, kNeedleColour);
   drawLine(kDialPivotX, kSkillDialPivotY, kRestX, kSkillDialPivotY, kNeedleColour);
 
-  drawText(kScoreCounter, "00000", kCounterColour);
+  drawText(kScoreCounter, "00000", kCounterDigitColour);
 
   for (int16_t pin = 1; pin <= kStartingPins; ++pin) drawPin(pinX(pin), kStandingPinColour);
 

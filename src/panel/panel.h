@@ -12,6 +12,8 @@ struct NeedleEnd {
 };
 NeedleEnd dialNeedleEnd(int16_t pivotY, int16_t value);
 void pauseGame();
+
+// The quit question during play, and the wait of every "Click to" prompt.
 void confirmQuitGame();
 void waitForClick();
 

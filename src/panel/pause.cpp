@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-
 constexpr int16_t kSwitchOffHz = 1500, kSwitchOnHz = 2200;
 constexpr int16_t kCloseHz1 = 2200, kCloseHz2 = 2400, kCancelHz = 150;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-
 // Blink: starts after kBlinkDelay ticks; normal for 28 ticks, dark for 3.
 constexpr int32_t kBlinkDelay = 90;
 constexpr int32_t kLitTicks = 27;   // leaves "normal" once more than this has passed

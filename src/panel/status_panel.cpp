@@ -19,12 +19,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.28318;
-constexpr int16_t kNeedleColour = 1;
-constexpr int16_t kSpeedFaceColour = 4;
-constexpr int16_t kSkillFaceColour = 5;
 
-constexpr int16_t kDigitColour = 8;
-constexpr int16_t kCounterBackColour = 2;
 constexpr int32_t kCounterWraps = 100000;  // from here on only the last five digits show
 constexpr int16_t kRollTickHz = 1200;
 constexpr int32_t kFastRollParts = 54;     // an adjustment rolls in about 54 redraws
@@ -45,9 +40,9 @@ std::string counterText(int32_t n) {
 }
 
 void redrawCounter(int32_t& shown, int32_t now) {
-  drawText(kScoreCounter, counterText(shown), kCounterBackColour);
+  drawText(kScoreCounter, counterText(shown), kCounterFaceColour);
   shown = now;
-  drawText(kScoreCounter, counterText(shown), kDigitColour);
+  drawText(kScoreCounter, counterText(shown), kCounterDigitColour);
 }
 
 void rollScore() {
@@ -92,10 +87,10 @@ NeedleEnd dialNeedleEnd(int16_t pivotY, int16_t value) {
 void updatePanel(int16_t element) {
   switch (element) {
     case 1:
-      drawDial(kSpeedDialPivotY, gs.shownSpeed, kSpeedFaceColour, gs.speedNeedleX, gs.speedNeedleY);
+      drawDial(kSpeedDialPivotY, gs.shownSpeed, kSpeedDialFaceColour, gs.speedNeedleX, gs.speedNeedleY);
       break;
     case 2:
-      drawDial(kSkillDialPivotY, gs.shownSkill, kSkillFaceColour, gs.skillNeedleX, gs.skillNeedleY);
+      drawDial(kSkillDialPivotY, gs.shownSkill, kSkillDialFaceColour, gs.skillNeedleX, gs.skillNeedleY);
       break;
     case 3:
       rollScore();

@@ -17,16 +17,13 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 
 namespace {
 
-constexpr int16_t kSlowest = 1, kFastest = 4;
 constexpr int16_t kTrackSpan = 124;   // rows of track before screens and clues shorten it
-constexpr int16_t kMostPins = 10;
-constexpr int16_t kFirstBonusScreen = 4;
-constexpr int16_t kLastLevel = 3;
 
 int floorDiv(int a, int b) {
   const int q = a / b;
@@ -40,8 +37,8 @@ void adjustPace() {
     --gs.speedLevel;
   else if (left > floorDiv(a, 2))
     ++gs.speedLevel;
-  if (gs.speedLevel < kSlowest) gs.speedLevel = kSlowest;
-  if (gs.speedLevel > kFastest) gs.speedLevel = kFastest;
+  if (gs.speedLevel < kSlowestPace) gs.speedLevel = kSlowestPace;
+  if (gs.speedLevel > kFastestPace) gs.speedLevel = kFastestPace;
   gs.stepTickCount = 1;
 }
 

@@ -13,6 +13,7 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "shell/game_state.h"
 #include "shell/waits.h"
 
@@ -20,27 +21,18 @@ namespace {
 
 constexpr int16_t kStartTonesHz[] = {175, 350, 700};
 constexpr int16_t kStartToneTicks = 7;
-constexpr int16_t kStartingPins = 3;
 constexpr int16_t kStartingPace = 2;  // the first clue's pace adjustment lifts it to 3
-constexpr int16_t kCluesPerLevel = 5;
 constexpr int32_t kDialTicks = 8;     // dials move once more than this has passed
 constexpr int32_t kStepTicks = 1;     // the time step likewise
 
 void resetPlayFields() {
   gs.pinsLeft = kStartingPins;
   gs.gameOver = 0;
-  gs.clueMisses = 0;
-  gs.score = 0;
-  gs.speedTotal = 0;
-  gs.shownScore = 0;
-  gs.speedRating = 0;
-  gs.shownSpeed = 0;
-  gs.skillRating = 0;
-  gs.shownSkill = 0;
-  gs.lostClueCount = 0;
-  gs.missCount = 0;
-  gs.hitCount = 0;
-  gs.clueNumber = 0;
+  // The score, the ratings and the counts they are worked out from.
+  gs.score = gs.speedTotal = gs.shownScore = 0;
+  gs.speedRating = gs.shownSpeed = gs.skillRating = gs.shownSkill = 0;
+  gs.clueMisses = gs.lostClueCount = gs.missCount = gs.hitCount = gs.clueNumber = 0;
+  // The pace and the clues.
   gs.speedLevel = kStartingPace;
   gs.stepTickCount = 1;
   gs.lastMarkerPos = 0;

@@ -72,7 +72,10 @@ inline constexpr MouseArea kCloseGameButtonHot{436, kMouseHighest, 172, 181};
 inline constexpr ScreenPoint kSidePanelCorner{214, 5};  // where its picture goes
 inline constexpr int16_t kDialPivotX = 251, kSpeedDialPivotY = 44, kSkillDialPivotY = 104;
 inline constexpr int16_t kNeedleLength = 22;
+inline constexpr int16_t kNeedleColour = 1, kSpeedDialFaceColour = 4, kSkillDialFaceColour = 5;
+// The counter's digits are drawn over its dark face, and rubbed out in it.
 inline constexpr TextPlace kScoreCounter{138, 30};
+inline constexpr int16_t kCounterDigitColour = 8, kCounterFaceColour = 2;
 
 // Pins: pin k (from 1) stands at x 212 + 9 k, its circles centred on these rows.
 inline constexpr int16_t kPinBaseX = 212, kPinSpacing = 9;

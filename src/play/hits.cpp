@@ -14,13 +14,12 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/waits.h"
 
 namespace {
-
-constexpr int16_t kMissesPerClue = 3;
 
 struct Tone {
   int16_t hz, ticks;

@@ -10,14 +10,13 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-constexpr int16_t kLastLevel = 3;
 // Level texts: white on the introduction screen, dark during play.
 constexpr int16_t kIntroScreenTextColour = kMessageColour;
 

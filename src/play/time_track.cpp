@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -73,9 +74,9 @@ void timeOut() {
   playLossTones();
   ++gs.lostClueCount;
   // A timed-out clue counts three misses in all, whatever was missed before.
-  gs.missCount = static_cast<int16_t>(gs.missCount - gs.clueMisses + 3);
+  gs.missCount = static_cast<int16_t>(gs.missCount - gs.clueMisses + kMissesPerClue);
   setSkillRating();
-  gs.clueMisses = 3;
+  gs.clueMisses = kMissesPerClue;
   endClue();
   nextClue();
 }

@@ -11,26 +11,20 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
+#include "play/rules.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-
 // The full game: 10 screens of 20 clues, 10 units a clue.
 constexpr int32_t kUnitsPerClue = 10;
 constexpr int32_t kUnitsPerScreen = 200;
 constexpr int32_t kFullGameUnits = 2000;
-constexpr int16_t kCluesPerLevel = 5;
 constexpr int16_t kCluesPerScreen4 = 20;
-constexpr int16_t kStartPins = 3;
-constexpr int16_t kMostPins = 10;
-constexpr int16_t kFirstBonusPinScreen = 4;  // screens after the third earn a pin
-constexpr int32_t kNoErrorPeriod = 5000;     // longer than the game: no pin is lost
+constexpr int32_t kNoErrorPeriod = 5000;  // longer than the game: no pin is lost
 
-constexpr int32_t kScreenBonus = 100;
-constexpr int32_t kPinBonus = 300;
+// How much a miss and a lost pin weigh in the player's rate of errors.
 constexpr int32_t kMissWeight = 10;
 constexpr int32_t kPinLossWeight = 100;
 
@@ -66,7 +60,7 @@ void prompt(const std::string& word) {
 AdjustmentResult simulateFullGame(const AdjustmentInput& in) {
   AdjustmentResult r;
   const int32_t bonusPaid = kScreenBonus * in.screenNumber + kPinBonus * in.pinsLeft;
-  const int32_t pinsLost = std::max<int32_t>(in.screenNumber, kStartPins) - in.pinsLeft;
+  const int32_t pinsLost = std::max<int32_t>(in.screenNumber, kStartingPins) - in.pinsLeft;
   const int32_t cluesPlayed =
       in.fourLevelGame
           ? kCluesPerScreen4 * (in.screenNumber - 1) + kCluesPerLevel * in.level + in.clueNumber
@@ -87,7 +81,7 @@ AdjustmentResult simulateFullGame(const AdjustmentInput& in) {
   }
 
   int32_t t = 0;
-  int16_t p = 1, q = kStartPins, lost = 0;
+  int16_t p = 1, q = kStartingPins, lost = 0;
   for (;;) {
     ++t;
     if (t % r.period == 0) {
@@ -99,7 +93,7 @@ AdjustmentResult simulateFullGame(const AdjustmentInput& in) {
       break;
     }
     if (t % kUnitsPerScreen == 0) {
-      if (p >= kFirstBonusPinScreen) ++q;
+      if (p >= kFirstBonusScreen) ++q;
       if (t == kFullGameUnits) break;
       ++p;
     }

@@ -9,18 +9,13 @@
 #include "platform/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
+#include "play/rules.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/waits.h"
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFastestPace = 4;  // sets the counter's roll
-constexpr int16_t kLostClue = 3;
-
-constexpr int32_t kScreenBonus = 100;
-constexpr int32_t kPinBonus = 300;
 constexpr int32_t kScoreCap = 99999;
 constexpr int16_t kFullLengthScreens = 10;
 
@@ -151,12 +146,12 @@ void capScore() {
 //   score: a counted screen or more than one pin.
 void endGame() {
   gs.gameOver = kTrue;
-  gs.speedLevel = kFastestPace;
+  gs.speedLevel = kFastestPace;  // sets the counter's roll
   tone(700, 7);
   tone(350, 7);
   tone(175, 7);
   fillBox(kTextBox, kBackground);
-  if (gs.clueMisses == kLostClue) --gs.screenNumber;
+  if (gs.clueMisses == kMissesPerClue) --gs.screenNumber;
   fillBox(kTrackLeft, kTrackTop, kTrackRight, bandTop(gs.screenNumber), kBackground);
 
   if (gs.pinsLeft > 1 || gs.screenNumber > 0) {

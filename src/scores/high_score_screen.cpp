@@ -19,8 +19,8 @@ constexpr int16_t kTodayPage = 5, kAllTimePage = 7;
 constexpr int16_t kClickTone = 2200, kClearedTone = 2400, kToneTicks = 1;
 
 void drawClearLabel(const char* label) {
-  fillBox(kClearButton.inner(), kPanelButtonFaceColour);
-  drawText(kClearLabel, label, kPanelTextColour);
+  fillBox(kClearButton.box.inner(), kPanelButtonFaceColour);
+  drawText(kClearButton.label, label, kPanelTextColour);
 }
 
 // "Again" stays up until a press (which clears the page's table) or until
@@ -54,7 +54,7 @@ void clearButton(int16_t page) {
 }
 
 bool clearPress(int16_t page) {
-  if (!kClearHot.contains(gs.mouseX, gs.mouseY)) return false;
+  if (!kClearButton.hot.contains(gs.mouseX, gs.mouseY)) return false;
   clearButton(page);
   return true;
 }
@@ -65,7 +65,7 @@ void turnPage(int16_t, int16_t to) { redrawPageLines(to); }
 
 void showHighScores() {
   openHomePanel();
-  fillBox(kClearButton, kPanelOutlineColour);
+  fillBox(kClearButton.box, kPanelOutlineColour);
   drawClearLabel("Clear");
   drawPageButtonBoxes();  // today's page has no page before it: no "<="
   drawMainScreenLabel();

@@ -59,9 +59,9 @@ std::string enterName(int16_t element) {
   fillBox(kPanelBox, kNamePageColour);
   drawPanelTitles();
 
-  fillBox(kNameBox, kNameScreenColour);
-  fillBox(kNameBox.inner(), kPanelButtonFaceColour);
-  drawText(kNameBoxLabel, "-Enter Your Name-", kNameScreenColour);
+  fillBox(kNameBox.box, kNameScreenColour);
+  fillBox(kNameBox.box.inner(), kPanelButtonFaceColour);
+  drawText(kNameBox.label, "-Enter Your Name-", kNameScreenColour);
 
   const int16_t base = pageBase(element);
   for (int16_t m = 1; m <= kLinesPerPage; ++m)
@@ -113,7 +113,7 @@ std::string enterName(int16_t element) {
     }
     int16_t down = 0, presses = 0;
     mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
-    if (presses > 0 && kNameBoxHot.contains(gs.mouseX, gs.mouseY)) break;
+    if (presses > 0 && kNameBox.hot.contains(gs.mouseX, gs.mouseY)) break;
   }
   mouseHide();
   return name;

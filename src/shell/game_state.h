@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+inline constexpr int16_t kTrue = -1;  // a flag's true; false is 0
+
 // 25 bytes of characters, identical in memory and in the data files.
 struct ScoreRecord {
   char gameCode[5];

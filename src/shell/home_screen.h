@@ -23,17 +23,20 @@ inline constexpr int16_t kThumbBase = 81, kThumbSpan = 45;
 inline constexpr ScreenBox kSoundLight{94, 149, 96, 156};
 inline constexpr ScreenBox kCamLight{187, 149, 189, 156};
 
-// What the home screen judges a click by.
-inline constexpr MouseArea kUpArrowHot{465, 481, 74, 81};
-inline constexpr MouseArea kScrollTrackHot{465, 481, 82, 126};
-inline constexpr MouseArea kDownArrowHot{465, 481, 127, 134};
-inline constexpr MouseArea kListHot{155, 463, 74, 134};
-inline constexpr MouseArea kSoundSwitchHot{184, 264, 148, 157};
-inline constexpr MouseArea kCamSwitchHot{370, 447, 148, 157};
-inline constexpr MouseArea kPlayButtonHot{141, 205, 163, 176};
-inline constexpr MouseArea kHighScoreButtonHot{227, 313, 163, 176};
-inline constexpr MouseArea kMainScreenButtonHot{323, 409, 163, 176};
-inline constexpr MouseArea kQuitButtonHot{427, 491, 163, 176};
+// What the home screen judges a click by. The buttons and switches are
+// pictures in the backdrop; only these areas are the program's own.
+struct HomeClickAreas {
+  MouseArea list, upArrow, scrollTrack, downArrow;
+  MouseArea soundSwitch, camSwitch;
+  MouseArea playButton, highScoreButton, mainScreenButton, quitButton;
+};
+inline constexpr HomeClickAreas kHomeHot{
+    .list{155, 463, 74, 134}, .upArrow{465, 481, 74, 81},
+    .scrollTrack{465, 481, 82, 126}, .downArrow{465, 481, 127, 134},
+    .soundSwitch{184, 264, 148, 157}, .camSwitch{370, 447, 148, 157},
+    .playButton{141, 205, 163, 176}, .highScoreButton{227, 313, 163, 176},
+    .mainScreenButton{323, 409, 163, 176}, .quitButton{427, 491, 163, 176},
+};
 
 // The pointer's window on the home screen and on the name entry page.
 inline constexpr MouseArea kHomePointerArea{10, 610, 4, 182};
@@ -73,36 +76,35 @@ inline constexpr ScreenBox pageLineBand(int line) {
 }
 inline constexpr TextPlace kPageNumber{8, 36};
 
-// The paged panels' bottom buttons. Their hot areas are a pixel or two off
-// the drawn boxes; they are what the player's clicks have always been judged by.
-inline constexpr ScreenBox kPanelBackButton{74, 158, 99, 170};
-inline constexpr ScreenBox kPanelMainButton{107, 158, 203, 170};
-inline constexpr ScreenBox kPanelForwardButton{211, 158, 236, 170};
-inline constexpr TextPlace kBackLabel{162, 11}, kMainScreenLabel{162, 15}, kForwardLabel{162, 28};
-inline constexpr MouseArea kPanelBackHot{146, 194, 158, 170};
-inline constexpr MouseArea kPanelMainHot{212, 402, 158, 170};
-inline constexpr MouseArea kPanelForwardHot{420, 468, 158, 170};
+// A panel's button: its box (outline and face), where its label goes, and
+// the area its clicks are judged by. Hot areas are a pixel or two off the
+// drawn boxes; they are what the player's clicks have always been judged by.
+struct PanelButton {
+  ScreenBox box;
+  TextPlace label;
+  MouseArea hot;
+};
+
+// The paged panels' bottom buttons.
+inline constexpr PanelButton kPanelBack{{74, 158, 99, 170}, {162, 11}, {146, 194, 158, 170}};
+inline constexpr PanelButton kPanelMain{{107, 158, 203, 170}, {162, 15}, {212, 402, 158, 170}};
+inline constexpr PanelButton kPanelForward{{211, 158, 236, 170}, {162, 28}, {420, 468, 158, 170}};
 
 // The quit panel's two buttons, both answered in mouse rows 100..112.
-inline constexpr ScreenBox kYesButton{46, 100, 139, 112};
-inline constexpr ScreenBox kNoButton{172, 100, 265, 112};
-inline constexpr TextPlace kYesLabel{104, 8}, kNoLabel{104, 23};
-inline constexpr MouseArea kYesHot{90, 274, 100, 112};
-inline constexpr MouseArea kNoHot{342, 526, 100, 112};
+inline constexpr PanelButton kYesButton{{46, 100, 139, 112}, {104, 8}, {90, 274, 100, 112}};
+inline constexpr PanelButton kNoButton{{172, 100, 265, 112}, {104, 23}, {342, 526, 100, 112}};
 
-// The high-score panel's Clear button. Once it reads "Again" the pointer
-// counts as still on it within a slightly larger area.
-inline constexpr ScreenBox kClearButton{262, 4, 304, 14};
-inline constexpr TextPlace kClearLabel{7, 34};
-inline constexpr MouseArea kClearHot{526, kMouseHighest, kMouseLowest, 13};
+// The high-score panel's Clear button, in the panel's top-right corner. Once
+// it reads "Again" the pointer counts as still on it within a slightly larger
+// area.
+inline constexpr PanelButton kClearButton{
+    {262, 4, 304, 14}, {7, 34}, {526, kMouseHighest, kMouseLowest, 13}};
 inline constexpr MouseArea kAgainHot{524, kMouseHighest, kMouseLowest, 14};
 inline constexpr ScreenBox kScoreEntryArea{24, 54, 288, 145};  // the ten entries of a table's page
 
 // --- the name entry page ---------------------------------------------------------
 // A listing page shown over the whole screen, with a name box at the bottom.
-inline constexpr ScreenBox kNameBox{74, 158, 236, 170};
-inline constexpr TextPlace kNameBoxLabel{162, 12};
-inline constexpr MouseArea kNameBoxHot{146, 468, 159, 170};
+inline constexpr PanelButton kNameBox{{74, 158, 236, 170}, {162, 12}, {146, 468, 159, 170}};
 // The edited line's columns: game code, name, and the rest.
 inline constexpr int16_t kCodeColumn = 4, kNameColumn = 10, kRestColumn = 17;
 

@@ -1,6 +1,9 @@
 #include "shell/keys.h"
 
+#include <utility>
+
 #include "platform/platform.h"
+#include "shell/game_state.h"
 
 void flushKeys() {
   while (!readKey().empty()) {
@@ -12,4 +15,11 @@ std::string waitForKey() {
   while ((key = readKey()).empty()) {
   }
   return key;
+}
+
+KeyAndPress readKeyAndPress() {
+  std::string key = readKey();
+  int16_t down = 0, presses = 0;
+  mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
+  return {std::move(key), presses > 0};
 }

@@ -20,3 +20,12 @@ inline constexpr int16_t kLeftButtonMask = 1;
 void flushKeys();
 // Reads keys until one comes, and returns it.
 std::string waitForKey();
+
+// One pass of a screen's poll: a key ("" when none) is read first, then the
+// left-button presses since the last ask, which leave the place of the last
+// press in mouseX, mouseY.
+struct KeyAndPress {
+  std::string key;
+  bool pressed;
+};
+KeyAndPress readKeyAndPress();

@@ -38,17 +38,17 @@ void drawPanelButton(const ScreenBox& button) {
 }
 
 void drawPageButtonBoxes() {
-  drawPanelButton(kPanelBackButton);
-  drawPanelButton(kPanelMainButton);
-  drawPanelButton(kPanelForwardButton);
+  drawPanelButton(kPanelBack.box);
+  drawPanelButton(kPanelMain.box);
+  drawPanelButton(kPanelForward.box);
 }
 
-void drawBackLabel() { drawText(kBackLabel, "<=", kPanelTextColour); }
-void drawMainScreenLabel() { drawText(kMainScreenLabel, "Main Screen", kPanelTextColour); }
-void drawForwardLabel() { drawText(kForwardLabel, "=>", kPanelTextColour); }
+void drawBackLabel() { drawText(kPanelBack.label, "<=", kPanelTextColour); }
+void drawMainScreenLabel() { drawText(kPanelMain.label, "Main Screen", kPanelTextColour); }
+void drawForwardLabel() { drawText(kPanelForward.label, "=>", kPanelTextColour); }
 
-void eraseBackLabel() { fillBox(kPanelBackButton.inner(), kPanelButtonFaceColour); }
-void eraseForwardLabel() { fillBox(kPanelForwardButton.inner(), kPanelButtonFaceColour); }
+void eraseBackLabel() { fillBox(kPanelBack.box.inner(), kPanelButtonFaceColour); }
+void eraseForwardLabel() { fillBox(kPanelForward.box.inner(), kPanelButtonFaceColour); }
 
 int16_t pageLineElement(int16_t page, int16_t line) {
   return static_cast<int16_t>(kLinesPerPage * (page - 1) + line);
@@ -77,12 +77,10 @@ void pageThrough(const PagedPanel& panel) {
   flushKeys();
   mouseShow();
   for (;;) {
-    const std::string key = readKey();
-    int16_t down = 0, presses = 0;
-    mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
-    const bool taken = presses > 0 && panel.otherPress && panel.otherPress(page);
-    if (presses > 0 && !taken) {
-      if (kPanelBackHot.contains(gs.mouseX, gs.mouseY)) {
+    const auto [key, pressed] = readKeyAndPress();
+    const bool taken = pressed && panel.otherPress && panel.otherPress(page);
+    if (pressed && !taken) {
+      if (kPanelBack.hot.contains(gs.mouseX, gs.mouseY)) {
         if (page > panel.firstPage) {
           mouseHide();
           if (page == panel.lastPage) drawForwardLabel();
@@ -91,9 +89,9 @@ void pageThrough(const PagedPanel& panel) {
           if (page == panel.firstPage) eraseBackLabel();
           mouseShow();
         }
-      } else if (kPanelMainHot.contains(gs.mouseX, gs.mouseY)) {
+      } else if (kPanelMain.hot.contains(gs.mouseX, gs.mouseY)) {
         break;
-      } else if (kPanelForwardHot.contains(gs.mouseX, gs.mouseY)) {
+      } else if (kPanelForward.hot.contains(gs.mouseX, gs.mouseY)) {
         if (page < panel.lastPage) {
           mouseHide();
           if (page == panel.firstPage) drawBackLabel();

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int16_t kAskTone1 = 2200, kAskTone2 = 2400, kAskToneTicks = 1;
 
-void drawButton(const ScreenBox& button, TextPlace labelPlace, const char* label) {
-  drawPanelButton(button);
-  drawText(labelPlace, label, kPanelTextColour);
+void drawButton(const PanelButton& button, const char* label) {
+  drawPanelButton(button.box);
+  drawText(button.label, label, kPanelTextColour);
 }
 
 [[noreturn]] void quit() {
@@ -39,8 +39,8 @@ void confirmQuit() {
   drawText(70, 13, "want to quit?", kPanelTextColour);
   drawText(138, 7, "Press [y] or [Esc] to quit.", kPanelTextColour);
   drawText(147, 8, "Any other key to go back.", kPanelTextColour);
-  drawButton(kYesButton, kYesLabel, "Yes, Quit ");
-  drawButton(kNoButton, kNoLabel, "No, Go Back");
+  drawButton(kYesButton, "Yes, Quit ");
+  drawButton(kNoButton, "No, Go Back");
 
   if (gs.soundOn) {
     speakerTone(kAskTone1, kAskToneTicks);
@@ -50,12 +50,10 @@ void confirmQuit() {
   flushKeys();
 
   for (;;) {
-    const std::string key = readKey();
-    int16_t down = 0, presses = 0;
-    mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
-    if (presses > 0) {
-      if (kYesHot.contains(gs.mouseX, gs.mouseY)) quit();
-      if (kNoHot.contains(gs.mouseX, gs.mouseY)) return decline();
+    const auto [key, pressed] = readKeyAndPress();
+    if (pressed) {
+      if (kYesButton.hot.contains(gs.mouseX, gs.mouseY)) quit();
+      if (kNoButton.hot.contains(gs.mouseX, gs.mouseY)) return decline();
     }
     if (key == "y" || key == "Y" || key == kEscape) quit();
     if (!key.empty()) return decline();

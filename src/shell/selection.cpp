@@ -64,7 +64,7 @@ void upArrow() {
       --gs.selectedGame;
     }
     redrawList();
-    if (!heldForRepeat(kUpArrowHot, t0)) return;
+    if (!heldForRepeat(kHomeHot.upArrow, t0)) return;
   }
 }
 
@@ -80,7 +80,7 @@ void downArrow() {
       ++gs.selectedGame;
     }
     redrawList();
-    if (!heldForRepeat(kDownArrowHot, t0)) return;
+    if (!heldForRepeat(kHomeHot.downArrow, t0)) return;
   }
 }
 
@@ -158,16 +158,16 @@ void runPanel(void (*panel)()) {
 }
 
 void clickAction(int16_t x, int16_t y) {
-  if (kUpArrowHot.contains(x, y)) upArrow();
-  else if (kScrollTrackHot.contains(x, y)) trackJump();
-  else if (kDownArrowHot.contains(x, y)) downArrow();
-  else if (kListHot.contains(x, y)) listClick();
-  else if (kSoundSwitchHot.contains(x, y)) soundSwitch();
-  else if (kCamSwitchHot.contains(x, y)) camSwitch();
-  else if (kPlayButtonHot.contains(x, y)) playButton();
-  else if (kHighScoreButtonHot.contains(x, y)) runPanel(showHighScores);
-  else if (kMainScreenButtonHot.contains(x, y)) runPanel(showInformationPages);
-  else if (kQuitButtonHot.contains(x, y)) runPanel(confirmQuit);
+  if (kHomeHot.upArrow.contains(x, y)) upArrow();
+  else if (kHomeHot.scrollTrack.contains(x, y)) trackJump();
+  else if (kHomeHot.downArrow.contains(x, y)) downArrow();
+  else if (kHomeHot.list.contains(x, y)) listClick();
+  else if (kHomeHot.soundSwitch.contains(x, y)) soundSwitch();
+  else if (kHomeHot.camSwitch.contains(x, y)) camSwitch();
+  else if (kHomeHot.playButton.contains(x, y)) playButton();
+  else if (kHomeHot.highScoreButton.contains(x, y)) runPanel(showHighScores);
+  else if (kHomeHot.mainScreenButton.contains(x, y)) runPanel(showInformationPages);
+  else if (kHomeHot.quitButton.contains(x, y)) runPanel(confirmQuit);
 }
 
 }  // namespace
@@ -178,10 +178,8 @@ void gameSelectionScreen() {
   for (;;) {
     mouseShow();
     for (;;) {
-      std::string key = readKey();
-      int16_t down = 0, presses = 0;
-      mousePresses(kLeftButton, down, presses, gs.mouseX, gs.mouseY);
-      if (presses > 0) {
+      auto [key, pressed] = readKeyAndPress();
+      if (pressed) {
         clickAction(gs.mouseX, gs.mouseY);
         flushKeys();
         key.clear();
