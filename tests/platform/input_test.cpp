@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/fake_host.h"
+#include "platform/machine_test.h"
 #include "shell/shell.h"
 
 namespace {
@@ -105,17 +105,17 @@ TEST_F(MouseTest, LimitsConfineThePointerAtOnceAndFromThenOn) {
   mouseLimitX(410, 12);  // backwards: the same range
   EXPECT_EQ(machine::pointer().xMin, 12);
   EXPECT_EQ(machine::pointer().xMax, 410);
-  EXPECT_EQ(log.events[0], "limits 12 410 0 199");
-  EXPECT_EQ(log.events[1], "limits 12 410 5 154");
+  EXPECT_EQ(rig.trace.events[0], "limits 12 410 0 199");
+  EXPECT_EQ(rig.trace.events[1], "limits 12 410 5 154");
 }
 
 TEST_F(MouseTest, SetPositionMovesThePointerAndTellsTheHost) {
   mouseSetPosition(214, 78);
   EXPECT_EQ(state().x, 214);
   EXPECT_EQ(state().y, 78);
-  ASSERT_FALSE(host.warps.empty());
-  EXPECT_EQ(host.warps.back(), (std::pair<int, int>{214, 78}));
-  EXPECT_EQ(log.events.back(), "warp 214 78");
+  ASSERT_FALSE(rig.warped.empty());
+  EXPECT_EQ(rig.warped.back(), (std::pair<int, int>{214, 78}));
+  EXPECT_EQ(rig.trace.events.back(), "warp 214 78");
 }
 
 TEST_F(MouseTest, AShapeNeedsSixtyFourBytesAndIgnoresTheRest) {
@@ -129,20 +129,17 @@ TEST_F(MouseTest, AShapeNeedsSixtyFourBytesAndIgnoresTheRest) {
   EXPECT_EQ(p.pointerMask[0], 0x5678);
   EXPECT_EQ(p.hotX, 2);
   EXPECT_EQ(p.hotY, 5);
-  EXPECT_EQ(log.events.back(), "shape 2 5");
-  log.events.clear();
+  EXPECT_EQ(rig.trace.events.back(), "shape 2 5");
+  rig.trace.events.clear();
   mouseSetShape(9, 9, std::string(63, '\xFF'));
   p = machine::pointer();
   EXPECT_EQ(p.screenMask[0], 0x1234);
   EXPECT_EQ(p.hotX, 2);
-  EXPECT_TRUE(log.events.empty());
+  EXPECT_TRUE(rig.trace.events.empty());
 }
 
 TEST(NoMouse, EveryMouseCallIsSilentAndReadsZero) {
-  FakeHost host;
-  host.mouse = false;
-  machine::resetMachine();
-  setBackend(&host);
+  Rig rig({.mouse = false, .switchedOn = false});
   EXPECT_EQ(mouseReset(), 0);
   machine::feedPointerPosition(100, 100);
   machine::feedButton(1, true);
@@ -157,8 +154,7 @@ TEST(NoMouse, EveryMouseCallIsSilentAndReadsZero) {
   mousePresses(1, down, count, x, y);
   EXPECT_EQ(down | count | x | y, 0);
   EXPECT_FALSE(machine::pointer().shown);
-  EXPECT_TRUE(host.warps.empty());
-  setBackend(nullptr);
+  EXPECT_TRUE(rig.warped.empty());
 }
 
 // --- the pointer as the player sees it ----------------------------------------------
@@ -189,7 +185,7 @@ TEST_F(MouseTest, TheLensCrossCentreLiesOnTheReportedPosition) {
   EXPECT_EQ(viewAt(x - 6, y), kWhite);      // the ring
   EXPECT_EQ(viewAt(x - 7, y), kBlack);      // its outer edge
   EXPECT_EQ(viewAt(x - 7, y - 7), kRed);    // a transparent corner
-  EXPECT_EQ(log.events.back(), "warp 214 78");
+  EXPECT_EQ(rig.trace.events.back(), "warp 214 78");
 }
 
 TEST_F(MouseTest, TheHandPointsWithTheTopOfItsFinger) {
@@ -256,13 +252,13 @@ TEST_F(MouseTest, TonesBelowThirtySevenHertzAreSkippedWithoutDelay) {
       {1000, 0, false, 0, true}, {1000, -3, false, 0, true}, {-5, 9, false, 0, false},
   };
   for (const Case& c : cases) {
-    host.tones.clear();
-    log.events.clear();
+    rig.sounded.clear();
+    rig.trace.events.clear();
     const int32_t before = tickCount();
     speakerTone(c.hz, c.ticks);
-    EXPECT_EQ(!host.tones.empty(), c.sounds) << c.hz << " " << c.ticks;
+    EXPECT_EQ(!rig.sounded.empty(), c.sounds) << c.hz << " " << c.ticks;
     EXPECT_EQ(tickCount() - before, c.waits) << c.hz << " " << c.ticks;
-    EXPECT_EQ(!log.events.empty(), c.traced) << c.hz << " " << c.ticks;
+    EXPECT_EQ(!rig.trace.events.empty(), c.traced) << c.hz << " " << c.ticks;
   }
 }
 

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <string>
 
-#include "support/run_dir.h"
+#include "support/fixtures.h"
 
 namespace {
 
 const std::string kRunner = std::string(SNAPHIT_BINARY_DIR) + "/tools/runner/snaphit-run";
 
 // Runs a shell command line in `dir`; its exit status.
-int run(const RunDir& dir, const std::string& args) {
-  const std::string line = "cd '" + dir.path.string() + "' && '" + kRunner + "' " + args + " >out.txt 2>err.txt";
+int run(const fixtures::TempDir& dir, const std::string& args) {
+  const std::string line = "cd '" + dir.path() + "' && '" + kRunner + "' " + args + " >out.txt 2>err.txt";
   const int raw = std::system(line.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -38,23 +38,23 @@ TEST(RunnerCommandLine, ExitStatusSaysHowTheRunEnded) {
       {"--no-mouse until.txt", 4, "line 1: until gameOver == -1 ran out"},
       {"--trace no/such/dir/t.jsonl ok.txt", 2, "cannot write"},
   };
-  RunDir d;
+  fixtures::TempDir d;
   std::ofstream(d.file("ok.txt")) << "key x\n";
   std::ofstream(d.file("bad.txt")) << "wait 1\nhop\n";
   std::ofstream(d.file("until.txt")) << "until gameOver == -1 within 5\n";
   for (const Case& c : cases) {
     EXPECT_EQ(run(d, c.args), c.status) << c.args;
-    EXPECT_NE(d.read("err.txt").find(c.stderrSays), std::string::npos) << c.args << ": " << d.read("err.txt");
+    EXPECT_NE(d.readText("err.txt").find(c.stderrSays), std::string::npos) << c.args << ": " << d.readText("err.txt");
   }
 }
 
 TEST(RunnerCommandLine, TheTraceGoesWhereTheCallerSaysAndShotsIntoTheGameFolder) {
-  RunDir d;
-  std::filesystem::create_directory(d.path / "game");
+  fixtures::TempDir d;
+  std::filesystem::create_directory(d.file("game"));
   std::ofstream(d.file("s.txt")) << "wait 13\nshot screen.png\nkey x\n";
-  ASSERT_EQ(run(d, "--no-mouse --dir game --trace t.jsonl --start-tick 7 s.txt"), 0) << d.read("err.txt");
-  EXPECT_TRUE(std::filesystem::exists(d.path / "t.jsonl"));
-  EXPECT_TRUE(std::filesystem::exists(d.path / "game" / "screen.png"));
+  ASSERT_EQ(run(d, "--no-mouse --dir game --trace t.jsonl --start-tick 7 s.txt"), 0) << d.readText("err.txt");
+  EXPECT_TRUE(std::filesystem::exists(d.file("t.jsonl")));
+  EXPECT_TRUE(std::filesystem::exists(d.file("game/screen.png")));
   EXPECT_EQ(d.events("t.jsonl").front()["t"], 7.0078125);
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/fake_host.h"
+#include "platform/machine_test.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST_F(ScreenTest, AMinusOneInThePaletteTableKeepsThatEntry) {
   const auto& p = machine::paletteLevels();
   EXPECT_EQ(p[7], (std::array<uint8_t, 3>{1, 2, 3}));
   for (int i : {0, 6, 8, 255}) EXPECT_EQ(p[i], (std::array<uint8_t, 3>{5, 10, 15})) << i;
-  EXPECT_EQ(log.events.back(), "palette-table");
+  EXPECT_EQ(rig.trace.events.back(), "palette-table");
 }
 
 TEST_F(ScreenTest, APaletteTableWithABadLevelChangesNothing) {
@@ -240,7 +240,7 @@ TEST_F(ScreenTest, ChangingAnEntryRecoloursItsPixelsWithoutRedrawing) {
   EXPECT_EQ(rgb[0], 255);
   EXPECT_EQ(rgb[1], 0);
   EXPECT_EQ(rgb[2], 0);
-  EXPECT_EQ(log.events.back(), "palette 14 63 0 0");
+  EXPECT_EQ(rig.trace.events.back(), "palette 14 63 0 0");
 }
 
 // --- bit sets -------------------------------------------------------------------
@@ -268,7 +268,7 @@ TEST_F(ScreenTest, TwoCharactersTouchOnlyTheirTwoCells) {
   EXPECT_GT(c.inside, 0);
   EXPECT_EQ(c.outside, 0);
   EXPECT_EQ(countColour(0) + c.inside, 320 * 200);
-  EXPECT_EQ(log.events.back(), "text 9 16 3 AB");
+  EXPECT_EQ(rig.trace.events.back(), "text 9 16 3 AB");
 }
 
 TEST_F(ScreenTest, GlyphsAreTheStandardPcCharacterSet) {

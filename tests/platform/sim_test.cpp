@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "support/run_dir.h"
+#include "support/fixtures.h"
 #include "platform/sim/json_text.h"
 #include "platform/sim/sim_host.h"
 #include "runner/headless.h"
@@ -331,7 +331,7 @@ TEST(TraceText, TickTimesPrintExactlyWithoutTrailingZeros) {
 
 // --- whole runs -------------------------------------------------------------------------
 
-SimOptions noMouse(const RunDir& d) {
+SimOptions noMouse(const fixtures::TempDir& d) {
   SimOptions o;
   o.mouse = false;
   o.tracePath = d.file("trace.jsonl");
@@ -339,18 +339,18 @@ SimOptions noMouse(const RunDir& d) {
 }
 
 TEST(Headless, TheSameRunGivesTheSameTraceByteForByte) {
-  RunDir a, b;
-  ASSERT_EQ(runHeadless(a.path.string(), noMouse(a), "wait 3\nkey x\n"), 0);
-  ASSERT_EQ(runHeadless(b.path.string(), noMouse(b), "wait 3\nkey x\n"), 0);
-  EXPECT_FALSE(a.read("trace.jsonl").empty());
-  EXPECT_EQ(a.read("trace.jsonl"), b.read("trace.jsonl"));
+  fixtures::TempDir a, b;
+  ASSERT_EQ(runHeadless(a.path(), noMouse(a), "wait 3\nkey x\n"), 0);
+  ASSERT_EQ(runHeadless(b.path(), noMouse(b), "wait 3\nkey x\n"), 0);
+  EXPECT_FALSE(a.readText("trace.jsonl").empty());
+  EXPECT_EQ(a.readText("trace.jsonl"), b.readText("trace.jsonl"));
 }
 
 TEST(Headless, TheTraceNamesTheEventsWithTheirTimes) {
-  RunDir d;
+  fixtures::TempDir d;
   SimOptions o = noMouse(d);
   o.startTick = 1000;
-  ASSERT_EQ(runHeadless(d.path.string(), o, "key x\n"), 0);
+  ASSERT_EQ(runHeadless(d.path(), o, "key x\n"), 0);
   const auto ev = d.events("trace.jsonl");
   ASSERT_GE(ev.size(), 3u);
   EXPECT_EQ(ev.front().dump(), R"({"ev":"mode","mode":"graphics","t":1000.0078125})");
@@ -359,22 +359,22 @@ TEST(Headless, TheTraceNamesTheEventsWithTheirTimes) {
   EXPECT_EQ(ev[1]["ticks"], 2);
   EXPECT_EQ(ev.back().dump(), R"({"ev":"exit","status":0,"t":1012.0390625})");
   // Key order inside each line is fixed: "t" first, then "ev".
-  EXPECT_EQ(d.read("trace.jsonl").rfind("{\"t\":1000.0078125,\"ev\":\"mode\",\"mode\":\"graphics\"}\n", 0), 0u);
+  EXPECT_EQ(d.readText("trace.jsonl").rfind("{\"t\":1000.0078125,\"ev\":\"mode\",\"mode\":\"graphics\"}\n", 0), 0u);
 }
 
 TEST(Headless, AScriptErrorStopsBeforeTheProgramStarts) {
-  RunDir d;
+  fixtures::TempDir d;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runHeadless(d.path.string(), noMouse(d), "wait 1\nwiggle\n"), kRunScriptError);
+  EXPECT_EQ(runHeadless(d.path(), noMouse(d), "wait 1\nwiggle\n"), kRunScriptError);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 2: unknown command 'wiggle'"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(d.file("trace.jsonl")));
-  EXPECT_EQ(runHeadless((d.path / "missing").string(), noMouse(d), "wait 1\n"), kRunScriptError);
+  EXPECT_EQ(runHeadless(d.file("missing"), noMouse(d), "wait 1\n"), kRunScriptError);
 }
 
 TEST(Headless, AnUntilThatRunsOutEndsTheRunWithStatusFour) {
-  RunDir d;
+  fixtures::TempDir d;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runHeadless(d.path.string(), noMouse(d), "until gameOver == -1 within 20\n"), kRunUntilTimedOut);
+  EXPECT_EQ(runHeadless(d.path(), noMouse(d), "until gameOver == -1 within 20\n"), kRunUntilTimedOut);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 1: until gameOver == -1 ran out"),
             std::string::npos);
   const auto ev = d.events("trace.jsonl");
@@ -383,18 +383,18 @@ TEST(Headless, AnUntilThatRunsOutEndsTheRunWithStatusFour) {
 }
 
 TEST(Headless, MaxTicksEndsARunThatWouldGoOn) {
-  RunDir d;
+  fixtures::TempDir d;
   SimOptions o = noMouse(d);
   o.maxTicks = 50;
-  EXPECT_EQ(runHeadless(d.path.string(), o, "wait 1000\n"), kRunOk);
+  EXPECT_EQ(runHeadless(d.path(), o, "wait 1000\n"), kRunOk);
   EXPECT_NEAR(d.events("trace.jsonl").back()["t"].get<double>(), 50, 0.01);
 }
 
 TEST(Headless, TheRunLeavesTheProcessAsItWas) {
-  RunDir d;
+  fixtures::TempDir d;
   const auto cwd = std::filesystem::current_path();
   const Backend* before = &backend();
-  runHeadless(d.path.string(), noMouse(d), "key x\n");
+  runHeadless(d.path(), noMouse(d), "key x\n");
   EXPECT_EQ(std::filesystem::current_path(), cwd);
   EXPECT_EQ(&backend(), before);
   EXPECT_EQ(traceSink(), nullptr);
@@ -431,8 +431,8 @@ Png readPng(const std::string& path) {
 }
 
 TEST(Headless, ShotsHoldColourIndicesViewsHoldColours) {
-  RunDir d;
-  ASSERT_EQ(runHeadless(d.path.string(), noMouse(d), "wait 13\nshot s.png\nview v.png\nkey x\n"), 0);
+  fixtures::TempDir d;
+  ASSERT_EQ(runHeadless(d.path(), noMouse(d), "wait 13\nshot s.png\nview v.png\nkey x\n"), 0);
   const Png shot = readPng(d.file("s.png"));
   ASSERT_EQ(shot.colourType, PNG_COLOR_TYPE_PALETTE);
   ASSERT_EQ(shot.width * shot.height, 320 * 200);
@@ -458,11 +458,11 @@ TEST(Headless, ShotsHoldColourIndicesViewsHoldColours) {
 }
 
 TEST(Headless, ADumpHoldsTheStateTablesPointerAndPalette) {
-  RunDir d;
+  fixtures::TempDir d;
   SimOptions o;
   o.tracePath = d.file("trace.jsonl");
-  ASSERT_EQ(runHeadless(d.path.string(), o, "wait 14\ndump d.json\n"), 0);
-  const auto dump = nlohmann::json::parse(d.read("d.json"));
+  ASSERT_EQ(runHeadless(d.path(), o, "wait 14\ndump d.json\n"), 0);
+  const auto dump = nlohmann::json::parse(d.readText("d.json"));
   EXPECT_EQ(dump["tick"], 14);
   EXPECT_EQ(dump["state"]["mousePresent"], -1);
   EXPECT_TRUE(dump["state"].contains("speedNeedleX"));

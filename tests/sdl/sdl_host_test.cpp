@@ -24,7 +24,7 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "sdl/x11_geometry.h"
-#include "support/run_dir.h"
+#include "support/fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -523,8 +523,8 @@ class SdlScreenshot : public SdlHost {
   void SetUp() override {
     SdlHost::SetUp();
     home = fs::current_path();
-    folder = std::make_unique<RunDir>();
-    dir = folder->path;
+    folder = std::make_unique<fixtures::TempDir>();
+    dir = folder->path();
     fs::current_path(dir);
   }
   void TearDown() override {
@@ -533,7 +533,7 @@ class SdlScreenshot : public SdlHost {
     SdlHost::TearDown();
   }
   fs::path home, dir;
-  std::unique_ptr<RunDir> folder;
+  std::unique_ptr<fixtures::TempDir> folder;
 };
 
 TEST_F(SdlScreenshot, F12SavesTheNextFreeNumberAndTheGameNeverSeesIt) {
@@ -878,7 +878,7 @@ TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
 // Whatever the sound library has to say about a missing device, the player
 // reads one line of it.
 TEST_F(SdlHost, AMissingSoundDeviceIsOneLineOnStandardError) {
-  RunDir dir;
+  fixtures::TempDir dir;
   // ALSA with a configuration that defines no device at all.
   const std::string emptyConfig = dir.file("asound.conf");
   std::fclose(std::fopen(emptyConfig.c_str(), "w"));
@@ -896,7 +896,7 @@ TEST_F(SdlHost, AMissingSoundDeviceIsOneLineOnStandardError) {
     close(saved);
     std::fclose(capture);
     EXPECT_FALSE(host->hasSound()) << driver;
-    const std::string said = dir.read(std::string(driver) + ".log");
+    const std::string said = dir.readText(std::string(driver) + ".log");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << driver << ":\n" << said;
     EXPECT_EQ(said.rfind("snaphit: playing without sound", 0), 0u) << driver << ":\n" << said;
   }

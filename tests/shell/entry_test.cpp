@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "support/run_dir.h"
+#include "support/fixtures.h"
 #include "runner/headless.h"
 #include "shell/game_state.h"
 
 namespace {
 
-SimOptions traced(const RunDir& d, bool mouse) {
+SimOptions traced(const fixtures::TempDir& d, bool mouse) {
   SimOptions o;
   o.mouse = mouse;
   o.tracePath = d.file("trace.jsonl");
@@ -25,8 +25,8 @@ std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& events, cons
 }
 
 TEST(Entry, WithoutAMouseItBeepsThriceShowsTheMessageAndEndsOnAKey) {
-  RunDir d;
-  ASSERT_EQ(runHeadless(d.path.string(), traced(d, false), "key x\n"), 0);
+  fixtures::TempDir d;
+  ASSERT_EQ(runHeadless(d.path(), traced(d, false), "key x\n"), 0);
   EXPECT_EQ(gs.mousePresent, 0);
   const auto events = d.events("trace.jsonl");
 
@@ -67,11 +67,11 @@ TEST(Entry, WithoutAMouseItBeepsThriceShowsTheMessageAndEndsOnAKey) {
 
 TEST(Entry, WithoutAMouseAnyKeyEndsItEvenOneOfTwoCharacters) {
   for (const char* key : {"key up", "key esc", "key f1", "key enter"}) {
-    RunDir d;
+    fixtures::TempDir d;
     // Without the key the message would wait until the tick budget ran out.
     SimOptions o = traced(d, false);
     o.maxTicks = 500;
-    ASSERT_EQ(runHeadless(d.path.string(), o, std::string("wait 20\n") + key + "\n"), 0) << key;
+    ASSERT_EQ(runHeadless(d.path(), o, std::string("wait 20\n") + key + "\n"), 0) << key;
     const auto events = d.events("trace.jsonl");
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2]["mode"], "text") << key;
@@ -80,8 +80,8 @@ TEST(Entry, WithoutAMouseAnyKeyEndsItEvenOneOfTwoCharacters) {
 }
 
 TEST(Entry, WithAMouseItGoesOnToLookForGames) {
-  RunDir d;
-  ASSERT_EQ(runHeadless(d.path.string(), traced(d, true), "key x\n"), 0);
+  fixtures::TempDir d;
+  ASSERT_EQ(runHeadless(d.path(), traced(d, true), "key x\n"), 0);
   EXPECT_EQ(gs.mousePresent, -1);
   const auto events = d.events("trace.jsonl");
   for (const auto& t : only(events, "text")) EXPECT_NE(t["text"], "Snap-Hit requires a mouse...");

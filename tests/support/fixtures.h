@@ -21,8 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -225,7 +227,8 @@ inline std::string readWholeText(const std::string& path) {
 inline std::string field(const char* chars, size_t n) { return std::string(chars, n); }
 
 // A fresh directory under /tmp, removed with everything in it at the end of
-// the scope.
+// the scope: the one temporary folder of the tests (the rig makes one with
+// inTempDir), with readers for what a run leaves in it.
 class TempDir {
  public:
   TempDir() {
@@ -246,6 +249,14 @@ class TempDir {
     if (!writeWholeFile(file(name), bytes)) throw std::runtime_error("cannot write " + file(name));
   }
   std::vector<uint8_t> read(const std::string& name) const { return readWholeFile(file(name)); }
+  std::string readText(const std::string& name) const { return readWholeText(file(name)); }
+  // A JSON Lines file's objects (a runner trace's events).
+  std::vector<nlohmann::json> events(const std::string& name) const {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(readText(name));
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
 
  private:
   std::string path_;

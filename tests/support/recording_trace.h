@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -84,6 +85,8 @@ class RecordingTrace final : public TraceSink {
   std::vector<size_t> textsBeforePalette;
   std::vector<TracedWrite> writes;
   std::vector<std::pair<int, int>> warps;
+  // Every event, in order, as a line ("tone 1200 2", "warp 214 78", ...).
+  std::vector<std::string> events;
   // Called after a tone or a palette entry is recorded (e.g. to look at the
   // screen at that moment).
   std::function<void(const TracedTone&)> onTone;
@@ -96,6 +99,7 @@ class RecordingTrace final : public TraceSink {
     textsBeforePalette.clear();
     writes.clear();
     warps.clear();
+    events.clear();
   }
   std::vector<int> toneHz() const {
     std::vector<int> hz;
@@ -142,26 +146,40 @@ class RecordingTrace final : public TraceSink {
 
   void tone(int hz, int ticks) override {
     tones.push_back({hz, ticks, backend().preciseTicks()});
+    log("tone", {hz, ticks});
     if (onTone) onTone(tones.back());
   }
   void text(int row, int col, int colour, const std::string& text) override {
     texts.push_back({row, col, colour, text, backend().preciseTicks(), machine::pointer().shown});
+    log("text", {row, col, colour});
+    events.back() += " " + text;
   }
   void palette(int index, int r, int g, int b) override {
     palettes.push_back({index, r, g, b});
     textsBeforePalette.push_back(texts.size());
+    log("palette", {index, r, g, b});
     if (onPalette) onPalette(palettes.back());
   }
-  void paletteTable() override {}
-  void shape(int, int) override {}
-  void limits(int, int, int, int) override {}
-  void warp(int x, int y) override { warps.emplace_back(x, y); }
+  void paletteTable() override { log("palette-table", {}); }
+  void shape(int x, int y) override { log("shape", {x, y}); }
+  void limits(int a, int b, int c, int d) override { log("limits", {a, b, c, d}); }
+  void warp(int x, int y) override {
+    warps.emplace_back(x, y);
+    log("warp", {x, y});
+  }
   void write(const std::string& file, int64_t offset, int64_t length) override {
     writes.push_back({file, offset, length});
+    events.push_back("write " + file + " " + std::to_string(offset) + " " + std::to_string(length));
   }
-  void mode(bool) override {}
-  void exit(int) override {}
+  void mode(bool graphics) override { events.push_back(graphics ? "mode graphics" : "mode text"); }
+  void exit(int status) override { log("exit", {status}); }
 
  private:
   TraceSink* previous_;
+
+  void log(const char* what, std::initializer_list<int> numbers) {
+    std::string line = what;
+    for (int n : numbers) line += " " + std::to_string(n);
+    events.push_back(std::move(line));
+  }
 };
