@@ -3,6 +3,7 @@
 # its own or a host's private header, so the seam cannot erode one include
 # at a time. The layers, lowest first:
 #   machine   platform/*            the PC the game sees and the backend seam
+#             (its device state, platform/devices.h, is for its own files only)
 #   png       platform/png_write.*, platform/png_errors.h  PNG files (hosts and tools)
 #   game      shell play scores data panel
 #   host      platform/<name>/      one folder a host (sdl, sim, web, ...)
@@ -23,6 +24,8 @@ function(layer_of rel out)
     set(${out} png PARENT_SCOPE)
   elseif(rel MATCHES "^platform/([^/]+)/")
     set(${out} "host:${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(rel STREQUAL "platform/devices.h")
+    set(${out} devices PARENT_SCOPE)
   elseif(rel MATCHES "^platform/[^/]+$")
     set(${out} machine PARENT_SCOPE)
   elseif(rel MATCHES "^(shell|play|scores|data|panel)/")
@@ -33,14 +36,14 @@ function(layer_of rel out)
 endfunction()
 
 # What each layer may include; a host also its own folder.
-set(allowed_machine machine)
+set(allowed_machine machine devices)
 set(allowed_png png machine)
 set(allowed_game game machine)
 set(allowed_host png machine)
 set(rule_machine "the machine may include only the machine")
-set(rule_png "the PNG writer may include only itself and the machine")
-set(rule_game "game code may include only the game and the machine (platform/*.h), never a host")
-set(rule_host "a host may include only its own folder, the machine and the PNG writer, never the game")
+set(rule_png "the PNG writer may include only itself and the machine (not its private devices.h)")
+set(rule_game "game code may include only the game and the machine (platform/*.h, not devices.h), never a host")
+set(rule_host "a host may include only its own folder, the machine (not its private devices.h) and the PNG writer, never the game")
 # System headers that only a host or the PNG writer may use: the machine and
 # the game must build where there is no SDL, no libpng and no browser.
 set(host_system_headers "^(SDL|png|emscripten)")
@@ -49,7 +52,9 @@ file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.inc
 set(errors "")
 foreach(rel IN LISTS files)
   layer_of(${rel} layer)
-  if(layer STREQUAL "top")
+  if(layer STREQUAL "devices")
+    set(layer machine)
+  elseif(layer STREQUAL "top")
     continue()
   endif()
   set(kind ${layer})

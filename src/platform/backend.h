@@ -71,6 +71,8 @@ PointerView pointer();
 void feedPointerPosition(int x, int y);
 void feedButton(int button, bool down);
 void feedKey(const std::string& key);
+// A key or a button press is waiting for the program to read it.
+bool inputWaiting();
 
 // The screen as shown: 320x200 RGB (8 bits a channel), with the pointer
 // composed in when it is shown.

@@ -1,6 +1,7 @@
-// Private to the platform layer: the device state behind platform.h and
-// backend.h, shared by the device files (screen, palette, text, mouse,
-// keyboard, timer). Game code never includes this.
+// Private to the machine: the device state behind platform.h and backend.h,
+// shared by the device files (screen, palette, text, mouse, keyboard,
+// timer). Neither the game nor a host includes this; hosts go through
+// backend.h.
 #pragma once
 
 #include <array>

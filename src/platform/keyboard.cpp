@@ -27,4 +27,11 @@ void feedKey(const std::string& key) {
   if (key.empty()) return;
   detail::keys.push_back(key.substr(0, kLongestKey));
 }
+
+bool inputWaiting() {
+  if (!detail::keys.empty()) return true;
+  for (int n : detail::mouse.pressCount)
+    if (n) return true;
+  return false;
+}
 }  // namespace machine

@@ -2,7 +2,7 @@
 # one include to a tree of empty headers, and says whether the check lets it
 # through or which rule it names.
 #   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P layer_cases.cmake
-set(base_files platform/platform.h platform/png_write.h platform/sdl/sdl_backend.h
+set(base_files platform/platform.h platform/devices.h platform/png_write.h platform/sdl/sdl_backend.h
     platform/sim/sim_host.h shell/game_state.h play/play.h)
 set(failures "")
 
@@ -56,6 +56,9 @@ layer_case(machine_includes_png    platform/mouse.cpp     "\"platform/png_write.
 layer_case(machine_includes_libpng platform/mouse.cpp     "<png.h>"                         "${machine_rule}")
 layer_case(host_includes_game      platform/sim/dump.cpp  "\"shell/game_state.h\""          "${host_rule}")
 layer_case(host_includes_other     platform/sim/shot.cpp  "\"platform/sdl/sdl_backend.h\""  "${host_rule}")
+layer_case(machine_uses_devices    platform/keyboard.cpp  "\"platform/devices.h\""          ok)
+layer_case(host_includes_devices   platform/sim/host.cpp  "\"platform/devices.h\""          "${host_rule}")
+layer_case(game_includes_devices   play/input.cpp         "\"platform/devices.h\""          "${game_rule}")
 
 if(failures)
   message(FATAL_ERROR "${failures}")

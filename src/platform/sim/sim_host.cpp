@@ -20,7 +20,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/devices.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
 #include "platform/sim/json_text.h"
@@ -117,10 +116,7 @@ struct SimHost::Impl {
   void inputWanted() {
     if (stopped) return stop(*stopped);
     if (!options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
-    if (!machine::detail::keys.empty()) return;
-    for (int n : machine::detail::mouse.pressCount)
-      if (n) return;
-    stop(kRunOk);
+    if (!machine::inputWaiting()) stop(kRunOk);
   }
 
   bool untilHolds() const { return sim::compare(untilField->read(), untilOp, untilValue); }
