@@ -2,12 +2,13 @@
 # make test  - set up, build, and run the whole test suite
 # make package - set up, then build the Debian package in build-package/
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
+# make bench - set up, build, and print the performance figures with their goals
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
 BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package docs-images clean web web-build
+.PHONY: setup configure build run test package docs-images bench clean web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -30,6 +31,12 @@ run: build
 test: build
 	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web-build; fi
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Figures, not tests: see docs/performance.md for what each one measures.
+bench: build
+	@$(BUILD)/bench/bench_host_figures 10
+	@bash bench/cpu_states.sh $(BUILD)/snaphit $(BUILD)/bench/bench_floor_wait $(BUILD)/demo 8
+	@$(BUILD)/bench/bench_host_idle
 
 package: setup
 	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)

@@ -6,6 +6,7 @@
 # floor). Prints one line a state: the figure, the floor, the goal.
 #
 # Usage: cpu_states.sh SNAPHIT FLOOR_PROGRAM DEMO_DIR [SECONDS]
+# SNAPHIT_PRESENT=renderer measures the SDL renderer path instead.
 # Every process started here is ended by its PID. The figures are noisy on a
 # shared machine; run twice and read the lower.
 set -euo pipefail
@@ -50,6 +51,14 @@ startMoving() {
 stopMoving() { stop "$mover_pid"; mover_pid=""; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 report() { printf '%-34s %6s%%   floor %5s%%   goal %s\n' "$1" "$2" "$3" "$4"; }
+# With SHOTS_DIR set, F12 before each figure and the shot copied there, to
+# see that each state is the one named.
+shot() {
+  [ -n "${SHOTS_DIR:-}" ] || return 0
+  xdotool key F12; sleep 0.3
+  local latest; latest=$(ls snaphit-*.png 2>/dev/null | tail -n 1 || true)
+  [ -n "$latest" ] && mv "$latest" "$SHOTS_DIR/$1.png"
+}
 
 # --- the floor: a window that waits for events and draws nothing --------------
 SDL_VIDEODRIVER=x11 "$floor" >/dev/null 2>&1 &
@@ -70,6 +79,7 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snap-Hit$' | he
 # Home screen: the pointer is parked over the list, then still.
 xdotool mousemove --window "$window" 480 300
 sleep 2
+shot home
 report "home screen, still" "$(measure "$game_pid")" "$floorStill" "0.5%"
 startMoving "$window"
 report "home screen, pointer moving" "$(measure "$game_pid")" "$floorMoving" "2%"
@@ -77,16 +87,21 @@ stopMoving
 # The information pages (the button right of the high scores), a wait.
 click "$window" 549 510
 sleep 2
+shot info
 report "information page, still" "$(measure "$game_pid")" "$floorStill" "0.5%"
 xdotool key Escape; sleep 1
 click "$window" 549 510; sleep 1; xdotool key Escape; sleep 1
 # Play: the level's introduction waits for a click, then the clues run.
 click "$window" 260 510
 sleep 3
+shot intro
 report "game start / intro wait, still" "$(measure "$game_pid")" "$floorStill" "0.5%"
-for _ in 1 2 3; do click "$window" 300 240; sleep 1.5; done
-xdotool mousemove --window "$window" 900 580   # off the picture, out of the way
+# The click-to-go-on box (bottom right) until the clues run; a click
+# elsewhere would be under the desktop arrow and not the game's.
+for _ in 1 2 3 4; do click "$window" 790 510; sleep 1.5; done
+xdotool mousemove --window "$window" 300 240   # over the picture, still
 sleep 1
+shot clue
 report "a clue running, pointer still" "$(measure "$game_pid")" "$floorStill" "2%"
 startMoving "$window"
 report "a clue running, pointer moving" "$(measure "$game_pid")" "$floorMoving" "2%"

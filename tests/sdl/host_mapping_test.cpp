@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -174,17 +175,25 @@ TEST(Speaker, SoundsASquareWaveAtTheToneFrequency) {
   }
 }
 
+// The wave's own flips are steep (band-limited steps); starting and stopping
+// add no step of their own: the tone fades in and out.
 TEST(Speaker, StartsAndStopsWithoutAJump) {
   sdlhost::SpeakerWave wave;
-  const float step = 2 * sdlhost::SpeakerWave::kLevel / sdlhost::SpeakerWave::kEdgeSamples;
+  constexpr int kRate = 48000;
+  const int fade = static_cast<int>(sdlhost::SpeakerWave::kFadeSeconds * kRate);
   std::vector<float> out(2000);
-  wave.render(out.data(), 1000, 1000, 48000);
-  wave.render(out.data() + 1000, 1000, 0, 48000);  // the tone ends
-  float previous = 0.0f;
-  for (float sample : out) {
-    EXPECT_LE(std::fabs(sample - previous), step + 1e-6f);
-    previous = sample;
-  }
+  wave.render(out.data(), 1000, 1000, kRate);
+  wave.render(out.data() + 1000, 1000, 0, kRate);  // the tone ends
+  auto largestStep = [&](int from, int to) {
+    float largest = 0.0f;
+    for (int i = std::max(from, 1); i < to; ++i)
+      largest = std::max(largest, std::fabs(out[i] - out[i - 1]));
+    return largest;
+  };
+  const float flip = largestStep(2 * fade, 1000);  // a flip at full level
+  EXPECT_LE(std::fabs(out[0]), sdlhost::SpeakerWave::kLevel / fade + 1e-6f);
+  EXPECT_LE(largestStep(0, fade), flip);
+  EXPECT_LE(largestStep(1000, 1000 + fade + 1), flip);
   EXPECT_FLOAT_EQ(out.back(), 0.0f);  // silence after the tone
-  EXPECT_FLOAT_EQ(out[1000 + sdlhost::SpeakerWave::kEdgeSamples], 0.0f);
+  EXPECT_FLOAT_EQ(out[1000 + fade + 1], 0.0f);
 }

@@ -64,6 +64,7 @@ constexpr int kSampleRate = 48000;
 constexpr int kAudioSamples = 256;  // about 5 ms a buffer
 
 constexpr int kDefaultRefresh = 60;
+constexpr size_t kLatenciesKept = 100000;
 // A drawing burst is over after this many platform calls that changed
 // nothing (a step of the time track reads a pixel between its two fills).
 constexpr int kCallsThatEndABurst = 2;
@@ -267,8 +268,16 @@ void SdlBackend::closeAudioWhenSilent(uint64_t now) {
 
 void SdlBackend::audioCallback(void* self, Uint8* stream, int len) {
   auto* host = static_cast<SdlBackend*>(self);
+  if (host->frequency_.load(std::memory_order_relaxed) != 0 && host->toneHeardAt_.load() == 0)
+    host->toneHeardAt_ = host->counter();
   host->wave_.render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float),
                      host->frequency_.load(std::memory_order_relaxed), host->sampleRate_);
+}
+
+double SdlBackend::lastToneStartMs() const {
+  const uint64_t heard = toneHeardAt_.load();
+  if (heard == 0 || heard < toneCalledAt_) return -1;
+  return double(heard - toneCalledAt_) * 1000.0 / double(frequencyHz_);
 }
 
 // --- clock -------------------------------------------------------------------
@@ -301,6 +310,8 @@ void SdlBackend::tone(int frequency, int ticks) {
       host.silentSince_ = host.counter();
     }
   } silence{*this};
+  toneCalledAt_ = counter();
+  toneHeardAt_ = 0;
   frequency_ = frequency;
   for (int boundary = 0; boundary < ticks; ++boundary) {
     const int low = this->ticks() & kTickLowByte;
@@ -410,6 +421,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       }
       echoPending_ = false;
       pointerMoved(e.motion.x, e.motion.y);
+      if (motionSince_ == 0) motionSince_ = e.motion.timestamp == 0 ? 1 : e.motion.timestamp;
       input = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -671,6 +683,10 @@ void SdlBackend::drawSurface(bool whole) {
   if (whole) SDL_UpdateWindowSurface(window_);
   else SDL_UpdateWindowSurfaceRects(window_, damaged_.data(), static_cast<int>(damaged_.size()));
   ++pushes_;
+  if (motionSince_ != 0) {
+    if (motionLatencies_.size() < kLatenciesKept) motionLatencies_.push_back(SDL_GetTicks() - motionSince_);
+    motionSince_ = 0;
+  }
 }
 
 void SdlBackend::draw() {

@@ -66,6 +66,11 @@ class SdlBackend final : public Backend {
   uint64_t pushCount() const { return pushes_; }   // frames that sent pixels
   uint64_t sleepCount() const { return sleeps_; }  // waits for the next due moment
   bool drawsOnWindowSurface() const { return surfacePath_; }
+  // For the benchmarks: from the last tone's call until the sound device
+  // asked for its first samples (ms; -1 before any), and from each pointer
+  // motion event to the frame that showed it (ms, SDL's event clock).
+  double lastToneStartMs() const;
+  const std::vector<uint32_t>& motionLatencies() const { return motionLatencies_; }
   // The window's pixels as last presented, RGB, and their size.
   std::vector<uint8_t> shownPixels(int& w, int& h);
   void outputSize(int& w, int& h) const;
@@ -117,6 +122,10 @@ class SdlBackend final : public Backend {
   bool soundAvailable_ = false;
   uint64_t silentSince_ = 0, silenceBeforeClose_ = 0;
   int sampleRate_ = 0, deviceSamples_ = 0;
+  uint64_t toneCalledAt_ = 0;
+  std::atomic<uint64_t> toneHeardAt_{0};
+  uint32_t motionSince_ = 0;  // SDL ticks of the first motion not shown yet
+  std::vector<uint32_t> motionLatencies_;
   std::atomic<int> frequency_{0};
   sdlhost::SpeakerWave wave_;  // the audio thread's own
   std::array<uint8_t, 320 * 200 * 3> rgb_{};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "platform/sim/script.h"
 #include "platform/sim/sim_host.h"
@@ -54,6 +55,18 @@ std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
   return out;
+}
+
+// The verb's meaning, or nothing when no command has that name.
+std::optional<SimScript::Verb> verbOf(const std::string& v) {
+  using V = SimScript::Verb;
+  static const std::pair<const char*, V> kVerbs[] = {
+      {"wait", V::kWait}, {"until", V::kUntil},     {"move", V::kMove}, {"click", V::kClick},
+      {"press", V::kPress}, {"release", V::kRelease}, {"key", V::kKey},   {"type", V::kType},
+      {"shot", V::kShot}, {"view", V::kView},       {"dump", V::kDump}};
+  for (const auto& [name, verb] : kVerbs)
+    if (v == name) return verb;
+  return std::nullopt;
 }
 
 // An error message for a command, or "" when it is well formed.
@@ -169,6 +182,7 @@ SimScript parseSimScript(const std::string& text, const std::vector<SimField>& f
     } else if (verbEnd != std::string::npos) {
       c.args = sim::words(line.substr(verbEnd));
     }
+    if (const auto kind = sim::verbOf(c.verb)) c.kind = *kind;
     if (const std::string error = sim::check(c, fields); !error.empty()) {
       script.commands.clear();
       script.error = "line " + std::to_string(lineNumber) + ": " + error;

@@ -80,7 +80,7 @@ struct SimHost::Impl {
     for (;;) {
       if (holding) {
         const SimScript::Command& c = queue.front();
-        if (c.verb == "until") {
+        if (c.kind == SimScript::Verb::kUntil) {
           if (untilHolds()) {
             holding = false;
             queue.pop_front();
@@ -100,15 +100,16 @@ struct SimHost::Impl {
         if (options.stopWhenScriptDone && !endedWithInput) stop(kRunOk);
         return;
       }
-      endedWithInput = isInput(queue.front().verb);
+      endedWithInput = isInput(queue.front().kind);
       start(queue.front());
       if (!holding) queue.pop_front();
     }
   }
 
-  static bool isInput(const std::string& verb) {
-    return verb == "move" || verb == "press" || verb == "release" || verb == "click" || verb == "key" ||
-           verb == "type";
+  static bool isInput(SimScript::Verb verb) {
+    using V = SimScript::Verb;
+    return verb == V::kMove || verb == V::kPress || verb == V::kRelease || verb == V::kClick ||
+           verb == V::kKey || verb == V::kType;
   }
 
   // The program asked for a key or a click: a finished script that ended
@@ -128,12 +129,13 @@ struct SimHost::Impl {
       sim::parseInteger(s, v);
       return static_cast<int>(std::clamp<long long>(v, INT32_MIN / 2, INT32_MAX / 2));
     };
-    if (c.verb == "wait") {
+    using V = SimScript::Verb;
+    if (c.kind == V::kWait) {
       double t = 0;
       sim::parseNumber(a[0], t);
       holding = true;
       holdUntil = elapsedTicks() + t;
-    } else if (c.verb == "until") {
+    } else if (c.kind == V::kUntil) {
       double within = sim::kDefaultUntilTicks;
       if (a.size() == 5) sim::parseNumber(a[4], within);
       untilField = sim::findField(program.fields, a[0]);
@@ -143,26 +145,26 @@ struct SimHost::Impl {
       sim::parseInteger(a[2], untilValue);
       holding = !untilHolds();
       holdUntil = elapsedTicks() + within;
-    } else if (c.verb == "move") {
+    } else if (c.kind == V::kMove) {
       machine::feedPointerPosition(integer(a[0]), integer(a[1]));
-    } else if (c.verb == "press" || c.verb == "release") {
-      machine::feedButton(1, c.verb == "press");
-    } else if (c.verb == "click") {
+    } else if (c.kind == V::kPress || c.kind == V::kRelease) {
+      machine::feedButton(1, c.kind == V::kPress);
+    } else if (c.kind == V::kClick) {
       if (a.size() == 2) machine::feedPointerPosition(integer(a[0]), integer(a[1]));
       machine::feedButton(1, true);
       machine::feedButton(1, false);
-    } else if (c.verb == "key") {
+    } else if (c.kind == V::kKey) {
       machine::feedKey(*sim::keyText(a));
-    } else if (c.verb == "type") {
+    } else if (c.kind == V::kType) {
       for (char ch : a[0]) machine::feedKey(std::string(1, ch));
-    } else if (c.verb == "shot") {
+    } else if (c.kind == V::kShot) {
       if (!writeIndexedPng(a[0], machine::screenPixels(), machine::paletteLevels()))
         fail(c, "cannot write " + a[0], kRunScriptError);
-    } else if (c.verb == "view") {
+    } else if (c.kind == V::kView) {
       static std::array<uint8_t, 320 * 200 * 3> rgb;
       machine::composeView(rgb, true);
       if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
-    } else if (c.verb == "dump") {
+    } else if (c.kind == V::kDump) {
       if (!program.dump || !program.dump(a[0], tickNow(), totalQuanta()))
         fail(c, "cannot write " + a[0], kRunScriptError);
     }

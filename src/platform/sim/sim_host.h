@@ -57,9 +57,13 @@ struct SimProgram {
 // One parsed script; `error` is non-empty (with the line number) when the
 // text does not parse.
 struct SimScript {
+  // What a command does, known from its verb once it is parsed, so that a
+  // run compares no strings while it waits.
+  enum class Verb { kWait, kUntil, kMove, kClick, kPress, kRelease, kKey, kType, kShot, kView, kDump };
   struct Command {
     int line = 0;
-    std::string verb;
+    std::string verb;  // as written, for messages
+    Verb kind = Verb::kWait;
     std::vector<std::string> args;
   };
   std::vector<Command> commands;
