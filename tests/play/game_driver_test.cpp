@@ -8,7 +8,6 @@
 #include "data/writer.h"
 #include "play/play.h"
 #include "box_screen.h"
-#include "support/entered_dir.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -65,18 +64,17 @@ TEST(Dials, ADialOneAboveItsTargetComesDownAndStays) {
   EXPECT_EQ(gs.shownSkill, 33);
 }
 
-// A directory with the tiny game and the overlay, entered for the test.
-class GameDir {
- public:
-  explicit GameDir(const GameSource& game) : entered_(written(dir_, game)) {}
-
- private:
-  static const std::string& written(const fixtures::TempDir& dir, const GameSource& game) {
-    fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, playableOverlay());
-    return dir.path();
+// The rig in a fresh folder of its own holding `game` and the playable
+// overlay.
+struct GameRig : Rig {
+  explicit GameRig(const GameSource& game) : Rig(inTempDir()) {
+    fixtures::writeFixtureDir(dir->path(), {{"tiny.snp", game}}, playableOverlay());
   }
-  fixtures::TempDir dir_;
-  EnteredDir entered_;
+  static RigSetup inTempDir() {
+    RigSetup setup = kPlaying;
+    setup.inTempDir = true;
+    return setup;
+  }
 };
 
 // The player: every few ticks a click on the centre of the asked box (at a
@@ -100,8 +98,7 @@ void startGame(Rig& m, int16_t soundOn = -1) {
 }
 
 TEST(WholeGamePlay, APerfectPlayerFindsEveryClueOfATwoScreenGame) {
-  GameDir dir(fixtures::tinyGame(2, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(2, false));
   startGame(m);
   int16_t firstPace = 0;
   m.every(m.now(), 0.5, 4000, [&] {
@@ -122,8 +119,7 @@ TEST(WholeGamePlay, APerfectPlayerFindsEveryClueOfATwoScreenGame) {
 }
 
 TEST(WholeGamePlay, WithSoundOffTheFrameIsBuiltAtOnce) {
-  GameDir dir(fixtures::tinyGame(1, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(1, false));
   startGame(m, 0);
   const double start = m.now();
   double shown = -1;
@@ -139,8 +135,7 @@ TEST(WholeGamePlay, WithSoundOffTheFrameIsBuiltAtOnce) {
 }
 
 TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) {
-  GameDir dir(fixtures::tinyGame(1, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(1, false));
   startGame(m, 0);
   std::vector<int32_t> steps, dials;
   double clueShown = -1;
@@ -171,8 +166,7 @@ TEST(WholeGamePlay, ThePlayLoopMovesTheDialsEveryNineTicksAndTheMarkerEveryTwo) 
 }
 
 TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick) {
-  GameDir dir(fixtures::tinyGame(1, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(1, false));
   startGame(m, -1);
   m.at(m.now() + 60, [] { Rig::clickPicture(40, 40); });  // the level's prompt
   // During the marker's tick at row 24 (inside a time step, so no job reads
@@ -207,8 +201,7 @@ TEST(WholeGamePlay, WhenEverythingIsDueTheDialsGoFirstThenTheMarkerThenTheClick)
 }
 
 TEST(WholeGamePlay, QuittingDuringTheIntroductionReturnsWithoutLoadingTheFirstScreen) {
-  GameDir dir(fixtures::tinyGame(2, true, "Tiny Game", "TINY", true));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(2, true, "Tiny Game", "TINY", true));
   startGame(m, 0);
   m.at(m.now() + 30, [] { Rig::key("\x1b"); });
   m.at(m.now() + 35, [] { Rig::key("\x1b"); });
@@ -226,8 +219,7 @@ TEST(WholeGamePlay, QuittingDuringTheIntroductionReturnsWithoutLoadingTheFirstSc
 }
 
 TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
-  GameDir dir(fixtures::tinyGame(2, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(2, false));
   startGame(m, 0);
   playPerfectly(m, m.now() + 30, 8);  // the prompt and a few clues
   m.at(m.now() + 90, [] { Rig::key("\x1b"); });
@@ -246,8 +238,7 @@ TEST(WholeGamePlay, EscapeConfirmedQuitsAndTheResultsStayUntilTheNextGame) {
 // Whatever the last game left behind, a new one starts from fresh play
 // fields (looked at when its first level's prompt comes up).
 TEST(WholeGamePlay, ANewGameStartsFromFreshPlayFieldsWhateverTheLastOneLeft) {
-  GameDir dir(fixtures::tinyGame(1, false));
-  Rig m(kPlaying);
+  GameRig m(fixtures::tinyGame(1, false));
   startGame(m, 0);
   gs.pinsLeft = 7;
   gs.gameOver = -1;

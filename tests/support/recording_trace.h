@@ -68,10 +68,6 @@ inline std::ostream& operator<<(std::ostream& os, const TracedWrite& w) {
 
 class RecordingTrace final : public TraceSink {
  public:
-  using Tone = TracedTone;
-  using Text = TracedText;
-  using Write = TracedWrite;
-
   RecordingTrace() : previous_(traceSink()) { setTraceSink(this); }
   ~RecordingTrace() override { setTraceSink(previous_); }
   RecordingTrace(const RecordingTrace&) = delete;

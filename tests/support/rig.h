@@ -20,7 +20,11 @@
 // - One rig at a time: it installs itself as the machine's host.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,9 +39,32 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_host.h"
 #include "shell/game_state.h"
-#include "support/entered_dir.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
+
+// A directory made the current one for the length of a scope: the game looks
+// for its data files in the current directory. One that cannot be entered
+// fails the test and throws, so nothing runs in the wrong place.
+class EnteredDir {
+ public:
+  explicit EnteredDir(const std::string& dir) {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) back_ = here;
+    if (chdir(dir.c_str()) != 0) {
+      // Stop here: game code run in the wrong directory could write there.
+      ADD_FAILURE() << "cannot enter " << dir;
+      throw std::runtime_error("cannot enter " + dir);
+    }
+  }
+  ~EnteredDir() {
+    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << back_;
+  }
+  EnteredDir(const EnteredDir&) = delete;
+  EnteredDir& operator=(const EnteredDir&) = delete;
+
+ private:
+  std::string back_;
+};
 
 struct RigSetup {
   std::string script;      // runner script lines, from the first platform call on
