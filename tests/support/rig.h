@@ -206,11 +206,15 @@ class Rig : public Backend {
   void fire() {
     if (firing_) return;
     firing_ = true;
+    // Cleared also when a callback's own call ends the run.
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{firing_};
     while (!events_.empty() && events_.begin()->first <= sim_->preciseTicks()) {
       auto action = std::move(events_.begin()->second);
       events_.erase(events_.begin());
       action();
     }
-    firing_ = false;
   }
 };
