@@ -9,8 +9,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
-import { startServer } from './serve.mjs';
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../build-web');
@@ -135,16 +135,31 @@ async function shot(page, name) {
 
 // --- the run ------------------------------------------------------------------------
 
+// The static server, a process of its own, ended by its PID.
+async function startServer() {
+  const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), webBuild, fixtureDir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  server.stdout.setEncoding('utf8');
+  for await (const chunk of server.stdout) {
+    out += chunk;
+    const m = /port (\d+)/.exec(out);
+    if (m) return { server, port: Number(m[1]) };
+  }
+  throw new Error('the static server did not start');
+}
+
 test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
-  const server = await startServer(webBuild, fixtureDir);
-  const base = `http://127.0.0.1:${server.address().port}`;
+  const { server, port } = await startServer();
+  const base = `http://127.0.0.1:${port}`;
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
   const errors = [];
-  const open = async (url) => {
+  const open = async (url, before) => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, acceptDownloads: true });
     const page = await context.newPage();
+    if (before) await page.addInitScript(before);
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(url);
     return page;
@@ -167,7 +182,40 @@ test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') },
       assert.ok(count(s, 88, 83, 230, 108, title) > 100, 'the other titles');
       assert.equal(count(s, 80, 74, 230, 81, title), 0, 'the chosen title is not drawn as the others');
       await shot(page, 'web-home.png');
+
+      // F12: the screen as a PNG download, 320x200.
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+      assert.match(download.suggestedFilename(), /^snaphit-\d{4}\.png$/);
+      const png = fs.readFileSync(await download.path());
+      assert.equal(png.subarray(1, 4).toString(), 'PNG');
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [320, 200]);
+
+      // F10: the 4:3 picture takes the room there is; F10 again, square pixels.
+      const size = () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      await page.keyboard.press('F10');
+      const [w43, h43] = await size();
+      assert.equal(Math.round(w43 * 3 / h43), 4, `${w43}x${h43} is 4:3`);
+      assert.ok(h43 > 600, 'taller than the square-pixel picture');
+      await page.keyboard.press('F10');
+      assert.deepEqual(await size(), [960, 600]);
       await page.context().close();
+    });
+
+    await t.test('a browser without WebAssembly or sound is told so', async () => {
+      const noWasm = await open(`${base}/`, () => { delete window.WebAssembly; });
+      await until('the WebAssembly message', async () =>
+        /cannot run WebAssembly/.test(await noWasm.locator('#message').textContent()));
+      await noWasm.context().close();
+      const noSound = await open(`${base}/`, () => { delete window.AudioContext; delete window.webkitAudioContext; });
+      await until('the home screen', async () => count(await screen(noSound), 80, 74, 230, 81, rgbOf([16, 16, 16])) > 0);
+      assert.ok(await noSound.locator('#message').isHidden(), 'no message before the first click');
+      await clickAt(noSound, 600, 20);  // a click on the backdrop starts the sound, or says there is none
+      await until('the sound message', async () =>
+        /no sound/.test(await noSound.locator('#message').textContent()));
+      await noSound.context().close();
     });
     await t.test('a game on the test files ends in a score that a reload still shows', async () => {
       const page = await open(`${base}/fixture/`);
@@ -236,7 +284,8 @@ test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') },
     });
   } finally {
     await browser.close();
-    server.close();
+    process.kill(server.pid);
+    await once(server, 'exit');
   }
   assert.deepEqual(errors, [], 'no script errors on the page');
 });
