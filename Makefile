@@ -4,11 +4,15 @@
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make bench - set up, build, and print the performance figures with their goals
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
+# make test-sanitize - the whole suite built with ASan+UBSan (in build-san)
+# make test-unprivileged - the tests skipped for root, as an unprivileged user
+# make fuzz  - build the fuzz targets (clang, in build-fuzz) and run each for
+#              FUZZ_SECONDS seconds (see docs/reliability.md)
 BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package docs-images bench clean web web-build
+.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -55,5 +59,24 @@ web-build: build
 docs-images: build
 	@cp $(BUILD)/docs-images/*.png docs/images/
 
+SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Leaks of system libraries only are suppressed; leak checking stays on.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-sanitize: setup
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DSNAPHIT_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@$(SANITIZER_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+test-unprivileged: build
+	@bash scripts/unprivileged_tests.sh $(BUILD)
+
+fuzz: setup
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

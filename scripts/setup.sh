@@ -18,6 +18,7 @@ packages=(
   xvfb xauth xdotool x11-utils              # the end-to-end runs under a real X server
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
+  clang libclang-rt-dev                     # the fuzz targets (libFuzzer) and their sanitizers
 )
 if [ $web -eq 1 ]; then
   packages+=(emscripten chromium)

@@ -1,0 +1,58 @@
+// A game file from the fuzzer next to a good overlay: the start-up scan, every
+// loader over every catalogue entry, screen and level, and the home screen's
+// drawing of what was read. Built twice: as it comes (the check and the
+// signature must turn it away safely), and sealed after mutation
+// (SNAPHIT_FUZZ_SEALED), so the damage reaches the loaders behind the check.
+#include <algorithm>
+
+#include "data/data.h"
+#include "data/format.h"
+#include "data/writer.h"
+#include "fuzz_support.h"
+#include "support/fixtures.h"
+
+namespace {
+
+void loadEverything() {
+  scanGameFiles();
+  if (gs.gameCount <= 0) return;
+  drawSelectionScreen();
+  for (int16_t entry = 1; entry <= gs.gameCount; ++entry) {
+    gs.selectedGame = entry;
+    loadGameInfo();
+    loadGameStructure();
+    // The screens the game can reach, and one either side of them.
+    const int16_t last = std::min<int16_t>(gs.screenCount, 6);
+    for (int16_t screen = -1; screen <= last + 1; ++screen) {
+      gs.screenNumber = screen;
+      loadScreen();
+      // A screen holds all four levels; out-of-range levels must be safe too.
+      for (int16_t level = -1; level <= format::kLevels; ++level) {
+        gs.level = level;
+        buildLevelLists();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string& dir = fuzz::scratchDir();
+  static const bool overlayWritten = [] {
+    fuzz::writeFile("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
+    return true;
+  }();
+  (void)dir, (void)overlayWritten;
+
+  fuzz::Bytes bytes(data, data + size);
+#ifdef SNAPHIT_FUZZ_SEALED
+  sealGameFile(bytes);
+#endif
+  fuzz::writeFile("fuzz.snp", bytes);
+  fuzz::QuietMachine host;
+  fuzz::freshGame(host);
+  loadEverything();
+  setBackend(nullptr);
+  return 0;
+}

@@ -1,0 +1,16 @@
+// A runner script from the fuzzer: the parser must accept or refuse any text
+// with a message, and every key it accepts must name a key.
+#include <cstdlib>
+#include <string>
+
+#include "platform/sim/script.h"
+#include "platform/sim/sim_host.h"
+#include "runner/headless.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::vector<SimField> fields = gameProgram().fields;
+  const SimScript script = parseSimScript(std::string(reinterpret_cast<const char*>(data), size), fields);
+  for (const auto& command : script.commands)
+    if (command.verb == "key" && !sim::keyText(command.args)) std::abort();
+  return 0;
+}
