@@ -76,11 +76,24 @@ inline Bytes readFile(const std::string& path) {
   return bytes;
 }
 
-// A fresh game state and machine with the quiet machine installed.
-inline void freshGame(QuietMachine& host) {
+// One run of the game's readers on a file from the fuzzer: `partner` (the
+// other data file the game needs, made once) and the input are written into
+// the scratch folder under their names, the input sealed first by `seal`
+// when given, then `read` runs on a fresh game state and machine.
+template <typename Read>
+void readWithPartner(const std::string& partnerName, Bytes (*partner)(), const std::string& inputName,
+                     std::span<const uint8_t> input, void (*seal)(Bytes&), Read read) {
+  static const bool partnerWritten = (scratchDir(), writeFile(partnerName, partner()), true);
+  (void)partnerWritten;
+  Bytes bytes(input.begin(), input.end());
+  if (seal) seal(bytes);
+  writeFile(inputName, bytes);
+  QuietMachine host;
   resetGameState();
   machine::resetMachine();
   setBackend(&host);
+  read();
+  setBackend(nullptr);
 }
 
 }  // namespace fuzz

@@ -38,21 +38,13 @@ void loadEverything() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string& dir = fuzz::scratchDir();
-  static const bool overlayWritten = [] {
-    fuzz::writeFile("snaphit.ovl", buildOverlayFile(fixtures::tinyOverlay()));
-    return true;
-  }();
-  (void)dir, (void)overlayWritten;
-
-  fuzz::Bytes bytes(data, data + size);
 #ifdef SNAPHIT_FUZZ_SEALED
-  sealGameFile(bytes);
+  void (*seal)(fuzz::Bytes&) = sealGameFile;
+#else
+  void (*seal)(fuzz::Bytes&) = nullptr;
 #endif
-  fuzz::writeFile("fuzz.snp", bytes);
-  fuzz::QuietMachine host;
-  fuzz::freshGame(host);
-  loadEverything();
-  setBackend(nullptr);
+  fuzz::readWithPartner(
+      "snaphit.ovl", [] { return buildOverlayFile(fixtures::tinyOverlay()); }, "fuzz.snp", {data, size},
+      seal, loadEverything);
   return 0;
 }

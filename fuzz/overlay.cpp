@@ -8,25 +8,18 @@
 #include "support/fixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string& dir = fuzz::scratchDir();
-  static const bool gameWritten = [] {
-    fuzz::writeFile("good.snp", buildGameFile(fixtures::tinyGame(1)));
-    return true;
-  }();
-  (void)dir, (void)gameWritten;
-
-  fuzz::Bytes bytes(data, data + size);
 #ifdef SNAPHIT_FUZZ_SEALED
-  sealOverlayFile(bytes);
+  void (*seal)(fuzz::Bytes&) = sealOverlayFile;
+#else
+  void (*seal)(fuzz::Bytes&) = nullptr;
 #endif
-  fuzz::writeFile("snaphit.ovl", bytes);
-  fuzz::QuietMachine host;
-  fuzz::freshGame(host);
-  scanGameFiles();
-  if (gs.gameCount > 0) {
-    drawSelectionScreen();
-    drawGameScreen();
-  }
-  setBackend(nullptr);
+  fuzz::readWithPartner(
+      "good.snp", [] { return buildGameFile(fixtures::tinyGame(1)); }, "snaphit.ovl", {data, size}, seal, [] {
+        scanGameFiles();
+        if (gs.gameCount > 0) {
+          drawSelectionScreen();
+          drawGameScreen();
+        }
+      });
   return 0;
 }

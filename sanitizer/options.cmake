@@ -23,7 +23,9 @@ elseif(SNAPHIT_SANITIZE)
   add_compile_options(${SNAPHIT_SANITIZER_FLAGS})
   add_link_options(${SNAPHIT_SANITIZER_FLAGS})
 endif()
-if(SNAPHIT_FUZZ OR SNAPHIT_SANITIZE)
+if(SNAPHIT_FUZZ)
   # The gaps between a vector's size and its capacity count as outside it.
+  # Only here: every library of a fuzz target is compiled from source, while
+  # mixing it with the prebuilt GoogleTest of the suite gives false reports.
   add_compile_definitions(_GLIBCXX_SANITIZE_VECTOR)
 endif()

@@ -25,10 +25,16 @@ void listMatchingFiles(const std::string& pattern, std::vector<std::string>& nam
 // "snaphit.ovl" in any letter case (the exact spelling first), or
 // "snaphit.ovl" itself when there is none.
 std::string overlayFileName();
+// A data file opened for reading, or nullptr: only a regular file is opened,
+// and the open never waits (see file_ops.cpp). The caller closes it.
+std::FILE* openDataFile(const std::string& name);
 void readBlock(std::FILE* file, std::span<uint8_t> destination);
 void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset,
                int keySize);
 void applyKeyStream(std::span<uint8_t> text, std::span<const uint8_t> key);
 // Overwrite bytes at `offset` of an existing file without changing its
-// length; a missing or read-only file is left alone (returns false).
-bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes);
+// length. Returns false and leaves the file alone (with the reason in `why`)
+// when it is missing, read-only, not a regular file, a symbolic link, too
+// short, or no longer the file that was last read under that name.
+bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes,
+                 std::string* why = nullptr);

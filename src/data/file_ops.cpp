@@ -9,16 +9,29 @@
 // - Files are opened read-only for reading, so a read-only game file stays
 //   playable; only writeFileAt opens for writing, and never creates,
 //   truncates or lengthens a file.
+// - Every open of a data file goes through openChecked: only a regular file
+//   is used, and the open never waits (a FIFO or a device under a data
+//   file's name would otherwise hang the game in open or read).
+// - A write reaches only the file that was read under that name: the write
+//   opens without following a symbolic link and goes ahead only when the
+//   file is still the same one (device, inode) with the same length and
+//   modification time as at its last read. The inode alone would miss a
+//   file copied over in place or a number reused after a delete; what was
+//   read (the table's place among others) holds only for that file.
 // - The overlay is found like the game files, without regard to case (a
 //   copy from a DOS disk is SNAPHIT.OVL); every reader and the all-time
 //   table write go through the one lookup so they always use the same file.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include "data/data.h"
 #include "data/data_io.h"
@@ -76,7 +89,68 @@ std::vector<std::string> matchingNames(const std::string& pattern) {
   return names;
 }
 
+// What a data file was when it was last read or written.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified;
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileIdentity identityOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// Keyed by the absolute name, so a file of the same name in another folder
+// is another file.
+std::map<std::string, FileIdentity>& lastSeen() {
+  static std::map<std::string, FileIdentity> seen;
+  return seen;
+}
+
+std::string absoluteName(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? path : (here / path).string();
+}
+
+// An open descriptor of the regular file `path`, or -1 with the reason.
+int openChecked(const std::string& path, int flags, struct stat& info, std::string& why) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
+
+std::FILE* openDataFile(const std::string& name) {
+  const std::string path = trimmedName(name);
+  if (path.empty()) return nullptr;
+  struct stat info {};
+  std::string why;
+  const int fd = openChecked(path, O_RDONLY, info, why);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
+  lastSeen()[absoluteName(path)] = identityOf(info);
+  return file;
+}
 
 std::string trimmedName(const std::string& name) {
   const size_t end = name.find_last_not_of(' ');
@@ -152,17 +226,50 @@ void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOff
   for (int i = 0; i < count; ++i) std::copy(rows[i].begin(), rows[i].end(), records.begin() + i * recordSize);
 }
 
-bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes) {
-  const std::string path = trimmedName(name);
-  const int32_t size = fileSize(path);
-  // Never lengthen a file: its check field depends on its length.
-  if (size < 0 || offset < 0 || offset + static_cast<int64_t>(bytes.size()) > size) return false;
-  std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file) return false;
-  bool ok = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-            std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok && traceSink()) traceSink()->write(path, offset, static_cast<int64_t>(bytes.size()));
+bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_t> bytes,
+                 std::string* why) {
+  std::string reason;
+  const bool ok = [&] {
+    const std::string path = trimmedName(name);
+    if (path.empty() || offset < 0) {
+      reason = "no such place in the file";
+      return false;
+    }
+    struct stat info {};
+    // O_NOFOLLOW: a link put in the file's place is refused, never followed.
+    const int fd = openChecked(path, O_RDWR | O_NOFOLLOW, info, reason);
+    if (fd < 0) return false;
+    const std::string key = absoluteName(path);
+    const auto seen = lastSeen().find(key);
+    bool written = false;
+    if (seen != lastSeen().end() && !(seen->second == identityOf(info))) {
+      reason = "it has been replaced or changed since it was read";
+    } else if (offset + static_cast<int64_t>(bytes.size()) > info.st_size) {
+      // Never lengthen a file: its check field depends on its length.
+      reason = "the write would reach past the end of the file";
+    } else {
+      size_t done = 0;
+      int error = 0;
+      while (done < bytes.size() && error == 0) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
+        if (put > 0)
+          done += static_cast<size_t>(put);
+        else if (put == 0 || errno != EINTR)
+          error = put == 0 ? EIO : errno;
+      }
+      written = error == 0;
+      if (!written) reason = std::strerror(error);
+      struct stat after {};
+      if (written && ::fstat(fd, &after) == 0) lastSeen()[key] = identityOf(after);
+    }
+    if (::close(fd) != 0 && written) {
+      reason = std::strerror(errno);
+      written = false;
+    }
+    return written;
+  }();
+  if (ok && traceSink()) traceSink()->write(trimmedName(name), offset, static_cast<int64_t>(bytes.size()));
+  if (!ok && why) *why = reason;
   return ok;
 }
 
@@ -170,7 +277,7 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
 
 DataFile::DataFile(const std::string& name) {
   const std::string path = trimmedName(name);
-  if (!path.empty() && fileSize(path) >= 0) file_ = std::fopen(path.c_str(), "rb");
+  file_ = openDataFile(path);
 }
 
 DataFile::~DataFile() {

@@ -67,7 +67,7 @@ void drawLines(std::span<const Line> lines) {
 void readPanelPicture() {
   gs.imageBuffer[1] = kPanelWidth * 8;
   gs.imageBuffer[2] = kPanelHeight;
-  std::FILE* file = std::fopen(overlayFileName().c_str(), "rb");
+  std::FILE* file = openDataFile(overlayFileName());
   if (file == nullptr) return;
   if (std::fseek(file, kPanelOffset, SEEK_SET) == 0)
     readBlock(file, gs.imageBlock().subspan(kBlockHeaderBytes, kPanelWidth * kPanelHeight));

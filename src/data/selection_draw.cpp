@@ -40,7 +40,7 @@ void readBackdrop() {
   block[2] = kBackdropHeight & 0xFF;
   block[3] = kBackdropHeight >> 8;
 
-  std::FILE* file = std::fopen(overlayFileName().c_str(), "rb");
+  std::FILE* file = openDataFile(overlayFileName());
   if (!file) return;
   if (std::fseek(file, kBackdropOffset, SEEK_SET) == 0) {
     readBlock(file, block.subspan(4, kBackdropBytes));

@@ -8,8 +8,10 @@
 //   is then copied into the other tables it enters.
 // - A changed table goes back to its file whole, in one write at its own
 //   offset; nothing else of the file is touched and its length never
-//   changes. A missing or read-only file keeps the table in memory only.
+//   changes. A file that cannot be written keeps the table in memory only;
+//   the screens say nothing, but standard error says which file and why.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -116,17 +118,22 @@ int64_t gameTableOffset(const GameCatalogueEntry& e) {
   return format::scoreTableOffset(fourLevels, fourLevels ? 0 : e.level);
 }
 
-// A file that cannot be written keeps its old table; nothing is reported.
+void writeTable(const std::string& file, int64_t offset, const ScoreTable& table) {
+  std::string why;
+  if (!writeFileAt(file, offset, records::rawBytes(table), &why))
+    std::fprintf(stderr, "snaphit: the high scores could not be saved in %s: %s\n", file.c_str(), why.c_str());
+}
+
 void writeGameTable() {
   const GameCatalogueEntry* e = selectedEntry();
   if (!e) return;
   const std::string name = gameFileName(*e);
   if (name.empty()) return;
-  writeFileAt(gs.dataDir + name, gameTableOffset(*e), records::rawBytes(gs.gameScores));
+  writeTable(gs.dataDir + name, gameTableOffset(*e), gs.gameScores);
 }
 
 void writeAllTimeTable() {
-  writeFileAt(overlayFileName(), format::kAllTimeTableOffset, records::rawBytes(gs.allTimeScores));
+  writeTable(overlayFileName(), format::kAllTimeTableOffset, gs.allTimeScores);
 }
 
 }  // namespace

@@ -128,6 +128,15 @@ struct QuickRunCase {
   int aimTicks;
   bool over100k;
 };
+// Without it gtest prints a parameter byte by byte, padding bytes included,
+// which were never set.
+void PrintTo(const QuickRunCase& c, std::ostream* os) {
+  *os << c.story << " (aim " << c.aimTicks << " ticks" << (c.over100k ? ", over 100000)" : ")");
+}
+
+TEST(QuickRunCase, IsPrintedByItsFieldsOnly) {
+  EXPECT_EQ(::testing::PrintToString(QuickRunCase{"steady", 30, false}), "steady (aim 30 ticks)");
+}
 
 class QuickGame : public ::testing::TestWithParam<QuickRunCase> {};
 

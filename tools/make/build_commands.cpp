@@ -3,12 +3,14 @@
 
 #include "commands.h"
 #include "manifest.h"
+#include "output_file.h"
 
 namespace {
 
 int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::ostream& out) {
-  if (!writeWholeFile(output, bytes)) {
-    out << "snaphit-make: error: " << output << ": cannot write the file\n";
+  std::string why;
+  if (!replaceFile(output, bytes, why)) {
+    out << "snaphit-make: error: " << output << ": cannot write the file: " << why << "\n";
     return 1;
   }
   return 0;
