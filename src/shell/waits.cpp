@@ -1,14 +1,27 @@
 #include "shell/waits.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/platform.h"
 
 namespace {
 constexpr int16_t kBlipHz = 2000, kBlipTicks = 2;
+
+// since + ticks, worked out in 64 bits: near the top of the 32-bit count
+// the sum does not fit.
+int64_t later(int32_t since, int32_t ticks) { return int64_t{since} + ticks; }
+}  // namespace
+
+// The count stops at its top rather than wrap; a wait that would end beyond
+// the top ends there, since no later tick will come.
+bool ticksReached(int32_t now, int32_t since, int32_t ticks) {
+  return now >= std::min<int64_t>(later(since, ticks), std::numeric_limits<int32_t>::max());
 }
 
-bool ticksReached(int32_t now, int32_t since, int32_t ticks) { return now >= since + ticks; }
-
-bool ticksPassed(int32_t now, int32_t since, int32_t ticks) { return now > since + ticks; }
+// A timed job is never due while the count holds at its top: a loop that
+// checks it keeps reading its input instead of repeating the job for ever.
+bool ticksPassed(int32_t now, int32_t since, int32_t ticks) { return now > later(since, ticks); }
 
 void waitTicksFrom(int32_t since, int32_t ticks) {
   while (!ticksReached(tickCount(), since, ticks)) {
