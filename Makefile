@@ -63,9 +63,13 @@ SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Leaks of system libraries only are suppressed; leak checking stays on.
+# The windowed game draws through SDL's software renderer here: the GL
+# driver that SDL would load is unloaded before the leak check, which then
+# cannot tell whose leaks it saw.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizer/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 test-sanitize: setup
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DSNAPHIT_SANITIZE=ON >/dev/null

@@ -34,6 +34,28 @@ def tables_of(path, data):
     return [(67, 67 + 250)] if layout == -1 else [(136, 136 + 4 * 250)]
 
 
+def copy_data_files(demo, prefix):
+    """A new folder with copies of the demo's data files, and their bytes."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    before = {}
+    for n in sorted(os.listdir(demo)):
+        if n.lower().endswith(('.snp', '.ovl')):
+            shutil.copyfile(os.path.join(demo, n), os.path.join(work, n))
+            with open(os.path.join(work, n), 'rb') as f:
+                before[n] = f.read()
+    return work, before
+
+
+def changed_outside_tables(name, before, after):
+    """What is wrong with `after` besides new table bytes, or None."""
+    if len(after) != len(before):
+        return f'{name}: length {len(before)} became {len(after)}'
+    tables = tables_of(name, before)
+    outside = [i for i in range(len(after))
+               if after[i] != before[i] and not any(lo <= i < hi for lo, hi in tables)]
+    return f'{name}: bytes changed outside its score tables at {outside[:10]}' if outside else None
+
+
 def script_for(rng, ticks, dump_every, run):
     lines, elapsed, step = ['wait 5'], 5.0, 0
     while elapsed < ticks:
@@ -109,13 +131,8 @@ def main():
     a = ap.parse_args()
 
     rng = random.Random(a.seed)
-    work = tempfile.mkdtemp(prefix='snaphit-monkey-')
-    names = sorted(n for n in os.listdir(a.demo) if n.lower().endswith(('.snp', '.ovl')))
-    before = {}
-    for n in names:
-        shutil.copyfile(os.path.join(a.demo, n), os.path.join(work, n))
-        with open(os.path.join(work, n), 'rb') as f:
-            before[n] = f.read()
+    work, before = copy_data_files(a.demo, 'snaphit-monkey-')
+    names = sorted(before)
 
     problems, total, run, dumps, games = [], 0.0, 0, 0, 0
     while total < a.ticks and not problems:
@@ -151,15 +168,11 @@ def main():
     for n in names:
         with open(os.path.join(work, n), 'rb') as f:
             after = f.read()
-        if len(after) != len(before[n]):
-            problems.append(f'{n}: length {len(before[n])} became {len(after)}')
-            continue
-        tables = tables_of(n, before[n])
-        changed = [i for i in range(len(after)) if after[i] != before[n][i]]
-        outside = [i for i in changed if not any(lo <= i < hi for lo, hi in tables)]
-        if outside:
-            problems.append(f'{n}: bytes changed outside its score tables at {outside[:10]}')
-        print(f'{n}: {len(changed)} table bytes changed')
+        problem = changed_outside_tables(n, before[n], after)
+        if problem:
+            problems.append(problem)
+        else:
+            print(f'{n}: {sum(x != y for x, y in zip(after, before[n]))} table bytes changed')
 
     print(f'monkey: seed {a.seed}, {run} runs, {total:.0f} ticks, {dumps} dumps ({games} during play)')
     if a.keep or problems:
