@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "game_digests.h"
+#include "platform/replay/recorder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
 #include "shell/game_state.h"
@@ -47,6 +50,8 @@ void printHelp() {
       "\n"
       "Environment:\n"
       "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
+      "  SNAPHIT_RECORD=FILE  record the game into FILE (snaphit-run --replay FILE\n"
+      "                       plays it back)\n"
       "  XDG_CONFIG_HOME      where the window's settings are kept\n"
       "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers; without a sound device\n"
       "                       the game plays silently\n",
@@ -82,10 +87,15 @@ int main(int argc, char** argv) {
       windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   try {
     SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
-    Attached attached(host);
+    std::unique_ptr<replay::Recorder> recorder;
+    if (const char* path = std::getenv("SNAPHIT_RECORD"); path != nullptr && *path != '\0')
+      recorder = std::make_unique<replay::Recorder>(host, path, "snaphit " SNAPHIT_VERSION, gameDigests());
+    Attached attached(recorder ? static_cast<Backend&>(*recorder) : host);
     // Closing the window ends the game from inside a platform call; the
     // entry turns that into the status, and the host then shuts SDL down.
     const int status = programMain();
+    if (recorder && !recorder->finish(status))
+      std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", std::getenv("SNAPHIT_RECORD"));
     // The game's screen said it; a terminal or the desktop's log should too.
     if (gs.mousePresent == -1 && gs.gameCount == 0)
       std::fprintf(stderr,
@@ -96,7 +106,7 @@ int main(int argc, char** argv) {
     if (!saveWindowSettings(settingsFile, {host.scale(), host.fullScreen(), host.monitorAspect()}, why))
       std::fprintf(stderr, "snaphit: the window's settings were not kept: %s\n", why.c_str());
     return status;
-  } catch (const SdlHostError& e) {
+  } catch (const std::runtime_error& e) {  // no window (SdlHostError), or no recording file
     std::fprintf(stderr, "snaphit: %s\n", e.what());
     return 1;
   }

@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 
 #include "platform/devices.h"
+#include "platform/feed_watch.h"
 #include "platform/trace.h"
 
 namespace {
@@ -24,6 +25,7 @@ class NullBackend final : public Backend {
 NullBackend nullBackend;
 Backend* current = &nullBackend;  // never null
 TraceSink* sink = nullptr;        // nullptr: nothing records
+FeedWatcher* watcher = nullptr;   // nullptr: nothing watches the input
 
 }  // namespace
 
@@ -32,6 +34,9 @@ void setBackend(Backend* b) { current = b ? b : &nullBackend; }
 
 TraceSink* traceSink() { return sink; }
 void setTraceSink(TraceSink* s) { sink = s; }
+
+FeedWatcher* feedWatcher() { return watcher; }
+void setFeedWatcher(FeedWatcher* w) { watcher = w; }
 
 namespace machine {
 

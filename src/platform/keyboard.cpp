@@ -1,6 +1,7 @@
 // The BIOS keyboard buffer as the game reads it: never waits, one key a call.
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/feed_watch.h"
 #include "platform/platform.h"
 
 namespace machine::detail {
@@ -24,6 +25,7 @@ namespace machine {
 // code is cut to the two that readKey can return.
 void feedKey(const std::string& key) {
   constexpr size_t kLongestKey = 2;
+  if (FeedWatcher* w = feedWatcher()) w->keyFed(key);
   if (key.empty()) return;
   detail::keys.push_back(key.substr(0, kLongestKey));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/feed_watch.h"
 #include "platform/little_endian.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -167,6 +168,7 @@ PointerView pointer() {
 }
 
 void feedPointerPosition(int x, int y) {
+  if (FeedWatcher* w = feedWatcher()) w->pointerFed(x, y);
   const int oldX = mouse.x, oldY = mouse.y;
   mouse.x = x, mouse.y = y;
   confine();
@@ -175,6 +177,7 @@ void feedPointerPosition(int x, int y) {
 
 // A press is counted on each change from up to down, at the pointer's place.
 void feedButton(int button, bool down) {
+  if (FeedWatcher* w = feedWatcher()) w->buttonFed(button, down);
   if (button < 1 || button > kButtons) return;
   const int b = button - 1;
   const int bit = 1 << b;

@@ -5,6 +5,7 @@
 //   seed gives the same sequence on every machine and compiler.
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/feed_watch.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -45,6 +46,7 @@ void speakerTone(int16_t frequency, int16_t ticks) {
 
 void seedRandom(int32_t seed) {
   backend().poll();
+  if (FeedWatcher* w = feedWatcher()) w->seeded(seed);
   randomState = static_cast<uint64_t>(static_cast<uint32_t>(seed)) * kGoldenGamma;
 }
 

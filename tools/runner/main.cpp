@@ -1,10 +1,12 @@
 // snaphit-run: runs the game headless on the simulated host.
 //
 //   snaphit-run [--dir DIR] [--trace FILE] [--no-mouse] [--start-tick N]
-//               [--max-ticks N] SCRIPT
+//               [--max-ticks N] [--record FILE] SCRIPT
+//   snaphit-run --replay FILE [--dir DIR] [--trace FILE] [--view PREFIX]
 //
 // Exit status: 0 when the program, the script or the tick budget ended;
-// 2 for bad usage or a script error; 4 when an `until` ran out.
+// 2 for bad usage or a script error; 4 when an `until` ran out; 5 when a
+// replay left the recorded path.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "command_line.h"
 #include "runner/headless.h"
+#include "runner/replay_run.h"
 
 namespace {
 
@@ -45,14 +48,27 @@ int main(int argc, char** argv) {
   app.add_option("--start-tick", options.startTick, "tick count at the start");
   app.add_option("--max-ticks", options.maxTicks, "stop after this many ticks of virtual time")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("SCRIPT", scriptName, "script file, or - for standard input")->required();
+  std::string recordPath, replayPath, viewPrefix;
+  app.add_option("--record", recordPath, "record the run into FILE, to replay it later");
+  auto* replayOption =
+      app.add_option("--replay", replayPath, "play the recording FILE back instead of a script");
+  app.add_option("--view", viewPrefix, "with --replay: the screen at every digest as PREFIX-NNN.png")
+      ->needs(replayOption);
+  auto* scriptOption = app.add_option("SCRIPT", scriptName, "script file, or - for standard input");
+  scriptOption->excludes(replayOption);
   app.set_version_flag("--version", "snaphit-run " SNAPHIT_VERSION);
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
   options.mouse = !noMouse;
+  if (!replayPath.empty()) return replayHeadless(dir, replayPath, options, viewPrefix);
+  if (scriptName.empty()) {
+    std::fprintf(stderr, "snaphit-run: SCRIPT is required, or --replay FILE (--help says more)\n");
+    return kRunScriptError;
+  }
   std::string text;
   if (!readScript(scriptName, text)) {
     std::fprintf(stderr, "snaphit-run: cannot read %s\n", scriptName.c_str());
     return kRunScriptError;
   }
+  if (!recordPath.empty()) return recordHeadless(dir, options, text, recordPath);
   return runHeadless(dir, options, text);
 }

@@ -48,11 +48,11 @@ int runProgram(const std::string& dir, const SimOptions& options, const std::str
   std::unique_ptr<SimHost> sim;
   try {
     sim = std::make_unique<SimHost>(opts, script, program);
+    setBackend(opts.front ? &opts.front(*sim) : sim.get());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "snaphit-run: %s\n", e.what());
     return kRunScriptError;
   }
-  setBackend(sim.get());
   int status = kRunOk;
   try {
     if (program.main) status = program.main();

@@ -34,6 +34,9 @@ struct SimOptions {
   // procedure directly usually leave it off and let the procedure return.
   bool stopWhenScriptDone = true;
   std::string tracePath;  // JSON Lines; empty: no trace
+  // A backend to run the program on in front of the simulated host (a
+  // recorder, a player), made once the run is set up; empty: the host itself.
+  std::function<Backend&(Backend& sim)> front;
 };
 
 // A whole number of the running program's state that `until` can wait on.
