@@ -41,6 +41,7 @@ bench: build
 	@$(BUILD)/bench/bench_host_figures 10
 	@bash bench/cpu_states.sh $(BUILD)/snaphit $(BUILD)/bench/bench_floor_wait $(BUILD)/demo 8
 	@$(BUILD)/bench/bench_host_idle
+	@$(BUILD)/bench/bench_headless
 
 package: setup
 	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)
