@@ -67,13 +67,13 @@ class EnteredDir {
 };
 
 struct RigSetup {
-  std::string script;      // runner script lines, from the first platform call on
+  std::string script{};    // runner script lines, from the first platform call on
   double maxTicks = 5000;  // of virtual time from the start
   int32_t startTick = 0;   // what tickCount() reads at the start
   bool mouse = true;       // a mouse driver is there
   bool switchedOn = true;  // graphics mode on and the driver reset (its answer in gs.mousePresent)
   bool inTempDir = false;  // a fresh temporary folder, entered
-  std::string enterDir;    // or this folder, entered
+  std::string enterDir{};  // or this folder, entered
 };
 
 class Rig : public Backend {
