@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "game_digests.h"
+#include "platform/replay/player.h"
 #include "platform/replay/recorder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
@@ -45,6 +49,8 @@ void printHelp() {
       "  F10             square pixels / the 4:3 picture of a VGA monitor\n"
       "  F11, Alt+Enter  full screen and back\n"
       "  F12             a screenshot, snaphit-NNNN.png, in the game's folder\n"
+      "  F9              the game so far, from its start, as a recording,\n"
+      "                  snaphit-NNNN.rec, in the game's folder\n"
       "The window's size, full screen and 4:3 are remembered in\n"
       "$XDG_CONFIG_HOME/snaphit/window.conf (else ~/.config/snaphit/window.conf).\n"
       "\n"
@@ -52,6 +58,8 @@ void printHelp() {
       "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
       "  SNAPHIT_RECORD=FILE  record the game into FILE (snaphit-run --replay FILE\n"
       "                       plays it back)\n"
+      "  SNAPHIT_REPLAY=FILE  play the recording FILE in the window, paced as it\n"
+      "                       was played, instead of taking the mouse and keys\n"
       "  XDG_CONFIG_HOME      where the window's settings are kept\n"
       "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers; without a sound device\n"
       "                       the game plays silently\n",
@@ -65,6 +73,29 @@ SdlHostOptions startOptions(const WindowSettings& remembered) {
   options.fullScreen = remembered.fullScreen;
   if (std::getenv("SNAPHIT_ASPECT") == nullptr) options.monitorAspect = remembered.monitorAspect;
   return options;
+}
+
+// The recording named by SNAPHIT_REPLAY, checked against this folder's
+// game files; nullopt (the message on stderr) when it cannot be played here.
+std::optional<replay::Recording> loadReplay(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "snaphit: cannot read %s\n", path);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<replay::Recording> recording = replay::parseRecording(text.str(), error);
+  if (!recording) {
+    std::fprintf(stderr, "snaphit: %s: %s\n", path, error.c_str());
+    return std::nullopt;
+  }
+  if (const std::string why = replay::folderDiffers(".", *recording); !why.empty()) {
+    std::fprintf(stderr, "snaphit: %s: cannot replay in %s: %s\n", path, currentFolder().c_str(), why.c_str());
+    return std::nullopt;
+  }
+  return recording;
 }
 
 }  // namespace
@@ -86,16 +117,46 @@ int main(int argc, char** argv) {
   const std::filesystem::path settingsFile =
       windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   try {
+    const char* replayPath = std::getenv("SNAPHIT_REPLAY");
+    if (replayPath != nullptr && *replayPath == '\0') replayPath = nullptr;
+    std::optional<replay::Recording> recording;
+    if (replayPath != nullptr && !(recording = loadReplay(replayPath))) return 2;
     SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
+    std::unique_ptr<replay::Player> player;
     std::unique_ptr<replay::Recorder> recorder;
-    if (const char* path = std::getenv("SNAPHIT_RECORD"); path != nullptr && *path != '\0')
-      recorder = std::make_unique<replay::Recorder>(host, path, "snaphit " SNAPHIT_VERSION, gameDigests());
-    Attached attached(recorder ? static_cast<Backend&>(*recorder) : host);
+    const char* recordPath = std::getenv("SNAPHIT_RECORD");
+    if (recording) {
+      // Input comes from the recording; each recorded tick waits for the real
+      // clock to reach it, so the game plays at the speed it was played.
+      host.setFeedsInput(false);
+      const int64_t hostStart = host.ticks(), recordedStart = recording->startTick;
+      player = std::make_unique<replay::Player>(host, std::move(*recording), gameDigests());
+      player->onTick = [&host, hostStart, recordedStart](int32_t tick) {
+        while (int64_t{host.ticks()} - hostStart < int64_t{tick} - recordedStart) host.poll();
+      };
+    } else {
+      // Without SNAPHIT_RECORD the recording is kept in memory only, for F9.
+      const bool toFile = recordPath != nullptr && *recordPath != '\0';
+      recorder = std::make_unique<replay::Recorder>(host, toFile ? recordPath : "", "snaphit " SNAPHIT_VERSION,
+                                                    gameDigests());
+      if (!toFile) recordPath = nullptr;
+      host.onSaveRecording = [&recorder] {
+        if (const std::string name = recorder->saveCopy(); name.empty())
+          std::fprintf(stderr, "snaphit: could not write a recording (snaphit-NNNN.rec) in the current folder\n");
+      };
+    }
+    Attached attached(player ? static_cast<Backend&>(*player) : static_cast<Backend&>(*recorder));
     // Closing the window ends the game from inside a platform call; the
     // entry turns that into the status, and the host then shuts SDL down.
-    const int status = programMain();
-    if (recorder && !recorder->finish(status))
-      std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", std::getenv("SNAPHIT_RECORD"));
+    int status = programMain();
+    if (recordPath != nullptr && !recorder->finish(status))
+      std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", recordPath);
+    if (player) {
+      if (const std::string drift = player->finish(status); !drift.empty()) {
+        std::fprintf(stderr, "snaphit: %s: %s\n", replayPath, drift.c_str());
+        status = replay::kDrifted;
+      }
+    }
     // The game's screen said it; a terminal or the desktop's log should too.
     if (gs.mousePresent == -1 && gs.gameCount == 0)
       std::fprintf(stderr,

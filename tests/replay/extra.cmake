@@ -3,3 +3,9 @@ add_test(NAME replay_window_recording_under_xvfb
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_replay.sh $<TARGET_FILE:snaphit> $<TARGET_FILE:snaphit-run>
           ${CMAKE_BINARY_DIR}/demo)
 set_tests_properties(replay_window_recording_under_xvfb PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# A headless recording played back in the window (SDL's dummy drivers).
+add_test(NAME replay_in_window_like_headless
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_playback.sh $<TARGET_FILE:snaphit> $<TARGET_FILE:snaphit-run>
+          ${CMAKE_BINARY_DIR}/demo)
+set_tests_properties(replay_in_window_like_headless PROPERTIES TIMEOUT 60)

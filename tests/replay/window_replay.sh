@@ -32,7 +32,7 @@ fail() {
 }
 
 xvfb_start "$work" || fail "no X server could be started"
-for d in played replayed moved; do mkdir "$work/$d" && cp -R "$demo"/. "$work/$d/"; done
+for d in played replayed moved saved; do mkdir "$work/$d" && cp -R "$demo"/. "$work/$d/"; done
 
 cd "$work/played"
 export XDG_CONFIG_HOME=$work/config
@@ -51,6 +51,7 @@ click 258 510 2        # Play; the level's text
 click 780 510 3        # its prompt: the first clue
 xdotool click 1        # where CAM pulled the pointer
 sleep 3
+xdotool key F9         # the game so far into snaphit-0001.rec
 xdotool click 1
 sleep 2
 click 21 21 1          # misses in the picture's corners
@@ -74,6 +75,11 @@ grep -q '"ev":"end","by":"program","status":0' "$rec" || fail "the recording has
 for f in "$work/played"/*.snp "$work/played"/snaphit.ovl; do
   cmp "$f" "$work/replayed/$(basename "$f")" || fail "$(basename "$f") differs after the replay"
 done
+
+# F9's copy replays as far as it goes, on the recorded path.
+[ -f "$work/played/snaphit-0001.rec" ] || fail "F9 wrote no snaphit-0001.rec"
+"$runner" --dir "$work/saved" --replay "$work/played/snaphit-0001.rec" >"$work/saved.log" 2>&1 ||
+  fail "F9's recording left the recorded path: $(cat "$work/saved.log")"
 
 # One click moved: the hit's press goes to the picture's corner.
 scored=$(grep -n '"ev":"digest"' "$rec" | grep -v '"score":0,' | head -n 1 | cut -d: -f1)

@@ -20,21 +20,6 @@ std::string absolute(const std::string& path) {
   return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
-// "" when the folder holds the recorded game files, else what differs.
-std::string folderDiffers(const std::string& dir, const replay::Recording& r) {
-  const std::vector<replay::FileSum> here = replay::folderFiles(dir);
-  for (const replay::FileSum& want : r.files) {
-    auto it = std::find_if(here.begin(), here.end(), [&](const auto& f) { return f.name == want.name; });
-    if (it == here.end()) return want.name + " is missing";
-    if (it->size != want.size || it->crc != want.crc) return want.name + " is not the recorded file";
-  }
-  for (const replay::FileSum& f : here) {
-    auto it = std::find_if(r.files.begin(), r.files.end(), [&](const auto& w) { return w.name == f.name; });
-    if (it == r.files.end()) return f.name + " was not there when the game was recorded";
-  }
-  return "";
-}
-
 void writeView(const std::string& path) {
   static std::array<uint8_t, 320 * 200 * 3> rgb;
   machine::composeView(rgb, true);
@@ -76,7 +61,7 @@ int replayHeadless(const std::string& dir, const std::string& recordingPath, con
     std::fprintf(stderr, "snaphit-run: %s: %s\n", recordingPath.c_str(), error.c_str());
     return kRunScriptError;
   }
-  if (const std::string why = folderDiffers(dir, *recording); !why.empty()) {
+  if (const std::string why = replay::folderDiffers(dir, *recording); !why.empty()) {
     std::fprintf(stderr, "snaphit-run: %s: cannot replay in %s: %s\n", recordingPath.c_str(), dir.c_str(),
                  why.c_str());
     return kRunScriptError;

@@ -75,13 +75,30 @@ void Player::poll() {
   if (recording_.ended && call_ > recording_.endCall)
     return left("the program goes on, where the recording ended at call " + std::to_string(recording_.endCall));
   checkDigest();
+  try {
+    playCall();
+  } catch (const ProgramExit&) {
+    // The host ended it (the window was closed): a replay cut short, not one that left its path.
+    hostStopped_ = !stopped_;
+    throw;
+  }
+  if (recording_.ended && recording_.byHost && call_ == recording_.endCall) return stop(recording_.status);
+  // A recording cut short (the program died) plays as far as it goes.
+  if (!recording_.ended && next_ == recording_.events.size()) stop(0);
+}
+
+// The recorded events of this call, then the host's own poll.
+void Player::playCall() {
   for (; next_ < recording_.events.size() && recording_.events[next_].call <= call_; ++next_) {
     const Event& e = recording_.events[next_];
     switch (e.kind) {
       case Event::kMove: machine::feedPointerPosition(e.a, e.b); break;
       case Event::kButton: machine::feedButton(e.a, e.b != 0); break;
       case Event::kKey: machine::feedKey(e.key); break;
-      case Event::kTick: tick_ = e.value; break;
+      case Event::kTick:
+        if (onTick) onTick(e.value);
+        tick_ = e.value;
+        break;
       case Event::kSeed: break;  // checked when the program seeds
       case Event::kDigest:
         return left("the recording has a digest on line " + std::to_string(e.line) +
@@ -89,9 +106,15 @@ void Player::poll() {
     }
   }
   host_.poll();
-  if (recording_.ended && recording_.byHost && call_ == recording_.endCall) return stop(recording_.status);
-  // A recording cut short (the program died) plays as far as it goes.
-  if (!recording_.ended && next_ == recording_.events.size()) stop(0);
+}
+
+void Player::tone(int frequency, int ticks) {
+  try {
+    host_.tone(frequency, ticks);
+  } catch (const ProgramExit&) {
+    hostStopped_ = true;
+    throw;
+  }
 }
 
 void Player::seeded(int32_t seed) {
@@ -105,7 +128,7 @@ void Player::seeded(int32_t seed) {
 }
 
 std::string Player::finish(int status) {
-  if (!drift_.empty() || !recording_.ended) return drift_;
+  if (!drift_.empty() || !recording_.ended || hostStopped_) return drift_;
   const std::string atEnd = "the replay left the recorded path at its end (call " + std::to_string(call_) + "): ";
   if (call_ != recording_.endCall)
     drift_ = atEnd + "the program ended there, the recording at call " + std::to_string(recording_.endCall);

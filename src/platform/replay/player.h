@@ -28,6 +28,9 @@ class Player final : public Backend, public FeedWatcher {
   // Called at every digest the replay passed (with its call), e.g. for a
   // screenshot there.
   std::function<void(int64_t call, const Digest&)> onDigest;
+  // Called as the tick count the program reads is about to become `tick`
+  // (the recorded one), e.g. to wait for the real clock there.
+  std::function<void(int32_t tick)> onTick;
 
   // After the program has returned `status`: "" when the replay ended where
   // and as the recording did, else the message of the first difference.
@@ -40,7 +43,7 @@ class Player final : public Backend, public FeedWatcher {
   void poll() override;
   int32_t ticks() override { return tick_; }
   double preciseTicks() override { return host_.preciseTicks(); }
-  void tone(int frequency, int ticks) override { host_.tone(frequency, ticks); }
+  void tone(int frequency, int ticks) override;
   void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
   void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
 
@@ -53,6 +56,7 @@ class Player final : public Backend, public FeedWatcher {
   void left(const std::string& what);
   void stop(int status);
   void checkDigest();
+  void playCall();
   std::string lastAgreed() const;
 
   Backend& host_;
@@ -67,6 +71,7 @@ class Player final : public Backend, public FeedWatcher {
   int agreedLine_ = 0;
   std::string drift_;
   bool stopped_ = false;
+  bool hostStopped_ = false;
   int stopStatus_ = 0;
 };
 

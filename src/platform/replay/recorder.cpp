@@ -1,5 +1,6 @@
 #include "platform/replay/recorder.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace replay {
@@ -11,10 +12,12 @@ Recorder::Recorder(Backend& host, const std::string& path, const std::string& bu
   header.mouse = host_.hasMouse();
   header.startTick = tick_ = host_.ticks();
   header.files = folderFiles(".");
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) throw std::runtime_error("cannot write the recording " + path);
-  const std::string line = headerLine(header) + "\n";
-  failed_ = std::fputs(line.c_str(), file_) < 0;
+  if (!path.empty()) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) throw std::runtime_error("cannot write the recording " + path);
+  }
+  lines_ = headerLine(header) + "\n";
+  if (file_ != nullptr) failed_ = std::fputs(lines_.c_str(), file_) < 0;
   for (const NamedValue& f : digests_.fields)
     if (f.name == digests_.trigger) trigger_ = f.read();
   previous_ = feedWatcher();
@@ -27,8 +30,8 @@ Recorder::~Recorder() {
 }
 
 bool Recorder::finish(int status) {
-  if (file_ == nullptr) return false;
   if (feedWatcher() == this) setFeedWatcher(previous_);
+  if (file_ == nullptr) return false;
   Recording end;
   end.endCall = call_;
   end.byHost = byHost_;
@@ -42,9 +45,30 @@ bool Recorder::finish(int status) {
 }
 
 void Recorder::write(const Event& e) {
-  if (file_ == nullptr) return;
   const std::string line = eventLine(e) + "\n";
-  failed_ |= std::fputs(line.c_str(), file_) < 0;
+  lines_ += line;
+  if (file_ != nullptr) failed_ |= std::fputs(line.c_str(), file_) < 0;
+}
+
+std::string Recorder::saveCopy() const {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "snaphit-%04d.rec", n);
+    // "x": created here or not at all; an existing entry, a dangling
+    // symlink included, makes the open fail and the next number is tried.
+    std::FILE* f = std::fopen(name, "wbx");
+    if (f == nullptr) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    const bool ok = std::fwrite(lines_.data(), 1, lines_.size(), f) == lines_.size();
+    if (std::fclose(f) != 0 || !ok) {
+      std::remove(name);
+      return "";
+    }
+    return name;
+  }
+  return "";
 }
 
 bool Recorder::hasMouse() { return host_.hasMouse(); }

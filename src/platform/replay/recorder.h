@@ -17,7 +17,8 @@ namespace replay {
 class Recorder final : public Backend, public FeedWatcher {
  public:
   // Opens `path` and writes the header (the current folder's game files);
-  // throws std::runtime_error when it cannot.
+  // throws std::runtime_error when it cannot. With an empty `path` the
+  // recording is only kept in memory (for saveCopy).
   Recorder(Backend& host, const std::string& path, const std::string& build, DigestSource digests);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
@@ -26,6 +27,11 @@ class Recorder final : public Backend, public FeedWatcher {
   // The program has ended with `status`: writes the end line and closes
   // the file. False when the file could not be written.
   bool finish(int status);
+  // The recording so far, from the program's start (no end line: it
+  // replays as far as it goes), into the next free snaphit-NNNN.rec of the
+  // current folder; never over an existing entry, never through a symlink.
+  // Returns its name, or "" when none could be written.
+  std::string saveCopy() const;
 
   bool hasMouse() override;
   void poll() override;
@@ -51,6 +57,7 @@ class Recorder final : public Backend, public FeedWatcher {
   Backend& host_;
   DigestSource digests_;
   std::FILE* file_ = nullptr;
+  std::string lines_;  // everything written so far, for saveCopy
   bool failed_ = false;
   FeedWatcher* previous_ = nullptr;
   int64_t call_ = 0;

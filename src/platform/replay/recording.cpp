@@ -251,4 +251,19 @@ std::optional<Recording> parseRecording(const std::string& text, std::string& er
   return r;
 }
 
+// "" when the folder holds the recorded game files, else what differs.
+std::string folderDiffers(const std::string& dir, const Recording& r) {
+  const std::vector<FileSum> here = folderFiles(dir);
+  for (const FileSum& want : r.files) {
+    auto it = std::find_if(here.begin(), here.end(), [&](const auto& f) { return f.name == want.name; });
+    if (it == here.end()) return want.name + " is missing";
+    if (it->size != want.size || it->crc != want.crc) return want.name + " is not the recorded file";
+  }
+  for (const FileSum& f : here) {
+    auto it = std::find_if(r.files.begin(), r.files.end(), [&](const auto& w) { return w.name == f.name; });
+    if (it == r.files.end()) return f.name + " was not there when the game was recorded";
+  }
+  return "";
+}
+
 }  // namespace replay

@@ -75,6 +75,8 @@ std::string describe(const Digest& d);
 
 // The game's files of `dir` (*.snp and the overlay, any case), sorted by name.
 std::vector<FileSum> folderFiles(const std::string& dir);
+// "" when `dir` holds exactly the recorded game files, else what differs.
+std::string folderDiffers(const std::string& dir, const Recording& r);
 
 // One line of the file each.
 std::string headerLine(const Recording& r);

@@ -415,6 +415,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       input = true;
       break;
     case SDL_MOUSEMOTION:
+      if (!feedsInput_) break;
       if (echoPending_ && e.motion.x == echoX_ && e.motion.y == echoY_) {
         echoPending_ = false;
         break;
@@ -427,7 +428,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = hostButton(e.button.button);
-      if (button == 0) break;
+      if (button == 0 || !feedsInput_) break;
       // The place comes with the press: a click without a move before it
       // (the window opened under the pointer) lands where it is.
       pointerMoved(e.button.x, e.button.y);
@@ -443,7 +444,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
     }
     case SDL_KEYDOWN: {
       input = true;
-      if (handleHostKey(e.key)) break;
+      if (handleHostKey(e.key) || !feedsInput_) break;
       const std::string key =
           sdlhost::keyFromKeyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (!key.empty()) machine::feedKey(key);
@@ -461,6 +462,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       redraw_ = true;
       break;
     case SDL_TEXTINPUT:
+      if (!feedsInput_) break;
       for (const std::string& key : sdlhost::keysFromText(e.text.text)) machine::feedKey(key);
       input = true;
       break;
@@ -468,15 +470,18 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
   }
 }
 
-// F10 square pixels / 4:3, F11 and Alt+Enter full screen, F12 screenshot.
+// F9 saves the recording, F10 square pixels / 4:3, F11 and Alt+Enter full
+// screen, F12 screenshot.
 // The game never sees them; held keys do not repeat them.
 bool SdlBackend::handleHostKey(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool altEnter =
       (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
-  if (sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !altEnter) return false;
+  if (sym != SDLK_F9 && sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !altEnter) return false;
   if (key.repeat != 0) return true;
-  if (sym == SDLK_F10) toggleMonitorAspect();
+  if (sym == SDLK_F9) {
+    if (onSaveRecording) onSaveRecording();
+  } else if (sym == SDLK_F10) toggleMonitorAspect();
   else if (sym != SDLK_F12) toggleFullScreen();
   else if (saveScreenshot().empty())
     std::fprintf(stderr, "snaphit: could not write a screenshot (snaphit-NNNN.png) in the current folder\n");

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ class SdlBackend final : public Backend {
   std::string saveScreenshot();
   void toggleMonitorAspect();
   void toggleFullScreen();
+  // Off while a recording plays: the player's pointer, buttons and keys
+  // then reach no one; the window's own keys and closing it still work.
+  void setFeedsInput(bool on) { feedsInput_ = on; }
+  // F9, the window's key that saves the recording so far; unset, F9 does nothing.
+  std::function<void()> onSaveRecording;
 
  private:
   void openAudio();
@@ -164,4 +170,5 @@ class SdlBackend final : public Backend {
   bool echoPending_ = false;  // a warp's own motion event is still to come
   int echoX_ = 0, echoY_ = 0;
   int heldButtons_ = 0;
+  bool feedsInput_ = true;
 };
