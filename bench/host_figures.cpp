@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sdl/sdl_backend.h"
 
 namespace {
 

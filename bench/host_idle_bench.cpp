@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sdl/sdl_backend.h"
 
 namespace {
 

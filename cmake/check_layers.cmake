@@ -1,14 +1,32 @@
 # Which part of src/ may include which; run as `cmake -DROOT=<src> -P check_layers.cmake`.
-# Fails (listing every offending line) when a file includes a layer above
-# its own or a host's private header, so the seam cannot erode one include
-# at a time. The layers, lowest first:
-#   machine   platform/*            the PC the game sees and the backend seam
-#             (its device state, platform/devices.h, is for its own files only)
-#   png       platform/png_write.*, platform/png_errors.h  PNG files (hosts and tools)
-#   game      shell play scores data panel
-#   host      platform/<name>/      one folder a host (sdl, sim, web, ...)
-# Files directly under src/ (the SDL program's main) join a host to the game
-# and are not checked.
+# Fails (listing every offending line) when a file includes a folder its own
+# folder may not, so the seam cannot erode one include at a time.
+#
+# The table: a folder of src/ (its files and those of its subfolders, unless
+# a subfolder has a row of its own), then the folders it may include. A
+# folder may always include itself. Lowest layers first; docs/architecture.md
+# says what each holds.
+set(layer_table
+  "bytes|"
+  "machine/devices|machine bytes"
+  "machine|machine/devices bytes"
+  "png|machine bytes"
+  "shell|play scores data panel machine bytes"
+  "play|shell scores data panel machine bytes"
+  "scores|shell play data panel machine bytes"
+  "data|shell play scores panel machine bytes"
+  "panel|shell play scores data machine bytes"
+  "hosts/common|machine bytes"
+  "hosts/sdl|hosts/common machine png bytes"
+  "hosts/sim|machine png bytes"
+  "hosts/web|hosts/common machine bytes"
+  "replay|machine bytes"
+  "programs|*")
+# System headers that only a host or the PNG writer may use: the machine and
+# the game must build where there is no SDL, no libpng and no browser.
+set(host_system_headers "^(SDL|png|emscripten)")
+set(no_host_headers bytes machine/devices machine shell play scores data panel replay)
+
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<src folder> -P check_layers.cmake")
@@ -16,55 +34,49 @@ endif()
 cmake_path(ABSOLUTE_PATH ROOT NORMALIZE)
 string(REGEX REPLACE "/+$" "" ROOT "${ROOT}")
 
-# The layer of a path relative to ROOT ("outside" when it is not under it).
+set(layer_names "")
+foreach(row IN LISTS layer_table)
+  string(REPLACE "|" ";" cells "${row}")
+  list(GET cells 0 name)
+  list(LENGTH cells n)
+  set(allowed "")
+  if(n GREATER 1)
+    list(GET cells 1 allowed)
+    string(REPLACE " " ";" allowed "${allowed}")
+  endif()
+  list(APPEND layer_names ${name})
+  set(allowed_${name} ${name} ${allowed})
+endforeach()
+
+# The row of a path relative to ROOT: the longest folder of the table that
+# holds it ("outside" when it is not under ROOT, "none" when no row does).
 function(layer_of rel out)
   if(rel MATCHES "^\\.\\./" OR rel STREQUAL "..")
     set(${out} outside PARENT_SCOPE)
-  elseif(rel MATCHES "^platform/png_(write\\.|errors\\.h$)")
-    set(${out} png PARENT_SCOPE)
-  elseif(rel MATCHES "^platform/([^/]+)/")
-    set(${out} "host:${CMAKE_MATCH_1}" PARENT_SCOPE)
-  elseif(rel STREQUAL "platform/devices.h")
-    set(${out} devices PARENT_SCOPE)
-  elseif(rel MATCHES "^platform/[^/]+$")
-    set(${out} machine PARENT_SCOPE)
-  elseif(rel MATCHES "^(shell|play|scores|data|panel)/")
-    set(${out} game PARENT_SCOPE)
-  else()
-    set(${out} top PARENT_SCOPE)
+    return()
   endif()
+  set(best none)
+  set(best_length 0)
+  foreach(name IN LISTS layer_names)
+    string(LENGTH "${name}" length)
+    string(FIND "${rel}" "${name}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best ${name})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
 endfunction()
-
-# What each layer may include; a host also its own folder.
-set(allowed_machine machine devices)
-set(allowed_png png machine)
-set(allowed_game game machine)
-set(allowed_host png machine)
-set(rule_machine "the machine may include only the machine")
-set(rule_png "the PNG writer may include only itself and the machine (not its private devices.h)")
-set(rule_game "game code may include only the game and the machine (platform/*.h, not devices.h), never a host")
-set(rule_host "a host may include only its own folder, the machine (not its private devices.h) and the PNG writer, never the game")
-# System headers that only a host or the PNG writer may use: the machine and
-# the game must build where there is no SDL, no libpng and no browser.
-set(host_system_headers "^(SDL|png|emscripten)")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.inc)
 set(errors "")
 foreach(rel IN LISTS files)
   layer_of(${rel} layer)
-  if(layer STREQUAL "devices")
-    set(layer machine)
-  elseif(layer STREQUAL "top")
+  if(layer STREQUAL "none")
+    string(APPEND errors "  ${rel}: its folder has no row in the layer table\n")
     continue()
   endif()
-  set(kind ${layer})
-  if(layer MATCHES "^host:")
-    set(kind host)
-  endif()
-  set(allowed ${allowed_${kind}})
-  if(kind STREQUAL "host")
-    list(APPEND allowed ${layer})
-  endif()
+  set(allowed ${allowed_${layer}})
   get_filename_component(dir ${ROOT}/${rel} DIRECTORY)
   file(STRINGS ${ROOT}/${rel} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
@@ -77,13 +89,14 @@ foreach(rel IN LISTS files)
       cmake_path(NORMAL_PATH target)
       file(RELATIVE_PATH target_rel ${ROOT} ${target})
       layer_of(${target_rel} target_layer)
-      if(NOT target_layer IN_LIST allowed)
-        string(APPEND errors "  ${rel} includes ${target_rel}: ${rule_${kind}}\n")
+      if(NOT "*" IN_LIST allowed AND NOT target_layer IN_LIST allowed)
+        list(JOIN allowed ", " allowed_text)
+        string(APPEND errors "  ${rel} includes ${target_rel}: ${layer}/ may include only ${allowed_text}\n")
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
-      if(header MATCHES "${host_system_headers}" AND (kind STREQUAL "machine" OR kind STREQUAL "game"))
-        string(APPEND errors "  ${rel} includes <${header}>: ${rule_${kind}}\n")
+      if(header MATCHES "${host_system_headers}" AND layer IN_LIST no_host_headers)
+        string(APPEND errors "  ${rel} includes <${header}>: ${layer}/ must build without SDL, libpng or a browser\n")
       endif()
     endif()
   endforeach()

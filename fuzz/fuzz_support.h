@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 
 namespace fuzz {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
 #include "runner/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

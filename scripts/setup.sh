@@ -41,7 +41,7 @@ fi
 
 # The browser test's driver, exactly as the lockfile has it (it downloads
 # no browser: the test drives Debian's chromium).
-if [ $web -eq 1 ] && { [ ! -f web/node_modules/.package-lock.json ] ||
-                       [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; }; then
-  npm ci --prefix web --no-audit --no-fund --silent
+if [ $web -eq 1 ] && { [ ! -f tests/hosts/web/node_modules/.package-lock.json ] ||
+                       [ tests/hosts/web/package-lock.json -nt tests/hosts/web/node_modules/.package-lock.json ]; }; then
+  npm ci --prefix tests/hosts/web --no-audit --no-fund --silent
 fi

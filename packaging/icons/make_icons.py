@@ -6,7 +6,7 @@ Writes snaphit.svg (scalable, one square per pixel) and snaphit-N.png for
 each size N given, each pixel an NxN/16 block so the art stays crisp. Only
 the standard library is used, so a packager's build needs no imaging module.
 With --cxx it writes instead the C++ table the game gives its window
-(src/platform/sdl/window_icon.inc is that output, kept in the sources).
+(src/hosts/sdl/window_icon.inc is that output, kept in the sources).
 
 Usage: make_icons.py OUT_DIR SIZE...
        make_icons.py --cxx OUT_FILE

@@ -61,8 +61,8 @@ EOF
 # The window's icon is the same art, kept in the sources as C++.
 inc=$(mktemp)
 python3 "$src/icons/make_icons.py" --cxx "$inc"
-cmp -s "$inc" "$src/../src/platform/sdl/window_icon.inc" ||
-  fail "src/platform/sdl/window_icon.inc is not what make_icons.py --cxx writes: run it again"
+cmp -s "$inc" "$src/../src/hosts/sdl/window_icon.inc" ||
+  fail "src/hosts/sdl/window_icon.inc is not what make_icons.py --cxx writes: run it again"
 rm -f "$inc"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -36,8 +36,8 @@
 #include "data/data.h"
 #include "data/data_io.h"
 #include "data/records.h"
-#include "platform/little_endian.h"
-#include "platform/trace.h"
+#include "bytes/little_endian.h"
+#include "machine/trace.h"
 #include "shell/game_state.h"
 
 namespace {

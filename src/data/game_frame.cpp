@@ -12,7 +12,7 @@
 #include "data/format.h"
 #include "data/screen_colours.h"
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
 #include "play/rules.h"

@@ -13,7 +13,7 @@
 #include "data/data_io.h"
 #include "data/format.h"
 #include "data/records.h"
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 

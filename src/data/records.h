@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "data/format.h"
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 #include "shell/game_state.h"
 
 namespace records {

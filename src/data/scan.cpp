@@ -15,7 +15,7 @@
 #include "data/data_io.h"
 #include "data/format.h"
 #include "data/records.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"

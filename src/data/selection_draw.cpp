@@ -7,7 +7,7 @@
 #include "data/data.h"
 #include "data/format.h"
 #include "data/screen_colours.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "shell/home_screen.h"
 #include "shell/panel_frame.h"

@@ -18,7 +18,7 @@
 #include "data/check.h"
 #include "data/format.h"
 #include "data/records.h"
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 
 namespace {
 

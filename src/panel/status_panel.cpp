@@ -11,7 +11,7 @@
 #include <string>
 
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "shell/game_state.h"
 #include "shell/waits.h"

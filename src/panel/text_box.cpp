@@ -1,6 +1,6 @@
 // Lines of text in the box under the picture, centred on one text column.
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 
 void drawCentredText(int16_t row, const std::string& text, int16_t colour) {

@@ -11,7 +11,7 @@
 
 #include "data/data.h"
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/play.h"
 #include "play/rules.h"
 #include "shell/game_state.h"

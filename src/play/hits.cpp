@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
 #include "play/rules.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
 #include "shell/game_state.h"

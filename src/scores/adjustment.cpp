@@ -9,7 +9,7 @@
 #include <string>
 
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "play/rules.h"
 #include "scores/scores.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "panel/panel.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/game_screen.h"
 #include "play/play.h"
 #include "play/rules.h"

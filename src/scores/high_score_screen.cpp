@@ -7,7 +7,7 @@
 // - Clearing rewrites the table's file at once (not today's: it has none).
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"

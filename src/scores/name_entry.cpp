@@ -10,7 +10,7 @@
 //   colour rubs out exactly their pixels.
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"

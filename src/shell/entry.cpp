@@ -1,6 +1,6 @@
 #include "data/data.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/shell.h"

@@ -7,7 +7,7 @@
 //   home screen's list area keeps until it is drawn from scratch.
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "shell/panel_frame.h"
 #include "shell/shell.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 
 void flushKeys() {

@@ -1,6 +1,6 @@
 #include "shell/panel_frame.h"
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/shell.h"

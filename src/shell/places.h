@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 struct ScreenBox {
   int16_t left, top, right, bottom;

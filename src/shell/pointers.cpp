@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/little_endian.h"
-#include "platform/platform.h"
+#include "bytes/little_endian.h"
+#include "machine/platform.h"
 #include "shell/shell.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // - A click answers only on one of the two buttons.
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/panel_frame.h"

@@ -9,7 +9,7 @@
 // - The track jump puts its thumb at the clicked row rather than where the
 //   highlight's own position would put it.
 #include "data/data.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "play/play.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"

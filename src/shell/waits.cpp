@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace {
 constexpr int16_t kBlipHz = 2000, kBlipTicks = 2;

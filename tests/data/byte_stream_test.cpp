@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ target_sources(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp)
 set(SNAPHIT_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 # The simulated host comes along: the loaders run on the test rig.
 add_library(snaphit_core_san STATIC EXCLUDE_FROM_ALL ${SNAPHIT_MACHINE_SOURCES} ${SNAPHIT_GAME_SOURCES}
-            ${SNAPHIT_SIM_SOURCES} ${SNAPHIT_SRC}/platform/png_write.cpp)
+            ${SNAPHIT_SIM_SOURCES} ${SNAPHIT_SRC}/png/png_write.cpp)
 target_include_directories(snaphit_core_san PUBLIC ${SNAPHIT_SRC})
 target_link_libraries(snaphit_core_san PUBLIC PNG::PNG)
 target_compile_options(snaphit_core_san PUBLIC ${SNAPHIT_SANITIZE} -O1)

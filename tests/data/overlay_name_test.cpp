@@ -8,8 +8,8 @@
 #include "data/data.h"
 #include "data/writer.h"
 #include "loading.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
 #include "scores/scores.h"
 #include "support/fixtures.h"
 

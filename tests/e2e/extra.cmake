@@ -7,5 +7,5 @@ set_tests_properties(e2e_window_under_xvfb PROPERTIES TIMEOUT 60 SKIP_RETURN_COD
 # The window-mode tests of the SDL host on a real X server without a window
 # manager, where full screen has to be made by the host itself.
 add_test(NAME e2e_window_modes_under_xvfb
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_gtest.sh $<TARGET_FILE:test_sdl> "SdlWindowModes.*")
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_gtest.sh $<TARGET_FILE:test_hosts_sdl> "SdlWindowModes.*")
 set_tests_properties(e2e_window_modes_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

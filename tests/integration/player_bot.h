@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "png/png_write.h"
 #include "runner/headless.h"
-#include "platform/trace.h"
+#include "machine/trace.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"

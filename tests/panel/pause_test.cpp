@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "panel/panel.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sim/sim_host.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sim/sim_host.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/recording_trace.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/rig.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "data/data.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
 #include "runner/headless.h"
 #include "play/play.h"
 #include "shell/game_state.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
 #include "runner/headless.h"
 #include "shell/waits.h"
 #include "support/fixtures.h"

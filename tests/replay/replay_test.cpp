@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/replay/player.h"
-#include "platform/replay/recording.h"
+#include "replay/player.h"
+#include "replay/recording.h"
 #include "runner/replay_run.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sim/sim_host.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sim/sim_host.h"
 #include "scores/adjustment.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"

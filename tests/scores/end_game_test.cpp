@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sim/sim_host.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sim/sim_host.h"
 #include "scores/scores.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
-#include "platform/trace.h"
+#include "machine/trace.h"
 #include "support/recording_trace.h"
 #include "support/game_screen.h"
 #include "support/rig.h"

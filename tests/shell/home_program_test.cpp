@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/writer.h"
-#include "platform/backend.h"
+#include "machine/backend.h"
 #include "runner/headless.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"

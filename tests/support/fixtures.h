@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "data/writer.h"
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 
 namespace fixtures {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "shell/game_state.h"
 #include "support/rig.h"
 

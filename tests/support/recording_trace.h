@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/trace.h"
+#include "machine/backend.h"
+#include "machine/trace.h"
 
 struct TracedTone {
   int hz, ticks;

@@ -35,9 +35,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/sim/sim_host.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "hosts/sim/sim_host.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"

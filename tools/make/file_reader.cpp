@@ -9,7 +9,7 @@
 #include "data/data_io.h"
 #include "data/format.h"
 #include "data/records.h"
-#include "platform/little_endian.h"
+#include "bytes/little_endian.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game_colours.h"
 #include "manifest.h"
 #include "panel/panel.h"
-#include "platform/line_walk.h"
+#include "machine/line_walk.h"
 #include "play/game_screen.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "file_reader.h"
-#include "platform/png_errors.h"
+#include "png/png_errors.h"
 
 namespace {
 

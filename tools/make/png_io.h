@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_write.h"
+#include "png/png_write.h"
 
 struct PngImage {
   int width = 0;

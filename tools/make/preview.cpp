@@ -25,10 +25,10 @@
 #include "data/format.h"
 #include "file_reader.h"
 #include "manifest.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
-#include "platform/sim/sim_host.h"
+#include "machine/backend.h"
+#include "machine/platform.h"
+#include "png/png_write.h"
+#include "hosts/sim/sim_host.h"
 #include "play/game_screen.h"
 #include "review_commands.h"
 #include "shell/game_state.h"
@@ -42,7 +42,7 @@ namespace {
 using Rgb = std::array<uint8_t, 3>;
 
 constexpr uint8_t kFont[256][8] = {
-#include "platform/font_cp437.inc"
+#include "machine/devices/font_cp437.inc"
 };
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGrey{170, 170, 170}, kPaper{24, 24, 24};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/code_page.h"
+#include "bytes/code_page.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/backend.h"
-#include "platform/sim/json_text.h"
+#include "machine/backend.h"
+#include "hosts/sim/json_text.h"
 #include "shell/game_state.h"
 
 namespace runner {

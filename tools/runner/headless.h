@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
 
 // The game's reset and entry, its state's scalar fields (for `until`) and
 // its `dump` snapshot.

@@ -7,11 +7,11 @@
 #include <memory>
 #include <sstream>
 
-#include "game_digests.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
-#include "platform/replay/player.h"
-#include "platform/replay/recorder.h"
+#include "programs/game_digests.h"
+#include "machine/platform.h"
+#include "png/png_write.h"
+#include "replay/player.h"
+#include "replay/recorder.h"
 #include "runner/headless.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
 
 // The run of runHeadless, recorded into `recordingPath`.
 int recordHeadless(const std::string& dir, const SimOptions& options, const std::string& scriptText,

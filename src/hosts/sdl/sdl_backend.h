@@ -1,0 +1,174 @@
+// SDL2 host: window, pointer, keyboard, speaker, clock.
+//
+// One object owns SDL for its lifetime (SDL_Init in the constructor, SDL_Quit
+// in the destructor); create it, setBackend it, run the game, then
+// setBackend(nullptr) before it goes.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "machine/backend.h"
+#include "hosts/sdl/frame_damage.h"
+#include "hosts/sdl/host_mapping.h"
+#include "hosts/sdl/speaker_wave.h"
+
+struct SdlHostOptions {
+  int scale = 3;               // window size, in whole multiples of 320
+  bool monitorAspect = false;  // start with the 4:3 picture
+  bool fullScreen = false;
+};
+
+// SDL could not give us a window; the message says why.
+struct SdlHostError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options a player sets from outside: SNAPHIT_ASPECT=4:3 starts in 4:3.
+SdlHostOptions hostOptionsFromEnvironment();
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const SdlHostOptions& options = {});
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool hasMouse() override { return true; }
+  void poll() override;
+  int32_t ticks() override;
+  double preciseTicks() override;
+  void tone(int frequency, int ticks) override;
+  void pointerWarped(int x, int y) override;
+
+  // --- for the tests and the host keys ---------------------------------------
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool hasSound() const { return soundAvailable_; }
+  bool soundDeviceOpen() const { return audio_ != 0; }
+  int soundDeviceSamples() const { return deviceSamples_; }
+  int sampleRate() const { return sampleRate_; }
+  int soundingFrequency() const { return frequency_.load(); }  // 0: silent
+  bool monitorAspect() const { return monitorAspect_; }
+  int scale() const { return scale_; }  // the window's size as the player last set it
+  bool fullScreen() const;
+  // Where the picture lies in window coordinates (mouse) and in the
+  // renderer's output pixels (drawing); the same unless the desktop scales.
+  sdlhost::Viewport windowViewport() const;
+  sdlhost::Viewport outputViewport() const;
+  uint64_t presentCount() const { return presents_; }
+  uint64_t pushCount() const { return pushes_; }   // frames that sent pixels
+  uint64_t sleepCount() const { return sleeps_; }  // waits for the next due moment
+  bool drawsOnWindowSurface() const { return surfacePath_; }
+  // For the benchmarks: from the last tone's call until the sound device
+  // asked for its first samples (ms; -1 before any), and from each pointer
+  // motion event to the frame that showed it (ms, SDL's event clock).
+  double lastToneStartMs() const;
+  const std::vector<uint32_t>& motionLatencies() const { return motionLatencies_; }
+  // The window's pixels as last presented, RGB, and their size.
+  std::vector<uint8_t> shownPixels(int& w, int& h);
+  void outputSize(int& w, int& h) const;
+  // Saves the screen as the player sees it to the next free
+  // snaphit-NNNN.png in the current directory; returns its name, or "".
+  std::string saveScreenshot();
+  void toggleMonitorAspect();
+  void toggleFullScreen();
+  // Off while a recording plays: the player's pointer, buttons and keys
+  // then reach no one; the window's own keys and closing it still work.
+  void setFeedsInput(bool on) { feedsInput_ = on; }
+  // F9, the window's key that saves the recording so far; unset, F9 does nothing.
+  std::function<void()> onSaveRecording;
+
+ private:
+  void openAudio();
+  SDL_Texture* createScreenTexture();
+  void handleEvent(const SDL_Event& e, bool& input);
+  bool handleHostKey(const SDL_KeyboardEvent& key);
+  void pointerMoved(int wx, int wy);
+  void followDriver();
+  void updateCursor();
+  void releaseButtons();
+  void present(uint64_t now, bool drawing);
+  uint64_t frameDue(uint64_t now) const;
+  void drawSurface(bool whole);
+  void draw();
+  bool openAudioDevice();
+  void closeAudioWhenSilent(uint64_t now);
+  int32_t tickAt(uint64_t count) const;
+  uint64_t tickStart(int32_t tick) const;
+  void sleepUntilDue(uint64_t now);
+  void enterFullScreen();
+  void leaveFullScreen();
+  void applyWindowSize();
+  uint64_t counter() const;
+  static void audioCallback(void* self, Uint8* stream, int len);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // 320x200, drawn with nearest
+  SDL_Texture* sharp_ = nullptr;   // whole-multiple copy for the 4:3 picture
+  int sharpW_ = 0, sharpH_ = 0;
+  // The window surface and what of it is out of date.
+  bool surfacePath_ = false;
+  sdlhost::PixelLayout layout_;
+  sdlhost::FrameDamage damage_;
+  sdlhost::ComposedFrame frame_;
+  std::vector<SDL_Rect> damaged_;
+  int surfaceW_ = 0, surfaceH_ = 0;
+
+  // Sound: the device is open only around tones (0 while closed).
+  SDL_AudioDeviceID audio_ = 0;
+  bool soundAvailable_ = false;
+  uint64_t silentSince_ = 0, silenceBeforeClose_ = 0;
+  int sampleRate_ = 0, deviceSamples_ = 0;
+  uint64_t toneCalledAt_ = 0;
+  std::atomic<uint64_t> toneHeardAt_{0};
+  uint32_t motionSince_ = 0;  // SDL ticks of the first motion not shown yet
+  std::vector<uint32_t> motionLatencies_;
+  std::atomic<int> frequency_{0};
+  sdlhost::SpeakerWave wave_;  // the audio thread's own
+  std::array<uint8_t, 320 * 200 * 3> rgb_{};
+
+  bool monitorAspect_ = false;
+  int scale_ = 3;
+  // Full screen made by covering the display with the window (no window
+  // manager to ask), and where the window was before.
+  bool ownFullScreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0;
+
+  // Clock.
+  uint64_t start_ = 0, frequencyHz_ = 1, lastCounter_ = 0;
+
+  // Presenting and idling.
+  uint64_t frameInterval_ = 0, lastPresent_ = 0;
+  bool redraw_ = true;  // the window needs drawing whatever changed
+  uint64_t presents_ = 0, pushes_ = 0, sleeps_ = 0;
+  hosts::PresentPacer pacer_;
+  bool unshown_ = false;  // a change waits to be shown, since unshownSince_
+  uint64_t unshownSince_ = 0;
+  uint64_t polledChange_ = ~uint64_t{0};  // the change count as the last call left it
+  int callsSinceDrawing_ = 0;
+  uint64_t activeSince_ = 0, lastChange_ = ~uint64_t{0}, busyAfterTick_ = 0;
+  int32_t lastTick_ = -1;
+  int quietCalls_ = 0;
+  bool clockRead_ = false;  // the game read the clock since it last did something
+  uint64_t longestSleep_ = 0;
+
+  // Pointer.
+  bool pointerInside_ = false;  // the OS pointer is over our window
+  bool strayed_ = false;        // ...but outside the range the game allows
+  bool cursorShown_ = true;
+  int driverX_ = -1, driverY_ = -1;  // the driver's place as we last left it
+  bool warpPending_ = false;
+  bool echoPending_ = false;  // a warp's own motion event is still to come
+  int echoX_ = 0, echoY_ = 0;
+  int heldButtons_ = 0;
+  bool feedsInput_ = true;
+};

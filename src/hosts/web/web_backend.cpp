@@ -1,0 +1,260 @@
+// Browser host.
+//
+// Giving the thread back:
+// - The game runs on the page's only thread and busy-waits on the clock,
+//   the keys and the buttons; nothing it draws shows, and no event arrives,
+//   until it lets the browser run. Every platform call polls; a poll gives
+//   the browser the thread once a display frame while the game is busy,
+//   presenting the screen first when it changed.
+// - A poll that finds no event and no change since the previous one, after
+//   half a millisecond of that, sleeps until the next tick boundary (the
+//   only time anything the game waits for can change by itself), or until
+//   an input event ends the sleep. A waiting game costs next to nothing.
+//
+// Presenting: at most once a display frame, when the page gets the thread;
+// a frame caught while the game has the pointer hidden for its drawing
+// waits for the show, at most a frame (hosts::PresentPacer).
+//
+// The pointer moves by the mouse's relative motion (see web_input.h); the
+// browser's cursor is hidden over the canvas. When the cursor comes back
+// onto the canvas the pointer starts from where it points. A click lands
+// where the game's pointer is.
+#include "hosts/web/web_backend.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "machine/platform.h"
+#include "hosts/web/web_page.h"
+
+namespace {
+
+constexpr int kScreenW = 320, kScreenH = 200;
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kSpinMsBeforeSleep = 0.5;
+// The PC timer: 1193182 Hz divided by 65536.
+constexpr double kTicksPerMs = 1193182.0 / 65536.0 / 1000.0;
+constexpr int kTickLowByte = 0xFF;
+constexpr const char* kCanvas = "#canvas";
+
+int hostButton(unsigned short domButton) {
+  switch (domButton) {
+    case 0: return 1;
+    case 2: return 2;
+    case 1: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+WebBackend::WebBackend() {
+  webpage::init();
+  start_ = lastNow_ = lastYield_ = idleSince_ = emscripten_get_now();
+  emscripten_set_mousemove_callback(kCanvas, this, true, &WebBackend::onMouse);
+  emscripten_set_mousedown_callback(kCanvas, this, true, &WebBackend::onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::onMouse);
+  emscripten_set_mouseleave_callback(kCanvas, this, true, &WebBackend::onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::onKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                               reinterpret_cast<em_focus_callback_func>(&WebBackend::onBlur));
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                 reinterpret_cast<em_ui_callback_func>(&WebBackend::onResize));
+  layout();
+}
+
+WebBackend::~WebBackend() {
+  webpage::tone(0);
+  emscripten_html5_remove_all_event_listeners();
+}
+
+// --- clock -------------------------------------------------------------------
+
+int32_t WebBackend::ticks() { return static_cast<int32_t>(std::floor(preciseTicks())); }
+
+double WebBackend::preciseTicks() {
+  lastNow_ = std::max(emscripten_get_now(), lastNow_);
+  return (lastNow_ - start_) * kTicksPerMs;
+}
+
+// --- speaker -----------------------------------------------------------------
+
+void WebBackend::tone(int frequency, int ticks) {
+  if (ticks <= 0) return;
+  struct Silence {
+    ~Silence() { webpage::tone(0); }
+  } silence;
+  webpage::tone(frequency);
+  for (int boundary = 0; boundary < ticks; ++boundary) {
+    const int low = this->ticks() & kTickLowByte;
+    while ((this->ticks() & kTickLowByte) == low) poll();
+  }
+}
+
+// --- polling -------------------------------------------------------------------
+
+void WebBackend::poll() {
+  const double now = emscripten_get_now();
+  const uint64_t change = machine::changeCount();
+  if (input_ || change != lastChange_) {
+    input_ = false;
+    lastChange_ = change;
+    idleSince_ = now;
+  }
+  if (now - lastYield_ >= kFrameMs) {
+    present(now);
+    webpage::wait(0);
+    lastYield_ = emscripten_get_now();
+  } else if (now - idleSince_ >= kSpinMsBeforeSleep) {
+    rest(now);
+  }
+}
+
+// Nothing changes by itself before the next tick boundary.
+void WebBackend::rest(double now) {
+  present(now);
+  const double tick = std::floor((now - start_) * kTicksPerMs);
+  double until = start_ + (tick + 1) / kTicksPerMs;
+  // A frame held back for the pointer's show goes out within a frame.
+  if (redraw_ || pacer_.behind()) until = std::min(until, pacer_.hiddenSince() + kFrameMs);
+  webpage::wait(std::max(until - now, 0.0) + 0.05);
+  lastYield_ = emscripten_get_now();
+}
+
+void WebBackend::inputArrived() {
+  input_ = true;
+  webpage::wake();
+}
+
+// --- events --------------------------------------------------------------------
+
+int WebBackend::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  return static_cast<WebBackend*>(self)->mouseEvent(type, *e);
+}
+
+int WebBackend::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+  return static_cast<WebBackend*>(self)->keyEvent(*e);
+}
+
+int WebBackend::onBlur(int, const void*, void* self) {
+  // The button-up goes wherever the pointer is then.
+  static_cast<WebBackend*>(self)->releaseButtons();
+  return false;
+}
+
+int WebBackend::onResize(int, const void*, void* self) {
+  static_cast<WebBackend*>(self)->layout();
+  return false;
+}
+
+bool WebBackend::mouseEvent(int type, const EmscriptenMouseEvent& e) {
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSELEAVE:
+      pointer_.leave();
+      return false;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      if (!pointer_.entered()) pointerAt(pointer_.enter(e.targetX, e.targetY, viewport_));
+      else pointerAt(pointer_.move(e.movementX, e.movementY, viewport_));
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+    case EMSCRIPTEN_EVENT_MOUSEUP: {
+      const int button = hostButton(e.button);
+      if (button == 0) return false;
+      const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+      if (down) {
+        webpage::startAudio();
+        // A click without a move before it (the page opened under the
+        // cursor) lands where the cursor is.
+        if (!pointer_.entered()) pointerAt(pointer_.enter(e.targetX, e.targetY, viewport_));
+      } else if ((heldButtons_ & (1 << button)) == 0) {
+        return false;  // pressed outside the canvas
+      }
+      machine::feedButton(button, down);
+      heldButtons_ = down ? heldButtons_ | (1 << button) : heldButtons_ & ~(1 << button);
+      break;
+    }
+    default: return false;
+  }
+  inputArrived();
+  return true;
+}
+
+// F10 square pixels / 4:3, F12 screenshot; the game never sees them. Keys
+// with Ctrl, Alt or Meta, and those that send the game nothing, stay the
+// browser's (reload, full screen, zoom).
+bool WebBackend::keyEvent(const EmscriptenKeyboardEvent& e) {
+  webpage::startAudio();
+  const std::string key = e.key;
+  if (key == "F10" || key == "F12") {
+    if (!e.repeat) {
+      if (key == "F10") {
+        monitorAspect_ = !monitorAspect_;
+        layout();
+      } else {
+        webpage::saveScreenshot();
+      }
+    }
+    inputArrived();
+    return true;
+  }
+  const std::vector<std::string> keys = webhost::keysFromDomKey(key, e.ctrlKey, e.altKey, e.metaKey);
+  if (keys.empty()) return false;
+  for (const std::string& k : keys) machine::feedKey(k);
+  inputArrived();
+  return true;
+}
+
+void WebBackend::releaseButtons() {
+  for (int button = 1; button <= 3; ++button) {
+    if (heldButtons_ & (1 << button)) machine::feedButton(button, false);
+  }
+  heldButtons_ = 0;
+  inputArrived();
+}
+
+// --- pointer -------------------------------------------------------------------
+
+void WebBackend::pointerAt(const webhost::MousePoint& m) {
+  machine::feedPointerPosition(m.x, m.y);
+  const machine::PointerView p = machine::pointer();
+  pointer_.follow(p.x, p.y);  // held at the range's edge: moving back starts at once
+}
+
+// The game moved the pointer, or a new range moved it.
+void WebBackend::pointerWarped(int x, int y) { pointer_.follow(x, y); }
+
+// --- page ----------------------------------------------------------------------
+
+void WebBackend::modeChanged(bool) { redraw_ = true; }
+
+void WebBackend::layout() {
+  int w = kScreenW, h = kScreenH;
+  webpage::area(w, h);
+  const hosts::Viewport vp = hosts::fitViewport(w, h, monitorAspect_);
+  viewport_ = {0, 0, vp.w, vp.h};
+  webpage::setCanvasSize(vp.w, vp.h);
+  redraw_ = true;
+  input_ = true;
+}
+
+void WebBackend::present(double now) {
+  if (!pacer_.due(now, kFrameMs, redraw_)) return;
+  redraw_ = false;
+  draw();
+}
+
+void WebBackend::draw() {
+  machine::composeView(rgb_, true);
+  for (size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
+    rgba_[j] = rgb_[i], rgba_[j + 1] = rgb_[i + 1], rgba_[j + 2] = rgb_[i + 2];
+    rgba_[j + 3] = 0xFF;
+  }
+  const webhost::Viewport& vp = viewport_;
+  const bool wholeMultiple = vp.w % kScreenW == 0 && vp.h % kScreenH == 0;
+  const int sharpW = wholeMultiple ? 0 : kScreenW * ((vp.w + kScreenW - 1) / kScreenW);
+  const int sharpH = wholeMultiple ? 0 : kScreenH * ((vp.h + kScreenH - 1) / kScreenH);
+  webpage::draw(rgba_.data(), vp.w, vp.h, sharpW, sharpH);
+}

@@ -1,0 +1,66 @@
+// Browser host: canvas, pointer, keyboard, speaker and clock on a web page,
+// through emscripten's own interfaces (no SDL, no libpng).
+//
+// One object registers the page's event handlers for its lifetime; create
+// it, setBackend it, run the game, then setBackend(nullptr) before it goes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "machine/backend.h"
+#include "hosts/web/web_input.h"
+
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  bool hasMouse() override { return true; }
+  void poll() override;
+  int32_t ticks() override;
+  double preciseTicks() override;
+  void tone(int frequency, int ticks) override;
+  void pointerWarped(int x, int y) override;
+  void modeChanged(bool graphics) override;
+
+ private:
+  static int onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static int onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static int onBlur(int type, const void* e, void* self);
+  static int onResize(int type, const void* e, void* self);
+
+  bool mouseEvent(int type, const EmscriptenMouseEvent& e);
+  bool keyEvent(const EmscriptenKeyboardEvent& e);
+  void pointerAt(const webhost::MousePoint& m);
+  void releaseButtons();
+  void layout();
+  void present(double now);
+  void draw();
+  void rest(double now);
+  void inputArrived();
+
+  double start_ = 0;      // ms, performance.now() at start
+  double lastNow_ = 0;    // the clock never goes back
+  double lastYield_ = 0;  // when the page last had the thread
+  double idleSince_ = 0;
+  uint64_t lastChange_ = ~uint64_t{0};
+  bool input_ = false;  // an event arrived since the last poll
+
+  // Presenting.
+  hosts::PresentPacer pacer_;
+  bool redraw_ = true;  // the canvas needs drawing whatever changed
+  bool monitorAspect_ = false;
+  webhost::Viewport viewport_;
+  std::array<uint8_t, 320 * 200 * 3> rgb_{};
+  std::array<uint8_t, 320 * 200 * 4> rgba_{};
+
+  // Pointer.
+  webhost::RelativePointer pointer_;
+  int heldButtons_ = 0;
+};

@@ -1,0 +1,204 @@
+// JavaScript behind webpage::: every call that waits suspends the program
+// with Asyncify and resumes it from the browser's event loop.
+#include "hosts/web/web_page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, snaphit_init, (), {
+  var s = Module.snaphit = Module.snaphit || {};
+  s.canvas = document.getElementById('canvas');
+  s.ctx = s.canvas.getContext('2d', {alpha: false});
+  s.screen = document.createElement('canvas');
+  s.screen.width = 320;
+  s.screen.height = 200;
+  s.screenCtx = s.screen.getContext('2d', {alpha: false});
+  s.image = s.screenCtx.createImageData(320, 200);
+  s.sharp = document.createElement('canvas');
+  s.sharpCtx = s.sharp.getContext('2d', {alpha: false});
+  s.wake = null;
+  s.shots = 0;
+  // A message comes back sooner than a zero timeout, which browsers stretch
+  // to 4 ms once timeouts nest.
+  s.channel = new MessageChannel();
+  s.channel.port1.onmessage = function() { if (s.yielded) { var f = s.yielded; s.yielded = null; f(); } };
+});
+
+EM_JS(void, snaphit_area, (int* w, int* h), {
+  var stage = document.getElementById('stage');
+  HEAP32[w >> 2] = stage ? stage.clientWidth : window.innerWidth;
+  HEAP32[h >> 2] = stage ? stage.clientHeight : window.innerHeight;
+});
+
+EM_JS(void, snaphit_set_canvas_size, (int w, int h), {
+  var c = Module.snaphit.canvas;
+  if (c.width !== w) c.width = w;
+  if (c.height !== h) c.height = h;
+  c.style.width = w + 'px';
+  c.style.height = h + 'px';
+});
+
+EM_JS(void, snaphit_draw, (const uint8_t* rgba, int w, int h, int sharpW, int sharpH), {
+  var s = Module.snaphit;
+  s.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  s.screenCtx.putImageData(s.image, 0, 0);
+  if (sharpW > 0) {
+    if (s.sharp.width !== sharpW || s.sharp.height !== sharpH) {
+      s.sharp.width = sharpW;
+      s.sharp.height = sharpH;
+    }
+    s.sharpCtx.imageSmoothingEnabled = false;
+    s.sharpCtx.drawImage(s.screen, 0, 0, sharpW, sharpH);
+    s.ctx.imageSmoothingEnabled = true;
+    s.ctx.imageSmoothingQuality = 'high';
+    s.ctx.drawImage(s.sharp, 0, 0, w, h);
+  } else {
+    s.ctx.imageSmoothingEnabled = false;
+    s.ctx.drawImage(s.screen, 0, 0, w, h);
+  }
+});
+
+EM_JS(void, snaphit_wait, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var s = Module.snaphit;
+    var timer = 0;
+    var done = false;
+    var finish = function() {
+      if (done) return;
+      done = true;
+      if (timer) clearTimeout(timer);
+      s.wake = null;
+      s.yielded = null;
+      wakeUp();
+    };
+    s.wake = finish;
+    if (ms > 0) {
+      timer = setTimeout(finish, ms);
+    } else {
+      s.yielded = finish;
+      s.channel.port2.postMessage(0);
+    }
+  });
+});
+
+// Called from inside an event handler, which runs in the program's own
+// call: the program resumes only once the handler has returned.
+EM_JS(void, snaphit_wake, (), {
+  var s = Module.snaphit;
+  if (s.wake) { var f = s.wake; Promise.resolve().then(f); }
+});
+
+EM_JS(void, snaphit_start_audio, (), {
+  var s = Module.snaphit;
+  if (s.audio === undefined) {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    s.audio = null;
+    if (!Context) { if (Module.snaphitNotice) Module.snaphitNotice('no-audio'); return; }
+    try {
+      var ctx = new Context();
+      var osc = ctx.createOscillator();
+      var gain = ctx.createGain();
+      osc.type = 'square';
+      gain.gain.value = 0;
+      osc.connect(gain);
+      gain.connect(ctx.destination);
+      osc.start();
+      s.audio = {ctx: ctx, osc: osc, gain: gain};
+    } catch (e) {
+      if (Module.snaphitNotice) Module.snaphitNotice('no-audio');
+      return;
+    }
+  }
+  if (s.audio && s.audio.ctx.state === 'suspended') s.audio.ctx.resume();
+});
+
+EM_JS(void, snaphit_tone, (int frequency), {
+  var a = Module.snaphit.audio;
+  if (!a) return;
+  var t = a.ctx.currentTime;
+  // A few milliseconds' slope, so that starts and stops do not click.
+  a.gain.gain.cancelScheduledValues(t);
+  if (frequency > 0) a.osc.frequency.setValueAtTime(frequency, t);
+  a.gain.gain.setTargetAtTime(frequency > 0 ? 0.15 : 0, t, 0.002);
+});
+
+EM_JS(void, snaphit_save_screenshot, (), {
+  var s = Module.snaphit;
+  var n = ++s.shots;
+  s.screen.toBlob(function(blob) {
+    if (!blob) return;
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = 'snaphit-' + String(n).padStart(4, '0') + '.png';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+  }, 'image/png');
+});
+
+EM_JS(void, snaphit_ended, (int status), {
+  if (Module.snaphitEnded) Module.snaphitEnded(status);
+});
+
+EM_JS(int, snaphit_open_store, (const char* dirPtr, const char* packedPtr), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    var dir = UTF8ToString(dirPtr);
+    var packed = UTF8ToString(packedPtr);
+    var copyMissing = function() {
+      var names = [];
+      try { names = FS.readdir(packed); } catch (e) {}
+      names.forEach(function(name) {
+        if (name === '.' || name === '..') return;
+        var to = dir + '/' + name;
+        // A stored file holds the player's high scores: never overwritten.
+        if (FS.analyzePath(to).exists) return;
+        FS.writeFile(to, FS.readFile(packed + '/' + name));
+      });
+    };
+    try { FS.mkdir(dir); } catch (e) {}
+    var kept = typeof indexedDB !== 'undefined';
+    if (kept) {
+      try { FS.mount(IDBFS, {}, dir); } catch (e) { kept = false; }
+    }
+    var notKept = function() {
+      if (Module.snaphitNotice) Module.snaphitNotice('no-storage');
+      wakeUp(0);
+    };
+    if (!kept) { copyMissing(); notKept(); return; }
+    FS.syncfs(true, function(err) {
+      copyMissing();
+      if (err) { notKept(); return; }
+      FS.syncfs(false, function(err2) { if (err2) notKept(); else wakeUp(1); });
+    });
+  });
+});
+
+EM_JS(int, snaphit_sync_store, (), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    FS.syncfs(false, function(err) {
+      if (err && Module.snaphitNotice) Module.snaphitNotice('store-failed');
+      wakeUp(err ? 0 : 1);
+    });
+  });
+});
+// clang-format on
+
+namespace webpage {
+
+void init() { snaphit_init(); }
+void area(int& w, int& h) { snaphit_area(&w, &h); }
+void setCanvasSize(int w, int h) { snaphit_set_canvas_size(w, h); }
+void draw(const uint8_t* rgba, int w, int h, int sharpW, int sharpH) {
+  snaphit_draw(rgba, w, h, sharpW, sharpH);
+}
+void wait(double ms) { snaphit_wait(ms); }
+void wake() { snaphit_wake(); }
+void startAudio() { snaphit_start_audio(); }
+void tone(int frequency) { snaphit_tone(frequency); }
+void saveScreenshot() { snaphit_save_screenshot(); }
+void ended(int status) { snaphit_ended(status); }
+bool openStore(const char* dir, const char* packed) { return snaphit_open_store(dir, packed) != 0; }
+bool syncStore() { return snaphit_sync_store() != 0; }
+
+}  // namespace webpage

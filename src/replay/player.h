@@ -1,0 +1,78 @@
+// Plays a recording back: installed as the running backend in front of a
+// host that shows the game (the simulated one, or a window), it feeds the
+// recorded input at the recorded platform calls, answers the tick count
+// from the recording, and checks the digests. The host's own input is not
+// the program's while it plays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "machine/backend.h"
+#include "machine/feed_watch.h"
+#include "replay/recording.h"
+
+namespace replay {
+
+// The exit status of a replay that left the recorded path.
+inline constexpr int kDrifted = 5;
+
+class Player final : public Backend, public FeedWatcher {
+ public:
+  Player(Backend& host, Recording recording, DigestSource digests);
+  ~Player() override;
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Called at every digest the replay passed (with its call), e.g. for a
+  // screenshot there.
+  std::function<void(int64_t call, const Digest&)> onDigest;
+  // Called as the tick count the program reads is about to become `tick`
+  // (the recorded one), e.g. to wait for the real clock there.
+  std::function<void(int32_t tick)> onTick;
+
+  // After the program has returned `status`: "" when the replay ended where
+  // and as the recording did, else the message of the first difference.
+  std::string finish(int status);
+  // The first point where the replay left the recorded path ("" while on it).
+  const std::string& drift() const { return drift_; }
+  int64_t calls() const { return call_; }
+
+  bool hasMouse() override { return recording_.mouse; }
+  void poll() override;
+  int32_t ticks() override { return tick_; }
+  double preciseTicks() override { return host_.preciseTicks(); }
+  void tone(int frequency, int ticks) override;
+  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
+  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
+
+  void pointerFed(int, int) override {}
+  void buttonFed(int, bool) override {}
+  void keyFed(const std::string&) override {}
+  void seeded(int32_t seed) override;
+
+ private:
+  void left(const std::string& what);
+  void stop(int status);
+  void checkDigest();
+  void playCall();
+  std::string lastAgreed() const;
+
+  Backend& host_;
+  Recording recording_;
+  DigestSource digests_;
+  FeedWatcher* previous_ = nullptr;
+  size_t next_ = 0;  // the first event not yet played
+  int64_t call_ = 0;
+  int32_t tick_ = 0;
+  int64_t trigger_ = 0;
+  int64_t agreedCall_ = -1;
+  int agreedLine_ = 0;
+  std::string drift_;
+  bool stopped_ = false;
+  bool hostStopped_ = false;
+  int stopStatus_ = 0;
+};
+
+}  // namespace replay

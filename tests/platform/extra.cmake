@@ -1,2 +1,0 @@
-# The command-line tests run the built runner.
-add_dependencies(test_platform snaphit-run)

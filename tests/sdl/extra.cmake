@@ -1,7 +1,0 @@
-# The SDL host's tests drive the real SDL backend (dummy video and audio).
-target_link_libraries(test_sdl PRIVATE snaphit_sdl)
-# Under a real X server the tests compare SDL's idea of the window with the server's.
-if(X11_FOUND)
-  target_link_libraries(test_sdl PRIVATE X11::X11)
-  target_compile_definitions(test_sdl PRIVATE SNAPHIT_HAVE_X11)
-endif()
