@@ -19,8 +19,13 @@ SANS_CONDENSED_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold
 
 PICTURE_W, PICTURE_H = 200, 150
 
-# A pixel belongs to an object's region when it is more opaque than this.
-REGION_ALPHA = 128
+# Placement counts a sprite's pixels at least this opaque as the room it takes.
+SOLID_ALPHA = 128
+# A pixel belongs to a region when the thing shows there with at least this
+# weight (its opacity times what the things in front let through): faint
+# parts that a player still sees as the thing (a comet's tail, steam, a
+# beam of light) are clicks on it too.
+REGION_WEIGHT = 16
 
 # Entries 16..255 belong to the picture, except 31, which the game keeps for
 # its clue text colour.
@@ -125,6 +130,20 @@ def scaled(sprite, size, flip=False):
     return img
 
 
+def outlined(sprite, colour=(48, 32, 28)):
+    """The sprite with a one-pixel dark rim: a thing whose colours are close
+    to its ground's (a tan sandal on sand, a grey poodle on the pavement)
+    then still stands out."""
+    w, h = sprite.size
+    padded = Image.new("RGBA", (w + 2, h + 2))
+    padded.paste(sprite, (1, 1))
+    rim = padded.getchannel("A").point(lambda a: 255 if a >= 200 else 0).filter(ImageFilter.MaxFilter(3))
+    out = Image.new("RGBA", padded.size, colour + (0,))
+    out.putalpha(rim)
+    out.alpha_composite(padded)
+    return out
+
+
 # --- gradients and painting ------------------------------------------------
 
 def lerp(a, b, t):
@@ -220,7 +239,7 @@ class Placed:
 
 
 def alpha_mask(sprite):
-    return sprite.getchannel("A").point(lambda a: 255 if a >= REGION_ALPHA else 0)
+    return sprite.getchannel("A").point(lambda a: 255 if a >= SOLID_ALPHA else 0)
 
 
 def overlap(occupied, mask, x, y):
@@ -275,22 +294,57 @@ def render(background, placed, shadows, painted=()):
     """Draw the placed objects far to near (by their bottom row) over the
     background; return the picture and the region-number map (region + 1,
     0 = none). `painted` = [(region, mask)]: parts of the background that
-    are regions of their own, under everything placed."""
+    are regions of their own, under everything placed.
+
+    A pixel goes to whatever shows most there: each sprite's weight is its
+    opacity times what the sprites in front of it let through, and the
+    background keeps what is left. Scenery that wins a pixel hides what is
+    behind it from the clicks too."""
+    order = sorted(placed, key=lambda p: p.bottom)
+    img = draw(background, order, shadows)
+    return img, region_map(order, painted, img.size)
+
+
+def draw(background, placed, shadows):
+    """The picture alone: the placed objects far to near over the background."""
     img = background.copy()
-    regions = Image.new("L", img.size, 0)
-    for region, mask in painted:
-        regions.paste(region + 1, (0, 0), mask)
     for p in sorted(placed, key=lambda p: p.bottom):
         w, h = p.sprite.size
         if shadows and p.key in shadows:
             soft_ellipse(img, (p.x + w * 0.1, p.bottom - 3, p.x + w * 0.9, p.bottom + 2), (0, 0, 0), 70)
         img.paste(p.sprite, (p.x, p.y), p.sprite)
-        if p.region is not None:
-            regions.paste(p.region + 1, (p.x, p.y), alpha_mask(p.sprite))
-        else:
-            # Scenery in front hides what is behind it from the clicks too.
-            regions.paste(0, (p.x, p.y), alpha_mask(p.sprite))
-    return img, regions
+    return img
+
+
+def region_map(order, painted, size):
+    width, height = size
+    through = [255 * 255] * (width * height)   # what is left to show, x 255^2
+    best = [0] * (width * height)
+    owner = [0] * (width * height)
+    for p in reversed(order):
+        alpha = p.sprite.getchannel("A")
+        sw, sh = alpha.size
+        data = alpha.tobytes()
+        label = 0 if p.region is None else p.region + 1
+        for sy in range(sh):
+            y = p.y + sy
+            if not 0 <= y < height:
+                continue
+            for sx in range(sw):
+                x = p.x + sx
+                a = data[sy * sw + sx]
+                if a == 0 or not 0 <= x < width:
+                    continue
+                i = y * width + x
+                weight = a * through[i] // 255
+                if weight > best[i] and weight >= REGION_WEIGHT * 255:
+                    best[i], owner[i] = weight, label
+                through[i] = through[i] * (255 - a) // 255
+    for region, mask in painted:
+        for i, m in enumerate(mask.tobytes()):
+            if m and through[i] > best[i]:
+                best[i], owner[i] = through[i], region + 1
+    return Image.frombytes("L", size, bytes(owner))
 
 
 # --- indexed output --------------------------------------------------------

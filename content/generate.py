@@ -95,9 +95,11 @@ def sized_item(scene, key, sprite_name, zone_name, size, rnd):
     return key, scaled(emoji(sprite_name), size), (x0, y0, x1, y1)
 
 
-def build_picture(scene, objects):
-    """The picture and region map of a scene, and its region keys in order:
-    the things to find, then the painted features clues accept as well."""
+def lay_out(scene, objects):
+    """Where everything of a scene goes: (background, placed sprites far and
+    near, keys of the things that cast a shadow, painted regions, region
+    keys in order: the things to find, then the painted features clues
+    accept as well)."""
     rnd = seeded(scene.name)
     background = Image.new("RGB", (artlib.PICTURE_W, artlib.PICTURE_H))
     marks = {}
@@ -119,9 +121,10 @@ def build_picture(scene, objects):
     for region, (key, zone, size) in enumerate(scene.objects):
         name = objects[key][0]
         key, sprite, z = sized_item(scene, key, name, zone, size, rnd)
+        if key in scene.outline:
+            sprite = artlib.outlined(sprite)
         items.append((key, sprite, z, region))
     things, _ = artlib.place_all(items, rnd, occupied)
-    all_placed = placed + things
     # Things in the sky or afloat cast no shadow on what is behind them.
     zone_of = {key: zone for key, zone, _ in scene.objects}
     shadows = ({p.key for p in things if zone_of[p.key] not in scenes.FLOATING_ZONES}
@@ -131,12 +134,20 @@ def build_picture(scene, objects):
         for name in painted:
             if key not in keys or name not in marks:
                 raise ContentError(f"{scene.name}: also {key} -> {name}: no such thing or painted feature")
+    for key in scene.outline - set(keys):
+        raise ContentError(f"{scene.name}: outline {key}: no such thing")
     painted_regions = [(len(keys) + i, marks[name]) for i, name in enumerate(features)]
-    picture, regions = artlib.render(background, all_placed, shadows, painted_regions)
-    keys = keys + features
+    return background, placed + things, shadows, painted_regions, keys + features
 
+
+def build_picture(scene, objects):
+    """The picture and region map of a scene, and its region keys in order."""
+    background, all_placed, shadows, painted_regions, keys = lay_out(scene, objects)
+    picture, regions = artlib.render(background, all_placed, shadows, painted_regions)
     counts = regions.histogram()
-    for p in things:
+    for p in all_placed:
+        if p.region is None:
+            continue
         own = artlib.alpha_mask(p.sprite).histogram()[255]
         seen = counts[p.region + 1]
         if seen < MIN_VISIBLE_PIXELS or seen < MIN_VISIBLE_SHARE * own:

@@ -26,11 +26,14 @@ FLOATING_ZONES = {"sky", "air", "water", "sea"}
 
 
 class Scene:
-    def __init__(self, name, paint, zones, objects, scenery=(), deep=(), shadows=True, also=None):
+    def __init__(self, name, paint, zones, objects, scenery=(), deep=(), shadows=True, also=None,
+                 outline=()):
         self.name, self.paint, self.zones = name, paint, zones
         self.objects, self.scenery = objects, list(scenery)
         self.deep, self.shadows = set(deep), shadows
         self.also = dict(also or {})
+        # Things drawn with a dark rim, whose colours are close to their ground's.
+        self.outline = set(outline)
 
 
 # --- painters --------------------------------------------------------------
@@ -265,9 +268,10 @@ def paint_party(img, rnd, mark):
     vgradient(d, (0, 0, W - 1, 104), (120, 80, 170), (180, 120, 200))
     # bunting
     cols = [(250, 80, 80), (250, 220, 60), (80, 200, 120), (80, 160, 250)]
+    # The flags hang from a level string, so none shows above it.
     for i, x in enumerate(range(0, W, 14)):
-        d.polygon([(x, 6 + (i % 2)), (x + 12, 6 + (i % 2)), (x + 6, 16)], fill=cols[i % 4])
-    d.line([(0, 6), (W, 7)], fill=(250, 250, 250))
+        d.polygon([(x, 6), (x + 12, 6), (x + 6, 16 + (i % 2))], fill=cols[i % 4])
+    d.line([(0, 6), (W, 6)], fill=(250, 250, 250))
     speckle(img, (0, 20, W - 1, 100), cols, 140, rnd, 2)
     vgradient(d, (0, 105, W - 1, H - 1), (120, 60, 90), (80, 40, 60))
     # table
@@ -319,9 +323,9 @@ BEACH = Scene("beach", paint_beach,
                ("sunglasses", "sand", 22), ("softicecream", "sand", 22), ("bucket", "sand", 22),
                ("frisbee", "sand", 20), ("coconut", "sand", 20), ("bikini", "sand", 22),
                ("goggles", "sand", 22), ("shell", "sand", 18), ("tropicaldrink", "sand", 22),
-               ("sandal", "sand", 22), ("shrimp", "sand", 18)],
+               ("sandal", "sand", 30), ("shrimp", "sand", 18)],
               scenery=[("CLOUD", (30, 14, 180, 26), 28)],
-              deep=["sand"])
+              deep=["sand"], outline=["sandal"])
 
 KITCHEN = Scene("kitchen", paint_kitchen,
                 {"shelf1": (10, 46, 190, 46), "shelf2": (10, 76, 190, 76), "top": (10, 104, 190, 104),
@@ -343,9 +347,9 @@ STREET = Scene("street", paint_street,
                 ("policecar", "road", 30), ("fireengine", "road", 36), ("ambulance", "road", 34),
                 ("scooter", "road", 26), ("truck", "road", 36), ("trafficlight", "kerb", 24),
                 ("stopsign", "kerb", 22), ("roadworks", "kerb", 22), ("fuelpump", "kerb", 24),
-                ("mailbox", "kerb", 22), ("poodle", "kerb", 22)],
+                ("mailbox", "kerb", 22), ("poodle", "kerb", 24)],
                scenery=[("CLOUD", (20, 12, 180, 24), 26)],
-               deep=["road"], also={"office": ["skyline"]})
+               deep=["road"], also={"office": ["skyline"]}, outline=["poodle"])
 
 GARDEN = Scene("garden", paint_garden,
                {"sky": (10, 8, 190, 24), "hedge": (10, 46, 190, 52), "lawn": (8, 64, 192, 146)},
@@ -366,8 +370,9 @@ TOYSHOP = Scene("toyshop", paint_toyshop,
                  ("balloon", "s2", 26), ("present", "s2", 26), ("dolls", "s2", 28),
                  ("train", "floor", 34), ("drum", "s3", 26), ("guitar", "s3", 30),
                  ("trumpet", "s2", 26), ("joystick", "s3", 24), ("wand", "s1", 22),
-                 ("crayon", "s3", 20), ("pinata", "s1", 26), ("billiards", "s3", 20),
-                 ("kite", "floor", 28)])
+                 ("crayon", "s3", 20), ("pinata", "s1", 34), ("billiards", "s3", 20),
+                 ("kite", "floor", 28)],
+                outline=["pinata"])
 
 NIGHT = Scene("night", paint_night,
               {"sky": (10, 22, 190, 100), "ground": (12, 130, 188, 146)},
@@ -418,8 +423,8 @@ SAFARI = Scene("safari", paint_safari,
                 ("hippo", "ground", 34), ("monkey", "ground", 24), ("gorilla", "ground", 30),
                 ("crocodile", "ground", 34), ("snake", "ground", 24), ("parrot", "ground", 22),
                 ("flamingo", "ground", 26), ("leopard", "ground", 34), ("camel", "ground", 34),
-                ("scorpion", "ground", 20)],
-               deep=["ground"])
+                ("scorpion", "ground", 28)],
+               deep=["ground"], outline=["scorpion"])
 
 MARKET = Scene("market", paint_market,
                {"r1": (10, 54, 190, 54), "r2": (10, 96, 190, 96), "r3": (10, 140, 190, 140)},

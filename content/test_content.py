@@ -15,11 +15,14 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageFilter
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+import artlib  # noqa: E402
+import generate  # noqa: E402
 import overlay_art  # noqa: E402
+import scenes  # noqa: E402
 import story  # noqa: E402
 
 SRC = None  # set from the command line
@@ -219,6 +222,48 @@ class Games(unittest.TestCase):
                             hexc = regions[r]
                             rgb = tuple(int(hexc[i:i + 2], 16) for i in (1, 3, 5))
                             self.assertGreaterEqual(counts.get(rgb, 0), 60)
+
+
+class RegionCoverage(unittest.TestCase):
+    # A pixel shows a thing when taking the thing away changes it by this
+    # much in some channel (of 255): faint steam on a pale wall is below it,
+    # a comet's tail on the night sky is well above.
+    VISIBLE = 16
+
+    def test_every_pixel_that_shows_a_thing_is_a_click_on_it(self):
+        objects = generate.read_objects()
+        for name, game in (("tour.json", scenes.BIG_GAME), ("quick.json", scenes.QUICK_GAME)):
+            by_picture = {s["picture"]: s for s in load(name)["screens"]}
+            for scene in game:
+                screen = by_picture[f"{scene.name}.png"]
+                number = {r["name"]: n + 1 for n, r in enumerate(screen["regions"])}
+                colour = {tuple(int(r["colour"][i:i + 2], 16) for i in (1, 3, 5)): n + 1
+                          for n, r in enumerate(screen["regions"])}
+                rgb = open_png(SRC / screen["regionMap"]).convert("RGB")
+                labels = Image.new("L", rgb.size)
+                labels.putdata([colour.get(c, 0) for c in rgb.getdata()])
+                accepts = {c["regions"][0]: c["regions"] for c in screen["clues"]}
+                background, placed, shadows, _, _ = generate.lay_out(scene, objects)
+                picture = artlib.draw(background, placed, shadows)
+                for p in placed:
+                    if p.region is None:
+                        continue
+                    # The picture with this sprite left out (its shadow stays).
+                    gone = artlib.Placed(p.key, Image.new("RGBA", p.sprite.size), p.x, p.y, p.region)
+                    without = artlib.draw(background, [gone if q is p else q for q in placed], shadows)
+                    shows = max_channel(ImageChops.difference(picture, without)).point(
+                        lambda v: 255 if v >= self.VISIBLE else 0)
+                    wanted = {number[r] for r in accepts[p.key]}
+                    clickable = labels.point(lambda v: 255 if v in wanted else 0).filter(ImageFilter.MaxFilter(3))
+                    outside = ImageChops.subtract(shows, clickable)
+                    with self.subTest(picture=scene.name, thing=p.key):
+                        self.assertEqual(outside.histogram()[255], 0,
+                                         f"pixels of it beyond a pixel from its region, within {outside.getbbox()}")
+
+
+def max_channel(img):
+    r, g, b = img.convert("RGB").split()
+    return ImageChops.lighter(ImageChops.lighter(r, g), b)
 
 
 def review_rows():
