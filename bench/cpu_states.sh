@@ -15,18 +15,12 @@ floor=$(realpath "$2")
 demo=$(realpath "$3")
 seconds=${4:-8}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/e2e/xvfb_lib.sh"
+source "$here/../tests/support/lib.sh"
 xvfb_require
 
-work=$(mktemp -d)
-xvfb_pid="" game_pid="" mover_pid=""
-stop() { if [ -n "${1:-}" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
-cleanup() {
-  stop "$mover_pid"; stop "$game_pid"; stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-xvfb_start "$work" || { echo "no X server could be started"; exit 1; }
+work_dir
+game_pid="" mover_pid=""
+xvfb_start || fail "no X server could be started"
 
 hz=$(getconf CLK_TCK)
 cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -47,6 +41,7 @@ startMoving() {
       done
     done ) >/dev/null 2>&1 &
   mover_pid=$!
+  started "$mover_pid"
 }
 stopMoving() { stop "$mover_pid"; mover_pid=""; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -63,7 +58,8 @@ shot() {
 # --- the floor: a window that waits for events and draws nothing --------------
 SDL_VIDEODRIVER=x11 "$floor" >/dev/null 2>&1 &
 game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^floor$' | head -n 1)
+started "$game_pid"
+window=$(find_window floor) || fail "the floor's window did not appear"
 sleep 1
 floorStill=$(measure "$game_pid")
 startMoving "$window"
@@ -72,10 +68,11 @@ stopMoving
 stop "$game_pid"; game_pid=""
 
 # --- the game ---------------------------------------------------------------------
-mkdir "$work/game" && cp -R "$demo"/. "$work/game/" && cd "$work/game"
+copy_demo "$demo" "$work/game" && cd "$work/game"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$snaphit" >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snap-Hit$' | head -n 1)
+started "$game_pid"
+window=$(find_window Snap-Hit) || fail "the window did not appear"
 # Home screen: the pointer is parked over the list, then still.
 xdotool mousemove --window "$window" 480 300
 sleep 2

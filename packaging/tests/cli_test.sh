@@ -7,10 +7,8 @@
 # Usage: cli_test.sh SNAPHIT SNAPHIT_MAKE SNAPHIT_RUN DEMO_DIR VERSION
 set -u
 snaphit=$1 make=$2 run=$3 demo=$4 version=$5
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
+work_dir
 printf "not a game" >"$work/junk.txt"
 
 # case PROGRAM STATUS STDOUT_HAS STDERR_HAS ARGS...: "-" expects the stream
@@ -23,14 +21,14 @@ case_() {
   (cd "$work" && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
      SDL_AUDIODRIVER=dummy HOME="$work" "$prog" "$@" >"$work/out" 2>"$work/err")
   local got=$?
-  [ "$got" -eq "$want" ] || fail "$label: status $got, not $want ($(head -c 300 "$work/err"))"
+  [ "$got" -eq "$want" ] || fail_later "$label: status $got, not $want ($(head -c 300 "$work/err"))"
   for stream in out err; do
     local has
     if [ $stream = out ]; then has=$out_has; else has=$err_has; fi
     case $has in
       '*') ;;
-      -) [ ! -s "$work/$stream" ] || fail "$label: std$stream not empty: $(head -c 300 "$work/$stream")" ;;
-      *) grep -qF -- "$has" "$work/$stream" || fail "$label: std$stream lacks '$has': $(head -c 300 "$work/$stream")" ;;
+      -) [ ! -s "$work/$stream" ] || fail_later "$label: std$stream not empty: $(head -c 300 "$work/$stream")" ;;
+      *) grep -qF -- "$has" "$work/$stream" || fail_later "$label: std$stream lacks '$has': $(head -c 300 "$work/$stream")" ;;
     esac
   done
 }
@@ -62,5 +60,4 @@ case_ "$run" 0 "SCRIPT" - --help
 case_ "$run" 2 - "" --bogus script.txt
 case_ "$run" 2 - "cannot read" "$work/missing.txt"
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+finish

@@ -12,13 +12,12 @@ source "$bash_completion"
 # shellcheck source=/dev/null
 source "$completion"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
+work_dir
 cd "$work" || exit 1
 touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png
 mkdir out
 
-failures=0
 # offers WORD...: the replies (sorted, joined by spaces) for the line whose
 # last word is the one being completed.
 offers() {
@@ -36,7 +35,7 @@ while IFS='|' read -r line want; do
   # A trailing space in the table's line means a new, empty word.
   [[ $line == *' ' ]] && words+=("")
   got=$(offers snaphit-make "${words[@]}")
-  [ "$got" = "$want" ] || { echo "FAIL: 'snaphit-make $line' offers '$got', not '$want'"; failures=$((failures + 1)); }
+  [ "$got" = "$want" ] || fail_later "'snaphit-make $line' offers '$got', not '$want'"
 done <<'EOF'
  |check clues extract game info overlay preview seal
 ch|check
@@ -57,5 +56,4 @@ preview tour.json --screen |
 preview tour.json --a|--all
 EOF
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+finish

@@ -8,11 +8,8 @@
 #   REL_DEMO  the demo folder relative to the launcher's folder
 set -u
 launcher=$1 rel_game=$2 rel_demo=$3
-
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
-fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+. "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
+work_dir
 
 # A prefix with a space, a glob character, a quote and a leading dash.
 prefix="$work/-my *'games"
@@ -54,24 +51,24 @@ with newline"
 mkdir -p "$home"
 folder="$home/.local/share/snaphit"
 play "$home"
-[ "$status" -eq 0 ] || fail "first start: status $status ($err)"
-started_in "$folder" || fail "first start: the game did not start in $folder"
+[ "$status" -eq 0 ] || fail_later "first start: status $status ($err)"
+started_in "$folder" || fail_later "first start: the game did not start in $folder"
 for f in tour.snp quick.snp snaphit.ovl; do
-  cmp -s "$demo/$f" "$folder/$f" || fail "first start: $f not copied"
+  cmp -s "$demo/$f" "$folder/$f" || fail_later "first start: $f not copied"
   case $(stat -c %A "$folder/$f") in
     ?rw*) ;;
-    *) fail "first start: $f is not writable by its owner, so no score could be kept" ;;
+    *) fail_later "first start: $f is not writable by its owner, so no score could be kept" ;;
   esac
 done
-[ "$(stat -c %a "$folder")" = 700 ] || fail "the folder is not private: $(stat -c %a "$folder")"
-[ -z "$(find "$folder" -name '.*new')" ] || fail "a temporary copy was left behind"
+[ "$(stat -c %a "$folder")" = 700 ] || fail_later "the folder is not private: $(stat -c %a "$folder")"
+[ -z "$(find "$folder" -name '.*new')" ] || fail_later "a temporary copy was left behind"
 
 # --- a later start keeps the player's files and brings back a deleted one --------
 printf 'tour game with scores' >"$folder/tour.snp"
 rm "$folder/quick.snp"
 play "$home"
-[ "$(cat "$folder/tour.snp")" = 'tour game with scores' ] || fail "a later start replaced tour.snp"
-cmp -s "$demo/quick.snp" "$folder/quick.snp" || fail "a deleted demo file was not copied again"
+[ "$(cat "$folder/tour.snp")" = 'tour game with scores' ] || fail_later "a later start replaced tour.snp"
+cmp -s "$demo/quick.snp" "$folder/quick.snp" || fail_later "a deleted demo file was not copied again"
 
 # --- names the player already has, in another case or as other kinds of entry -----
 home2="$work/home2"
@@ -80,39 +77,39 @@ printf 'dos overlay' >"$home2/.local/share/snaphit/SNAPHIT.OVL"
 ln -s "$work/nowhere" "$home2/.local/share/snaphit/tour.snp"
 mkdir "$home2/.local/share/snaphit/Quick.SNP"
 play "$home2"
-[ "$status" -eq 0 ] || fail "with the player's own names: status $status ($err)"
+[ "$status" -eq 0 ] || fail_later "with the player's own names: status $status ($err)"
 [ "$(find "$home2/.local/share/snaphit" -mindepth 1 -maxdepth 1 | wc -l)" -eq 3 ] ||
-  fail "a demo file was added beside one of another case: $(ls "$home2/.local/share/snaphit")"
-[ ! -e "$work/nowhere" ] || fail "a copy was written through a dangling symlink"
+  fail_later "a demo file was added beside one of another case: $(ls "$home2/.local/share/snaphit")"
+[ ! -e "$work/nowhere" ] || fail_later "a copy was written through a dangling symlink"
 
 # --- XDG_DATA_HOME: used when absolute, ignored when relative ----------------------
 xdg="$work/xdg data"
 play "$home2" "$xdg"
-started_in "$xdg/snaphit" || fail "an absolute XDG_DATA_HOME was not used"
+started_in "$xdg/snaphit" || fail_later "an absolute XDG_DATA_HOME was not used"
 play "$home" "relative/place"
-started_in "$folder" || fail "a relative XDG_DATA_HOME was not ignored"
-[ ! -e relative ] || fail "a relative XDG_DATA_HOME made a folder"
+started_in "$folder" || fail_later "a relative XDG_DATA_HOME was not ignored"
+[ ! -e relative ] || fail_later "a relative XDG_DATA_HOME made a folder"
 
 # --- no folder to play in ----------------------------------------------------------
 play "" ""
-[ "$status" -eq 1 ] || fail "without HOME: status $status, not 1"
-[ ! -f "$log" ] || fail "without HOME the game was started"
-case $err in *HOME*) ;; *) fail "without HOME: no reason given ($err)" ;; esac
+[ "$status" -eq 1 ] || fail_later "without HOME: status $status, not 1"
+[ ! -f "$log" ] || fail_later "without HOME the game was started"
+case $err in *HOME*) ;; *) fail_later "without HOME: no reason given ($err)" ;; esac
 
 # --- the game's own status comes back; started through PATH -----------------------
 rm -f "$log"
 LAUNCHER_TEST_STATUS=3 PATH="$bin:$PATH" HOME="$home" snaphit-play 2>/dev/null
 status=$?
-[ "$status" -eq 3 ] || fail "the game's status 3 came back as $status"
-started_in "$folder" || fail "started through PATH, the game did not start in the folder"
+[ "$status" -eq 3 ] || fail_later "the game's status 3 came back as $status"
+started_in "$folder" || fail_later "started through PATH, the game did not start in the folder"
 
 # --- the command line ---------------------------------------------------------------
 while IFS="|" read -r args want_status want_out; do
   # shellcheck disable=SC2086 # the table's words are the arguments
   out=$(HOME="$home" "$bin/snaphit-play" $args 2>&1)
   got=$?
-  [ "$got" -eq "$want_status" ] || fail "snaphit-play $args: status $got, not $want_status"
-  case $out in *"$want_out"*) ;; *) fail "snaphit-play $args: said '$out'" ;; esac
+  [ "$got" -eq "$want_status" ] || fail_later "snaphit-play $args: status $got, not $want_status"
+  case $out in *"$want_out"*) ;; *) fail_later "snaphit-play $args: said '$out'" ;; esac
 done <<'EOF'
 --version|0|snaphit-play
 --help|0|.local/share/snaphit
@@ -121,5 +118,4 @@ done <<'EOF'
 game.snp|2|usage:
 EOF
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS"
+finish

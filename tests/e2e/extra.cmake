@@ -1,7 +1,7 @@
 # The windowed game end to end on a private X server (Xvfb): window, F12
 # screenshot, close. CI sets SDL_VIDEODRIVER=dummy; the script picks x11 itself.
 add_test(NAME e2e_window_under_xvfb
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_run.sh $<TARGET_FILE:snaphit> ${CMAKE_BINARY_DIR}/demo
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_game.sh shot $<TARGET_FILE:snaphit> ${CMAKE_BINARY_DIR}/demo
           ${CMAKE_CURRENT_BINARY_DIR}/e2e-snaphit.png)
 set_tests_properties(e2e_window_under_xvfb PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 # The window-mode tests of the SDL host on a real X server without a window

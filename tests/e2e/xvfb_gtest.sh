@@ -6,18 +6,10 @@
 set -euo pipefail
 program=$(realpath "$1")
 filter=$2
-here=$(cd "$(dirname "$0")" && pwd)
-
-source "$here/xvfb_lib.sh"
+source "$(cd "$(dirname "$0")" && pwd)/../support/lib.sh"
 xvfb_require
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-xvfb_start "$work" || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
+work_dir
+fail_shows=xvfb.log
+xvfb_start || fail "no X server could be started"
 SNAPHIT_TEST_VIDEO=x11 SDL_VIDEODRIVER=x11 "$program" --gtest_filter="$filter"
