@@ -40,14 +40,20 @@ MIN_VISIBLE_PIXELS = 60
 
 # --- texts -----------------------------------------------------------------
 
-def ascii_only(text, where):
-    if any(ord(c) > 126 or ord(c) < 32 for c in text):
-        raise ContentError(f"{where}: only plain ASCII text is stored: {text!r}")
+def in_code_page(text, where):
+    """Texts are stored in the PC character set: printable ASCII and the
+    code page's letters (the n of "Pi\u00f1ata")."""
+    try:
+        text.encode("cp437")
+    except UnicodeEncodeError:
+        raise ContentError(f"{where}: a character the PC character set does not have: {text!r}")
+    if not text.isprintable():
+        raise ContentError(f"{where}: a control character: {text!r}")
     return text
 
 
 def wrap_clue(text, where):
-    lines = textwrap.wrap(ascii_only(text, where), TEXT_BOX_COLUMNS)
+    lines = textwrap.wrap(in_code_page(text, where), TEXT_BOX_COLUMNS)
     if not 1 <= len(lines) <= CLUE_LINES:
         raise ContentError(f"{where}: {text!r} needs {len(lines)} lines (1..{CLUE_LINES})")
     return lines
@@ -57,7 +63,7 @@ def check_lines(lines, columns, count, where):
     if len(lines) > count:
         raise ContentError(f"{where}: {len(lines)} lines, at most {count}")
     for line in lines:
-        ascii_only(line, where)
+        in_code_page(line, where)
         if len(line) > columns:
             raise ContentError(f"{where}: {line!r} is longer than {columns} characters")
     return list(lines)
@@ -66,7 +72,7 @@ def check_lines(lines, columns, count, where):
 def read_objects(path=HERE / "objects.txt"):
     """key -> (character name, [lines of level 0..3])"""
     objects = {}
-    for n, raw in enumerate(path.read_text(encoding="ascii").splitlines(), 1):
+    for n, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not raw.strip() or raw.startswith("#"):
             continue
         fields = [f.strip() for f in raw.split(" | ")]
@@ -253,8 +259,8 @@ def big_game(objects, out):
     }
 
 
-QUICK_HINTS = ["Find what is named!", "Find what is described!", "Solve the riddles!",
-               "Solve the hard riddles!"]
+QUICK_HINTS = ["Find what is named!", "Find what is described!", "Follow the hints!",
+               "Solve the riddles!"]
 
 
 def quick_game(objects, out):

@@ -424,7 +424,7 @@ SAFARI = Scene("safari", paint_safari,
                 ("crocodile", "ground", 34), ("snake", "ground", 24), ("parrot", "ground", 22),
                 ("flamingo", "ground", 26), ("leopard", "ground", 34), ("camel", "ground", 34),
                 ("scorpion", "ground", 28)],
-               deep=["ground"], outline=["scorpion"])
+               deep=["ground"], outline=["scorpion", "snake"])
 
 MARKET = Scene("market", paint_market,
                {"r1": (10, 54, 190, 54), "r2": (10, 96, 190, 96), "r3": (10, 140, 190, 140)},

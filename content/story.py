@@ -20,12 +20,12 @@ BIG_INFO = [
     "",
     "Every picture is played four",
     "times. Level 1 names the things,",
-    "level 2 describes them, levels 3",
-    "and 4 ask them as riddles.",
+    "level 2 describes them, level 3",
+    "gives hints and level 4 asks",
+    "riddles.",
     "",
     "From the fourth picture on, a",
     "finished picture wins a pin.",
-    "",
     "Have a good trip!",
 ]
 
@@ -55,19 +55,19 @@ SCREEN_TITLES = {
 LEVEL_INTROS = [
     ["Level 1:", "name the things you see"],
     ["Level 2:", "what is described?"],
-    ["Level 3:", "solve the riddles"],
-    ["Level 4:", "the hardest riddles"],
+    ["Level 3:", "follow the hints"],
+    ["Level 4:", "solve the riddles"],
 ]
 
 # Closing texts: praise that fits the kind of clue just played (taken in
 # turn, so that it varies), then where the game goes next. The texts show
 # however the level went, so none of them claims every clue was found.
-LEVEL_KINDS = ["named", "described", "riddle", "riddle"]
+LEVEL_KINDS = ["named", "described", "hinted", "riddle"]
 PRAISE = {
     "named": [["Well spotted!"], ["Sharp eyes!"], ["Eagle eyes!"], ["Quick as a flash!"]],
     "described": [["Nicely done!"], ["Great work!"], ["Top marks!"], ["Splendid!"]],
-    "riddle": [["Clever thinking!"], ["Brilliant!", "A riddle master."], ["Well reasoned!"],
-               ["Puzzled it out!"]],
+    "hinted": [["Clever thinking!"], ["Well reasoned!"], ["Good detective work!"]],
+    "riddle": [["Brilliant!", "A riddle master."], ["Puzzled it out!"], ["Superb!"]],
 }
 NEXT_LEVEL = "On to the next level."
 NEXT_PICTURE = "On to the next picture."
@@ -94,8 +94,8 @@ QUICK_INFO = [
     "sports day.",
     "",
     "Easy names the things, Medium",
-    "describes them, Hard and Expert",
-    "ask riddles.",
+    "describes them, Hard gives",
+    "hints and Expert asks riddles.",
     "",
     "Finish all four pictures and",
     "your score is raised to what a",

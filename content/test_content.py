@@ -152,7 +152,8 @@ def clue_lines_ok(test, lines, where):
     test.assertTrue(1 <= len(lines) <= 3, where)
     for line in lines:
         test.assertLessEqual(len(line), 25, where)
-        test.assertTrue(line.isascii() and line.isprintable(), where)
+        test.assertTrue(line.isprintable(), where)
+        line.encode("cp437")  # the PC character set holds it
 
 
 class Games(unittest.TestCase):
@@ -267,13 +268,13 @@ def max_channel(img):
 
 
 def review_rows():
-    """(picture, accepted regions) -> (the four clue texts, verdict), from
-    the review table."""
+    """(picture, accepted regions) -> (the four clue texts, verdict, blind
+    answers), from the review table."""
     rows = {}
     for line in REVIEW.read_text(encoding="utf-8").splitlines():
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) == 7 and cells[0].endswith(".png"):
-            rows[(cells[0], cells[1])] = (cells[2:6], cells[6])
+        if len(cells) == 8 and cells[0].endswith(".png"):
+            rows[(cells[0], cells[1])] = (cells[2:6], cells[6], cells[7])
     return rows
 
 
@@ -298,6 +299,19 @@ class ClueReview(unittest.TestCase):
                         self.assertEqual(rows[key][0], texts,
                                          "the clue changed since the review: look again and update its row")
         self.assertEqual(set(rows) - seen, set(), "rows of clues that are gone")
+
+    def test_every_blind_answer_is_accepted_or_its_clue_reworded(self):
+        # A blind answer reads "LEVEL: also THING, THING (confidence), what
+        # was done"; a thing the clue does not accept must have had its words
+        # changed.
+        for (picture, accepts), (_, _, blind) in review_rows().items():
+            with self.subTest(picture=picture, clue=accepts):
+                self.assertTrue(blind, "no blind answer recorded")
+                accepted = set(accepts.split(", "))
+                for note in blind.split("; "):
+                    m = re.match(r"(\d): also (.*?)(?: \(\w+\))?, ([^,]+)$", note)
+                    if m and set(m.group(2).split(", ")) - accepted:
+                        self.assertEqual(m.group(3), "reworded", note)
 
     def test_a_clue_naming_another_object_is_marked_intended(self):
         if MAKE is None:
