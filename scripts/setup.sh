@@ -4,10 +4,15 @@
 #   bash scripts/setup.sh       the native build
 #   bash scripts/setup.sh web   also the web page's (emscripten) and its
 #                               browser test's (Chromium, playwright-core)
+#   bash scripts/setup.sh windows  also the Windows cross build's (MinGW-w64,
+#                               NSIS) and its tests' (Wine); the libraries it
+#                               links are built by scripts/windows_deps.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
+windows=0
 [ "${1:-}" = web ] && web=1
+[ "${1:-}" = windows ] && windows=1
 
 packages=(
   build-essential cmake ninja-build
@@ -23,6 +28,10 @@ packages=(
 if [ $web -eq 1 ]; then
   packages+=(emscripten chromium)
   command -v npm >/dev/null || packages+=(npm)
+fi
+if [ $windows -eq 1 ]; then
+  # dpkg-dev unpacks the source packages (dpkg-source); zip packs the game.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis zip dpkg-dev)
 fi
 
 missing=()
