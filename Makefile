@@ -4,15 +4,19 @@
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make bench - set up, build, and print the performance figures with their goals
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
+# make windows - the game for Windows, cross-built into build-win/ with
+#              build-win/snaphit-<version>-win64.zip; make test-windows runs
+#              its tests under Wine
 # make test-sanitize - the whole suite built with ASan+UBSan (in build-san)
 # make test-unprivileged - the tests skipped for root, as an unprivileged user
 # make fuzz  - build the fuzz targets (clang, in build-fuzz) and run each for
 #              FUZZ_SECONDS seconds (see docs/reliability.md)
 BUILD ?= build
 WEB_BUILD ?= build-web
+WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged fuzz
+.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -57,6 +61,20 @@ web-build: build
 	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# SDL2, libpng and zlib are built for Windows from Debian's source packages
+# once (build-win/deps); the package takes the demo the native build made.
+windows: build
+	@bash scripts/setup.sh windows
+	@bash scripts/windows_deps.sh $(WIN_BUILD)/deps $(JOBS)
+	@cmake -S . -B $(WIN_BUILD)/build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DSNAPHIT_WINDOWS_DEPS=$(abspath $(WIN_BUILD))/deps -DSNAPHIT_DEMO_DIR=$(abspath $(BUILD))/demo \
+	  -DSNAPHIT_PACKAGE_DIR=$(abspath $(WIN_BUILD)) -DSNAPHIT_NATIVE_BUILD=$(abspath $(BUILD)) \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WIN_BUILD)/build -j $(JOBS)
+
+test-windows: windows
+	@ctest --test-dir $(WIN_BUILD)/build --output-on-failure -j $(JOBS)
+
 docs-images: build
 	@cp $(BUILD)/docs-images/*.png docs/images/
 
@@ -84,4 +102,4 @@ fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

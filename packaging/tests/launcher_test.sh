@@ -1,13 +1,15 @@
 #!/bin/sh
 # The launcher, in a fake installed tree whose folder names are as awkward as
-# a player's can be, with a stand-in game that records where it was started.
+# a player's can be, with a stand-in game that records where it was started
+# (its --copy-demo, which fills the player's folder, is the real game's).
 #
-# Usage: launcher_test.sh LAUNCHER REL_GAME REL_DEMO
+# Usage: launcher_test.sh LAUNCHER REL_GAME REL_DEMO GAME
 #   LAUNCHER  the configured snaphit-play
 #   REL_GAME  the game program relative to the launcher's folder
 #   REL_DEMO  the demo folder relative to the launcher's folder
+#   GAME      the built game
 set -u
-launcher=$1 rel_game=$2 rel_demo=$3
+launcher=$1 rel_game=$2 rel_demo=$3 real_game=$4
 . "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
 work_dir
 
@@ -25,13 +27,14 @@ chmod 444 "$demo"/*
 mkdir -p "$(dirname "$bin/$rel_game")"
 cat >"$bin/$rel_game" <<'EOF'
 #!/bin/sh
+[ "${1:-}" = --copy-demo ] && exec "$LAUNCHER_TEST_GAME" "$@"
 pwd -P >"$LAUNCHER_TEST_LOG"
 exit "${LAUNCHER_TEST_STATUS:-0}"
 EOF
 chmod +x "$bin/$rel_game"
 
 log=$work/game.log
-export LAUNCHER_TEST_LOG="$log"
+export LAUNCHER_TEST_LOG="$log" LAUNCHER_TEST_GAME="$real_game"
 
 # play HOME [XDG_DATA_HOME]: one start; sets $status and $err.
 play() {

@@ -21,9 +21,19 @@
 // - The overlay is found like the game files, without regard to case (a
 //   copy from a DOS disk is SNAPHIT.OVL); every reader and the all-time
 //   table write go through the one lookup so they always use the same file.
+// - On Windows the same rules hold with its own calls: the identity is the
+//   volume's serial number and the file's index on it, a regular file is a
+//   disk file that is no folder, the write refuses a symbolic link or a
+//   junction in the file's place, and names are UTF-8 (the wide calls).
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -35,6 +45,8 @@
 
 #include "data/data.h"
 #include "data/data_io.h"
+#include "bytes/utf8_path.h"
+#include "bytes/windows_error.h"
 #include "data/records.h"
 #include "bytes/little_endian.h"
 #include "machine/trace.h"
@@ -77,9 +89,9 @@ std::vector<std::string> matchingNames(const std::string& pattern) {
   std::string directory, namePattern;
   splitPattern(pattern, directory, namePattern);
   std::error_code error;
-  std::filesystem::directory_iterator it(directory, error), end;
+  std::filesystem::directory_iterator it(pathFromUtf8(directory), error), end;
   for (; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = utf8Of(it->path().filename());
     if (name.size() > format::kFileNameSize) continue;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
@@ -89,6 +101,88 @@ std::vector<std::string> matchingNames(const std::string& pattern) {
   return names;
 }
 
+#ifdef _WIN32
+// What a data file was when it was last read or written: the volume and the
+// file's index on it stand for the device and the inode.
+struct FileIdentity {
+  DWORD volume;
+  DWORD indexHigh, indexLow;
+  uint64_t size;
+  uint64_t modified;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+          (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+          (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime};
+}
+
+// Keyed by the absolute name, so a file of the same name in another folder
+// is another file.
+std::map<std::string, FileIdentity>& lastSeen() {
+  static std::map<std::string, FileIdentity> seen;
+  return seen;
+}
+
+std::string absoluteName(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(pathFromUtf8(path), error);
+  return error ? path : utf8Of(full);
+}
+
+enum class Access { kQuery, kRead, kWrite };
+
+// An open handle of the regular file `path`, or INVALID_HANDLE_VALUE with
+// the reason. Reads follow a link as POSIX open does; a write opens the name
+// itself and refuses a symbolic link or a junction there (other reparse
+// points, such as a synced cloud file, are ordinary files to the player).
+HANDLE openChecked(const std::string& path, Access access, FileIdentity& identity, std::string& why) {
+  const std::wstring wide = pathFromUtf8(path).wstring();
+  const DWORD rights = access == Access::kWrite  ? GENERIC_READ | GENERIC_WRITE
+                       : access == Access::kRead ? GENERIC_READ
+                                                 : FILE_READ_ATTRIBUTES;
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  auto open = [&](DWORD flags) {
+    return CreateFileW(wide.c_str(), rights, share, nullptr, OPEN_EXISTING, flags, nullptr);
+  };
+  HANDLE file = open(access == Access::kWrite ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  if (file == INVALID_HANDLE_VALUE) {
+    why = windowsErrorText(GetLastError());
+    return file;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  auto regular = [&] {
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  };
+  bool ok = regular();
+  if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag);
+    if (!known || tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT) {
+      CloseHandle(file);
+      why = "it is a symbolic link";
+      return INVALID_HANDLE_VALUE;
+    }
+    CloseHandle(file);
+    file = open(0);
+    if (file == INVALID_HANDLE_VALUE) {
+      why = windowsErrorText(GetLastError());
+      return file;
+    }
+    ok = regular();
+  }
+  if (!ok) {
+    why = "it is not a regular file";
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  identity = identityOf(info);
+  return file;
+}
+
+#else
 // What a data file was when it was last read or written.
 struct FileIdentity {
   dev_t device;
@@ -134,11 +228,31 @@ int openChecked(const std::string& path, int flags, struct stat& info, std::stri
   return fd;
 }
 
+#endif
+
 }  // namespace
 
 std::FILE* openDataFile(const std::string& name) {
   const std::string path = trimmedName(name);
   if (path.empty()) return nullptr;
+#ifdef _WIN32
+  FileIdentity identity{};
+  std::string why;
+  HANDLE handle = openChecked(path, Access::kRead, identity, why);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "rb");
+  if (!file) {
+    _close(fd);
+    return nullptr;
+  }
+  lastSeen()[absoluteName(path)] = identity;
+  return file;
+#else
   struct stat info {};
   std::string why;
   const int fd = openChecked(path, O_RDONLY, info, why);
@@ -150,6 +264,7 @@ std::FILE* openDataFile(const std::string& name) {
   }
   lastSeen()[absoluteName(path)] = identityOf(info);
   return file;
+#endif
 }
 
 std::string trimmedName(const std::string& name) {
@@ -167,11 +282,20 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
 int32_t fileSize(const std::string& name) {
   const std::string path = trimmedName(name);
   if (path.empty()) return -1;
+#ifdef _WIN32
+  FileIdentity identity{};
+  std::string why;
+  HANDLE handle = openChecked(path, Access::kQuery, identity, why);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  CloseHandle(handle);
+  const uint64_t size = identity.size;
+#else
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  const int64_t size = info.st_size;
+#endif
   // Lengths beyond 32 bits cannot be a data file; they fail every check.
-  return static_cast<int32_t>(
-      std::min<int64_t>(info.st_size, std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
 }
 
 int16_t countMatchingFiles(const std::string& pattern) {
@@ -235,6 +359,44 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       reason = "no such place in the file";
       return false;
     }
+#ifdef _WIN32
+    FileIdentity info{};
+    HANDLE file = openChecked(path, Access::kWrite, info, reason);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::string key = absoluteName(path);
+    const auto seen = lastSeen().find(key);
+    bool written = false;
+    if (seen != lastSeen().end() && !(seen->second == info)) {
+      reason = "it has been replaced or changed since it was read";
+    } else if (static_cast<uint64_t>(offset) + bytes.size() > info.size) {
+      // Never lengthen a file: its check field depends on its length.
+      reason = "the write would reach past the end of the file";
+    } else {
+      size_t done = 0;
+      DWORD error = 0;
+      while (done < bytes.size() && error == 0) {
+        const uint64_t at = static_cast<uint64_t>(offset) + done;
+        OVERLAPPED place{};
+        place.Offset = static_cast<DWORD>(at);
+        place.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        DWORD put = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &put, &place))
+          error = GetLastError();
+        else if (put == 0)
+          error = ERROR_WRITE_FAULT;
+        done += put;
+      }
+      written = error == 0;
+      if (!written) reason = windowsErrorText(error);
+      BY_HANDLE_FILE_INFORMATION after{};
+      if (written && GetFileInformationByHandle(file, &after)) lastSeen()[key] = identityOf(after);
+    }
+    if (!CloseHandle(file) && written) {
+      reason = windowsErrorText(GetLastError());
+      written = false;
+    }
+#else
     struct stat info {};
     // O_NOFOLLOW: a link put in the file's place is refused, never followed.
     const int fd = openChecked(path, O_RDWR | O_NOFOLLOW, info, reason);
@@ -266,6 +428,7 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       reason = std::strerror(errno);
       written = false;
     }
+#endif
     return written;
   }();
   if (ok && traceSink()) traceSink()->write(trimmedName(name), offset, static_cast<int64_t>(bytes.size()));

@@ -1,14 +1,95 @@
 #include "output_file.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "bytes/utf8_path.h"
+#include "bytes/windows_error.h"
+
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+// The same rules with Windows' calls: the new file is written whole under a
+// fresh name beside the old one, flushed, and moved over it in one step
+// (MoveFileEx with replace); names are UTF-8, so the wide calls take them.
+namespace {
+
+bool failedWith(std::string& why, DWORD error) {
+  why = windowsErrorText(error);
+  return false;
+}
+
+bool writeAll(HANDLE file, std::span<const uint8_t> bytes, std::string& why) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD put = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr)) return failedWith(why, GetLastError());
+    if (put == 0) return failedWith(why, ERROR_WRITE_FAULT);
+    done += put;
+  }
+  return true;
+}
+
+// A device such as NUL takes the bytes as they come.
+bool writeDirectly(const fs::path& path, std::span<const uint8_t> bytes, std::string& why) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return failedWith(why, GetLastError());
+  bool ok = writeAll(file, bytes, why);
+  if (!CloseHandle(file) && ok) ok = failedWith(why, GetLastError());
+  return ok;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
+  fs::path target = pathFromUtf8(path);
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::weakly_canonical(target, error);
+    if (error) {
+      why = error.message();
+      return false;
+    }
+  }
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    why = "it is a folder";
+    return false;
+  }
+  if (exists && !fs::is_regular_file(target, error)) return writeDirectly(target, bytes, why);
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
+  fs::path temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+    temporary = folder / (L"." + target.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) +
+                          L"-" + std::to_wstring(attempt) + L".new");
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return failedWith(why, GetLastError());
+  }
+  if (file == INVALID_HANDLE_VALUE) return failedWith(why, ERROR_FILE_EXISTS);
+  bool ok = writeAll(file, bytes, why);
+  ok = ok && (FlushFileBuffers(file) || failedWith(why, GetLastError()));
+  if (!CloseHandle(file) && ok) ok = failedWith(why, GetLastError());
+  ok = ok && (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+              failedWith(why, GetLastError()));
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
+}
+
+#else
 
 namespace {
 
@@ -88,3 +169,4 @@ bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
   if (!ok) ::unlink(temporary.c_str());
   return ok;
 }
+#endif

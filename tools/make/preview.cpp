@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "clue_source.h"
@@ -118,9 +119,20 @@ std::string trimmed(std::string s) {
 struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a fresh name that create_directory makes, or the next one.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+      const fs::path t = fs::temp_directory_path() / ("snaphit-preview-" + std::to_string(random()));
+      std::error_code ec;
+      if (fs::create_directory(t, ec)) path = t;
+    }
+    if (path.empty()) throw std::runtime_error("cannot make a scratch folder");
+#else
     std::string t = (fs::temp_directory_path() / "snaphit-preview-XXXXXX").string();
     if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder");
     path = t;
+#endif
   }
   ~ScratchFolder() {
     std::error_code ignored;

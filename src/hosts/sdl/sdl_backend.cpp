@@ -40,7 +40,9 @@
 #include "hosts/sdl/sdl_backend.h"
 #include "hosts/sdl/window_icon.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -115,17 +117,19 @@ bool surfaceLayout(const SDL_Surface* surface, sdlhost::PixelLayout& layout) {
   return true;
 }
 
-void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+[[maybe_unused]] void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA writes several lines of its own to stderr for every device it cannot
 // open; the host's one line says what matters. The library stays loaded
 // (SDL loads the same one), so the handler stays in place.
 void quietAlsa() {
+#ifndef _WIN32
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
   if (alsa == nullptr) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (setHandler != nullptr) setHandler(&silentAlsa);
+#endif
 }
 
 void reportNoSound() {

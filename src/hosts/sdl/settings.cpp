@@ -1,8 +1,15 @@
 #include "hosts/sdl/settings.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "bytes/utf8_path.h"
+#include "bytes/windows_error.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -77,6 +84,41 @@ WindowSettings loadWindowSettings(const fs::path& file) {
   return parseWindowSettings(text);
 }
 
+#ifdef _WIN32
+bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
+  if (file.empty()) {
+    why = "Windows names no application data folder (APPDATA)";
+    return false;
+  }
+  std::error_code ec;
+  const fs::path folder = file.parent_path();
+  fs::create_directories(folder, ec);
+  if (ec) {
+    why = utf8Of(folder) + ": " + ec.message();
+    return false;
+  }
+  // A fresh name of our own, then a move that replaces the old file whole.
+  const fs::path temp = file.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+  HANDLE out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    why = utf8Of(temp) + ": " + windowsErrorText(GetLastError());
+    return false;
+  }
+  const std::string text = formatWindowSettings(settings);
+  DWORD put = 0;
+  const bool written = WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) &&
+                       put == text.size();
+  DWORD error = written ? 0 : GetLastError();
+  const bool closed = CloseHandle(out);
+  if (written && !closed) error = GetLastError();
+  if (!written || !closed || !MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    why = utf8Of(file) + ": " + windowsErrorText(error != 0 ? error : GetLastError());
+    DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+#else
 bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
   if (file.empty()) {
     why = "neither XDG_CONFIG_HOME nor HOME is an absolute path";
@@ -107,3 +149,4 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
   }
   return true;
 }
+#endif

@@ -1,0 +1,36 @@
+# Stages and packs the Windows zip; run by packaging/windows/CMakeLists.txt:
+#   cmake -DSTAGE=... -DNAME=... -DZIP=... -DPROGRAMS=a|b|c -DDEMO=... -DREADME=...
+#         -DLICENSE=... -DCOPYRIGHT=... -DLICENCES=... -P make_zip.cmake
+cmake_minimum_required(VERSION 3.25)
+set(top ${STAGE}/${NAME})
+file(REMOVE_RECURSE ${STAGE})
+file(MAKE_DIRECTORY ${top}/demo ${top}/licences)
+string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
+file(COPY ${PROGRAMS} DESTINATION ${top})
+foreach(name tour.snp quick.snp snaphit.ovl)
+  if(NOT EXISTS ${DEMO}/${name})
+    message(FATAL_ERROR "the demo file ${DEMO}/${name} is missing: build the native tree first (make build)")
+  endif()
+  file(COPY ${DEMO}/${name} DESTINATION ${top}/demo)
+endforeach()
+file(COPY ${README} DESTINATION ${top})
+# Notepad of old shows LF-only text on one line.
+function(copy_crlf from to)
+  file(READ ${from} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${to} "${text}")
+endfunction()
+copy_crlf(${LICENSE} ${top}/LICENSE.txt)
+copy_crlf(${COPYRIGHT} ${top}/licences/COPYRIGHT.txt)
+foreach(lib SDL2 libpng zlib)
+  copy_crlf(${LICENCES}/${lib}.txt ${top}/licences/${lib}.txt)
+endforeach()
+copy_crlf(${LICENCES}/VERSIONS.txt ${top}/licences/VERSIONS.txt)
+file(REMOVE ${ZIP})
+# The same inputs give the same zip: fixed dates, names in order.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2026-01-01 ${NAME}
+                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "packing ${ZIP} failed")
+endif()
