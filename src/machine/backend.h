@@ -44,8 +44,22 @@ class Backend {
 Backend& backend();
 void setBackend(Backend* b);  // nullptr: back to the null backend
 
+// What a press means to the game just now, for a host whose player can press
+// with the hand outside the range the game holds the pointer in (the rule
+// is hosts/common/press_rule.h).
+enum class PressWait : uint8_t {
+  Aimed,  // where it lands decides what it does: play, the pause, the home screen
+  Click,  // the game only waits for a click: a press anywhere goes on
+};
+
 // --- device state shared by all backends ------------------------------------
 namespace machine {
+
+// The game says so as such a wait begins, and puts back what it returns as
+// the wait ends. Not a platform call: it neither polls nor traces, and the
+// simulated host, which presses where the driver holds the pointer, never
+// asks.
+PressWait setPressWait(PressWait wait);
 
 // Screen pixels (row by row) and palette (6-bit levels) as the game drew them.
 const std::array<uint8_t, 320 * 200>& screenPixels();
@@ -64,6 +78,7 @@ struct PointerView {
   int hotX, hotY;
   std::array<uint16_t, 16> screenMask, pointerMask;
   int xMin, xMax, yMin, yMax;
+  PressWait wait;      // as the game last said
 };
 PointerView pointer();
 // Host input: absolute position in mouse units (confined by the driver),

@@ -55,6 +55,7 @@ void confirmQuitGame() {
 //   pointer; hiding it again would leave the driver's counter one short of
 //   the shows that follow, so the pointer would never come back.
 void waitForClick() {
+  const ClickWait clickAnywhere;
   int16_t buttons = 0, presses = 0;
   flushKeys();
   mousePresses(kLeftButton, buttons, presses, gs.mouseX, gs.mouseY);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/backend.h"
+
 // Keys as readKey returns them. An extended key comes as two characters, so
 // it is none of these.
 inline constexpr std::string_view kEscape = "\x1b";
@@ -29,3 +31,15 @@ struct KeyAndPress {
   bool pressed;
 };
 KeyAndPress readKeyAndPress();
+
+// While it lives the game only waits for a click, so a host counts a press
+// the player makes beside the pointer's range where the pointer is held, as
+// the PC's driver did (machine::setPressWait). Nested waits put back what
+// they found.
+struct ClickWait {
+  PressWait before = machine::setPressWait(PressWait::Click);
+  ClickWait() = default;
+  ClickWait(const ClickWait&) = delete;
+  ClickWait& operator=(const ClickWait&) = delete;
+  ~ClickWait() { machine::setPressWait(before); }
+};

@@ -73,6 +73,7 @@ void redrawPageLines(int16_t page) {
 // Paging back from the last page brings "=>" back, reaching the first takes
 // "<=" away, and the other way round; a press past either end does nothing.
 void pageThrough(const PagedPanel& panel) {
+  const ClickWait pages;
   int16_t page = panel.firstPage;
   flushKeys();
   mouseShow();

@@ -34,6 +34,7 @@ void decline() {
 }  // namespace
 
 void confirmQuit() {
+  const ClickWait question;
   openHomePanel();
   drawText(60, 13, " Do you really", kPanelTextColour);
   drawText(70, 13, "want to quit?", kPanelTextColour);

@@ -54,6 +54,7 @@
 #include "machine/platform.h"
 #include "png/png_write.h"
 #include "hosts/sdl/desktop.h"
+#include "hosts/common/press_rule.h"
 
 namespace {
 
@@ -438,10 +439,13 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       pointerMoved(e.button.x, e.button.y);
       input = true;
       // While the desktop arrow shows, the player is pointing past the
-      // game's pointer, which waits at the edge: a click there is not meant
-      // for it. The game's buttons were let go when the arrow appeared.
-      if (cursorShown_) break;
+      // game's pointer, which waits at the edge: hosts::pressReachesGame
+      // says whether the press is meant for the game. A release goes with
+      // its press; the buttons held when the arrow appeared were let go then.
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const sdlhost::MousePoint hand = sdlhost::windowToMouse(e.button.x, e.button.y, windowViewport());
+      if (down ? !hosts::pressReachesGame(hand, machine::pointer()) : (heldButtons_ & (1 << button)) == 0)
+        break;
       machine::feedButton(button, down);
       heldButtons_ = down ? heldButtons_ | (1 << button) : heldButtons_ & ~(1 << button);
       break;

@@ -9,6 +9,8 @@
 #include <deque>
 #include <string>
 
+#include "machine/backend.h"
+
 namespace machine::detail {
 
 inline constexpr int kPaletteSize = 256;
@@ -48,6 +50,7 @@ struct MouseDriver {
   int xMin = 0, xMax = 639, yMin = 0, yMax = 199;
   int hotX = 0, hotY = 0;
   std::array<uint16_t, 16> screenMask{}, pointerMask{};
+  PressWait wait = PressWait::Aimed;  // the game's, not the driver's: a reset keeps it
 };
 extern MouseDriver mouse;
 void resetMouseDriver();  // the driver's own reset (function 0)

@@ -66,8 +66,10 @@ void setRange(int& lo, int& hi, int a, int b) {
 namespace machine::detail {
 void resetMouseDriver() {
   const bool found = mouse.found;
+  const PressWait wait = mouse.wait;
   mouse = MouseDriver{};
   mouse.found = found;
+  mouse.wait = wait;
   mouse.screenMask = kArrowScreen;
   mouse.pointerMask = kArrowPointer;
   changed();
@@ -164,7 +166,13 @@ PointerView pointer() {
   return {mouse.x,          mouse.y,          mouse.found && mouse.visibility == 0,
           mouse.hotX,       mouse.hotY,       mouse.screenMask,
           mouse.pointerMask, mouse.xMin,      mouse.xMax,
-          mouse.yMin,       mouse.yMax};
+          mouse.yMin,       mouse.yMax,       mouse.wait};
+}
+
+PressWait setPressWait(PressWait wait) {
+  const PressWait before = mouse.wait;
+  mouse.wait = wait;
+  return before;
 }
 
 void feedPointerPosition(int x, int y) {

@@ -718,6 +718,37 @@ TEST_F(SdlHost, ClicksUnderTheDesktopArrowAreNotTheGames) {
   EXPECT_EQ(count, 0);
 }
 
+// At a "Click to" prompt the game holds its pointer in the prompt's box and
+// only waits for a click: one on the picture, under the desktop arrow, goes
+// on where the pointer is held, as with the PC's driver.
+TEST_F(SdlHost, WhileTheGameWaitsForAClickOneUnderTheArrowCountsWhereThePointerIsHeld) {
+  mouseLimitX(434, 598);
+  mouseLimitY(161, 178);
+  mouseSetPosition(434, 178);
+  const PressWait before = machine::setPressWait(PressWait::Click);
+  int16_t down, count, x, y;
+  mousePresses(1, down, count, x, y);
+
+  moveTo(300, 300);  // over the picture
+  host->poll();
+  ASSERT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  button(SDL_BUTTON_LEFT, true, 300, 300);
+  EXPECT_EQ(readMouse().buttons, 1);
+  button(SDL_BUTTON_LEFT, false, 300, 300);
+  EXPECT_EQ(readMouse().buttons, 0);
+  mousePresses(1, down, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(x, 434);
+  EXPECT_EQ(y, 161);
+
+  // Back in play, the same click costs nothing.
+  machine::setPressWait(before);
+  button(SDL_BUTTON_LEFT, true, 300, 300);
+  button(SDL_BUTTON_LEFT, false, 300, 300);
+  mousePresses(1, down, count, x, y);
+  EXPECT_EQ(count, 0);
+}
+
 // --- the keyboard -----------------------------------------------------------------
 
 TEST_F(SdlHost, KeysArriveAsTheGameReadsThem) {
