@@ -29,7 +29,6 @@ constexpr int kFirstPalettePinned = 0, kPalettePinned = 16;
 constexpr int kAllTimeScoreLine = 101;  // textLines 101..110
 constexpr int kOverlayPageFirstLine = 17;
 constexpr const char* kGamePattern = "*.snp";
-constexpr const char* kHeading = "Game  Name    Score  Speed  Skill ";
 constexpr const char* kRule = "---------------------------------";
 
 struct Heading {
@@ -37,9 +36,9 @@ struct Heading {
   const char* text;
 };
 constexpr Heading kHeadings[] = {
-    {65, "    ---Today's High Scores---     "},     {67, kHeading}, {68, kRule},
-    {81, "  ---Current Game High Scores---  "},     {83, kHeading}, {84, kRule},
-    {97, "   ---All Time High Scores---     "},     {99, kHeading}, {100, kRule},
+    {65, "    ---Today's High Scores---     "},     {67, kScoreHeading}, {68, kRule},
+    {81, "  ---Current Game High Scores---  "},     {83, kScoreHeading}, {84, kRule},
+    {97, "   ---All Time High Scores---     "},     {99, kScoreHeading}, {100, kRule},
 };
 
 struct MessageLine {

@@ -15,3 +15,6 @@ void showHighScores();
 
 int32_t scoreValue(const ScoreRecord& record);
 std::string formatScoreLine(const ScoreRecord& record);  // 33 characters
+// The heading of the high-score tables: each listing line's fields end
+// under the last letter of their word (code and name start under theirs).
+inline constexpr const char* kScoreHeading = "Game  Name    Score  Speed  Skill ";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/fixtures.h"
+#include "support/json_lines.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(RunnerCommandLine, TheTraceGoesWhereTheCallerSaysAndShotsIntoTheGameFolder)
   ASSERT_EQ(run(d, "--no-mouse --dir game --trace t.jsonl --start-tick 7 s.txt"), 0) << d.readText("err.txt");
   EXPECT_TRUE(std::filesystem::exists(d.file("t.jsonl")));
   EXPECT_TRUE(std::filesystem::exists(d.file("game/screen.png")));
-  EXPECT_EQ(d.events("t.jsonl").front()["t"], 7.0078125);
+  EXPECT_EQ(fixtures::jsonLines(d.file("t.jsonl")).front()["t"], 7.0078125);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(ScoreValue, ACleanedRecordIsEmpty) {
   EXPECT_EQ(scoreValue(r), 0);
 }
 
-TEST(ScoreLine, LinesUpUnderTheHeadingWithOneDecimal) {
+TEST(ScoreLine, LinesUpUnderTheGamesHeadingWithOneDecimal) {
   struct Case {
     const char record[26];
     const char* line;
@@ -47,15 +47,24 @@ TEST(ScoreLine, LinesUpUnderTheHeadingWithOneDecimal) {
       {"GAME1       99999 1011000", "GAME1         99999   10.1  100.0"},
       {"QD2  BOBBY      1   5   0", "QD2   BOBBY       1     .5     .0"},
   };
-  const std::string heading = "Game  Name    Score  Speed  Skill ";
+  const std::string heading = kScoreHeading;
+  // Where each word of the game's own heading ends.
+  auto endOf = [&](const char* word) { return heading.find(word) + std::strlen(word) - 1; };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     const std::string line = formatScoreLine(recordOf(c.record));
     EXPECT_EQ(line, c.line);
-    EXPECT_EQ(line.size(), 33u);
-    EXPECT_EQ(line[24], '.');
-    EXPECT_EQ(line[31], '.');
+    EXPECT_EQ(line.size(), heading.find_last_not_of(' ') + 1);
+    EXPECT_EQ(line.substr(heading.find("Game"), 5), std::string(c.record, 5)) << "the code under its word";
+    EXPECT_EQ(line.substr(heading.find("Name"), 7), std::string(c.record + 5, 7)) << "the name under its word";
+    for (const char* word : {"Score", "Speed", "Skill"}) {
+      const size_t end = endOf(word);
+      EXPECT_NE(line[end], ' ') << word << ": the number ends under the word's last letter";
+      EXPECT_TRUE(end + 1 == line.size() || line[end + 1] == ' ') << word;
+    }
+    EXPECT_EQ(line[endOf("Speed") - 1], '.');
+    EXPECT_EQ(line[endOf("Skill") - 1], '.');
   }
-  EXPECT_EQ(heading.find("Score"), 14u) << "score digits start under the heading";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/json_lines.h"
 #include "runner/headless.h"
 #include "shell/game_state.h"
 
@@ -28,7 +29,7 @@ TEST(Entry, WithoutAMouseItBeepsThriceShowsTheMessageAndEndsOnAKey) {
   fixtures::TempDir d;
   ASSERT_EQ(runHeadless(d.path(), traced(d, false), "key x\n"), 0);
   EXPECT_EQ(gs.mousePresent, 0);
-  const auto events = d.events("trace.jsonl");
+  const auto events = fixtures::jsonLines(d.file("trace.jsonl"));
 
   const auto tones = only(events, "tone");
   ASSERT_EQ(tones.size(), 3u);
@@ -72,7 +73,7 @@ TEST(Entry, WithoutAMouseAnyKeyEndsItEvenOneOfTwoCharacters) {
     SimOptions o = traced(d, false);
     o.maxTicks = 500;
     ASSERT_EQ(runHeadless(d.path(), o, std::string("wait 20\n") + key + "\n"), 0) << key;
-    const auto events = d.events("trace.jsonl");
+    const auto events = fixtures::jsonLines(d.file("trace.jsonl"));
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2]["mode"], "text") << key;
     EXPECT_LT(events.back()["t"].get<double>(), 21) << key;
@@ -83,7 +84,7 @@ TEST(Entry, WithAMouseItGoesOnToLookForGames) {
   fixtures::TempDir d;
   ASSERT_EQ(runHeadless(d.path(), traced(d, true), "key x\n"), 0);
   EXPECT_EQ(gs.mousePresent, -1);
-  const auto events = d.events("trace.jsonl");
+  const auto events = fixtures::jsonLines(d.file("trace.jsonl"));
   for (const auto& t : only(events, "text")) EXPECT_NE(t["text"], "Snap-Hit requires a mouse...");
   // An empty folder has nothing to play: back to text mode, status 0.
   EXPECT_EQ(events[events.size() - 2]["mode"], "text");

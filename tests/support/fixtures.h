@@ -21,10 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -250,13 +248,6 @@ class TempDir {
   }
   std::vector<uint8_t> read(const std::string& name) const { return readWholeFile(file(name)); }
   std::string readText(const std::string& name) const { return readWholeText(file(name)); }
-  // A JSON Lines file's objects (a runner trace's events).
-  std::vector<nlohmann::json> events(const std::string& name) const {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(readText(name));
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
 
  private:
   std::string path_;

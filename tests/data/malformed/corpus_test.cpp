@@ -131,7 +131,7 @@ std::vector<Mutation> gameMutations() {
   return m;
 }
 
-TEST(MalformedGameFiles, LoadWithoutCrashingWhenSealedForTheirLength) {
+TEST(MalformedGameFiles, LoadCleanUnderTheSanitizersWhenSealedForTheirLength) {
   const Bytes overlay = buildOverlayFile(fixtures::tinyOverlay());
   for (bool fourLevels : {true, false}) {
     const Bytes good = buildGameFile(fixtures::tinyGame(2, fourLevels));
@@ -159,7 +159,7 @@ TEST(MalformedGameFiles, ThatFailTheirCheckAreSkippedQuietly) {
   EXPECT_EQ(gs.gameCount, 0);
 }
 
-TEST(MalformedOverlays, LoadWithoutCrashingWhenSealedForTheirLength) {
+TEST(MalformedOverlays, LoadCleanUnderTheSanitizersWhenSealedForTheirLength) {
   const Bytes game = buildGameFile(fixtures::tinyGame(1));
   const Bytes good = buildOverlayFile(fixtures::tinyOverlay());
   const size_t info = format::kOverlayInfoOffset;

@@ -6,6 +6,7 @@
 #include "machine/backend.h"
 #include "machine/platform.h"
 #include "support/fixtures.h"
+#include "support/json_lines.h"
 #include "hosts/sim/json_text.h"
 #include "hosts/sim/sim_host.h"
 #include "runner/headless.h"
@@ -351,7 +352,7 @@ TEST(Headless, TheTraceNamesTheEventsWithTheirTimes) {
   SimOptions o = noMouse(d);
   o.startTick = 1000;
   ASSERT_EQ(runHeadless(d.path(), o, "key x\n"), 0);
-  const auto ev = d.events("trace.jsonl");
+  const auto ev = fixtures::jsonLines(d.file("trace.jsonl"));
   ASSERT_GE(ev.size(), 3u);
   EXPECT_EQ(ev.front().dump(), R"({"ev":"mode","mode":"graphics","t":1000.0078125})");
   EXPECT_EQ(ev[1]["ev"], "tone");
@@ -377,7 +378,7 @@ TEST(Headless, AnUntilThatRunsOutEndsTheRunWithStatusFour) {
   EXPECT_EQ(runHeadless(d.path(), noMouse(d), "until gameOver == -1 within 20\n"), kRunUntilTimedOut);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 1: until gameOver == -1 ran out"),
             std::string::npos);
-  const auto ev = d.events("trace.jsonl");
+  const auto ev = fixtures::jsonLines(d.file("trace.jsonl"));
   EXPECT_EQ(ev.back()["status"], 4);
   EXPECT_NEAR(ev.back()["t"].get<double>(), 20, 0.01);
 }
@@ -387,7 +388,7 @@ TEST(Headless, MaxTicksEndsARunThatWouldGoOn) {
   SimOptions o = noMouse(d);
   o.maxTicks = 50;
   EXPECT_EQ(runHeadless(d.path(), o, "wait 1000\n"), kRunOk);
-  EXPECT_NEAR(d.events("trace.jsonl").back()["t"].get<double>(), 50, 0.01);
+  EXPECT_NEAR(fixtures::jsonLines(d.file("trace.jsonl")).back()["t"].get<double>(), 50, 0.01);
 }
 
 TEST(Headless, TheRunLeavesTheProcessAsItWas) {
