@@ -17,6 +17,7 @@ windows=0
 packages=(
   build-essential cmake ninja-build
   libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
+  libjpeg-dev                              # snaphit-make reads photographs
   libgtest-dev libbenchmark-dev
   console-setup-linux                      # the 8x8 VGA console font
   fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures

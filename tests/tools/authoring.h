@@ -2,7 +2,11 @@
 // into a temporary folder, and the tool's subcommands run in-process.
 #pragma once
 
+#include <jpeglib.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <functional>
@@ -27,6 +31,55 @@ inline void writeRgbPng(const std::string& path, int w, int h,
       std::copy(c.begin(), c.end(), pixels.begin() + (static_cast<size_t>(y) * w + x) * 3);
     }
   if (!::writeRgbPng(path, pixels, w, h)) throw std::runtime_error("cannot write " + path);
+}
+
+// A picture with transparency (a mask): RGBA from `colourAt`.
+inline void writeRgbaPng(const std::string& path, int w, int h,
+                         const std::function<std::array<uint8_t, 4>(int, int)>& colourAt) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto c = colourAt(x, y);
+      std::copy(c.begin(), c.end(), pixels.begin() + (static_cast<size_t>(y) * w + x) * 4);
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
+    throw std::runtime_error("cannot write " + path);
+}
+
+// A photograph as a camera writes it: a JPEG of any size.
+inline void writeJpeg(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& colourAt,
+                      int quality = 95) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = static_cast<JDIMENSION>(w);
+  info.image_height = static_cast<JDIMENSION>(h);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = colourAt(x, y);
+      std::copy(c.begin(), c.end(), row.begin() + static_cast<size_t>(x) * 3);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
 }
 
 // An indexed picture: index from `indexAt`, colour table grey levels unless given.

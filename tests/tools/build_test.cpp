@@ -145,14 +145,19 @@ TEST(ExtractCommand, AFileMadeByTheWritersAloneRebuildsExactly) {
   TempDir dir;
   GameSource g = fixtures::tinyGame(2, true, "Tiny Game", "TINY", true);
   g.scoreTables[0][0] = fixtures::scoreRecord("TINY", "Ann", 500, 123, 700);
-  // A mask naming a region the map lacks can only be said as hex digits.
-  g.screens[1].clueMask[7] = {0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+  // A mask naming a region the map lacks (71, beside the red box's 0) can
+  // only be said as hex digits.
+  g.screens[1].clueMask[7] = {0x80, 0, 0, 0, 0, 0, 0, 0, 0x01};
   g.screens[1].clueText[7][2][1] = "Second line only";
+  for (int p = 0; p < 3; ++p) {
+    g.screens[1].pointX[7][p] = static_cast<int16_t>(fixtures::tinyBox(0).x1 + p);
+    g.screens[1].pointY[7][p] = static_cast<int16_t>(fixtures::tinyBox(0).y1);
+  }
   dir.write("tiny.snp", buildGameFile(g));
   expectRoundTrip(dir, "tiny.snp");
   std::ifstream manifest(dir.file("out/manifest.json"));
   std::string text((std::istreambuf_iterator<char>(manifest)), {});
-  EXPECT_NE(text.find("\"masks\": \"000000000000000001\""), std::string::npos);
+  EXPECT_NE(text.find("\"masks\": \"800000000000000001\""), std::string::npos);
 }
 
 TEST(ExtractCommand, AnOverlayRoundTripsWithItsPaletteAndScores) {
@@ -379,15 +384,6 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
          while (clues.size() < 77) clues.push_back(clues[0]);
        },
        "screens[0].clues", "at most 76"},
-      {"clue texts too long for one screen",
-       [](json& m, const TempDir&) {
-         json text = json::array();
-         for (int k = 0; k < 4; ++k) text.push_back({std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'c')});
-         auto& clues = m["screens"][0]["clues"];
-         while (clues.size() < 76) clues.push_back(clues[0]);
-         for (auto& c : clues) c["text"] = text;
-       },
-       "screens[0].clues", "more than the 32767"},
       {"region map too busy to store",
        [](json& m, const TempDir& d) {
          // Regions above 64 need three bytes a cell; alternate two of them.
@@ -417,8 +413,6 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
       {"two regions one colour",
        [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["colour"] = "#ff0000"; },
        "screens[0].regions[1].colour", "already"},
-      {"clues without a region map", [](json& m, const TempDir&) { m["screens"][0].erase("regionMap"); },
-       "screens[0].regionMap", "missing"},
       {"no screens", [](json& m, const TempDir&) { m["screens"] = json::array(); }, "screens",
        "at least one"},
       {"character outside the PC set",
@@ -431,6 +425,74 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
        "screens[0].palette", "exactly 240"},
       {"number where a list belongs", [](json& m, const TempDir&) { m["info"] = 3; }, "info",
        "must be a list"},
+      // What would break play is refused too.
+      {"a two-level manifest (the game would end after level 1)",
+       [](json& m, const TempDir&) {
+         for (auto& c : m["screens"][0]["clues"]) c["text"] = json::array({c["text"][0], c["text"][1]});
+       },
+       "screens[0].clues", "text for levels 0 to 1 only"},
+      {"a level with one clue",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][1]["text"][2] = json::array(); },
+       "screens[0].clues", "level 2 asks 1 clue (clues[0])"},
+      {"a clue line wider than the text box",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][1]["text"][3] = {std::string(26, 'w')}; },
+       "screens[0].clues[1].text[3][0]", "wider than the text box (25)"},
+      {"a level's intro line wider than the text box",
+       [](json& m, const TempDir&) { m["screens"][0]["levels"][0]["intro"] = {std::string(30, 'i')}; },
+       "screens[0].levels[0].intro[0]", "wider than the text box"},
+      {"a reference point off the clue's region",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][1]["points"][1] = {5, 140}; },
+       "screens[0].clues[1].points[1]", "is not on the clue's region \"box\""},
+      {"a clue that names no region",
+       [](json& m, const TempDir&) { m["screens"][0]["clues"][0]["regions"] = json::array(); },
+       "screens[0].clues[0].regions", "names no region, so the player can never find it"},
+      {"a clue whose region has no pixel, with points",
+       [](json& m, const TempDir&) {
+         m["screens"][0]["regions"].push_back({{"name", "kite"}, {"colour", "#ffff00"}});
+         m["screens"][0]["clues"][1]["regions"] = {"kite"};
+       },
+       "screens[0].clues[1].regions", "(\"kite\") has a pixel"},
+      {"a play screen without clues",
+       [](json& m, const TempDir&) { m["screens"].push_back({{"picture", "pic.png"}}); }, "screens[1]",
+       "keep asking the previous screen's clues"},
+      {"a region colour with no region map",
+       [](json& m, const TempDir&) {
+         m["screens"][0].erase("regionMap");
+         m["screens"][0]["regions"][1]["rect"] = {120, 30, 51, 51};
+       },
+       "screens[0].regions[0].colour", "no \"regionMap\""},
+      {"a region with neither colour nor shape",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1].erase("colour"); }, "screens[0].regions[1]",
+       "neither a \"colour\""},
+      {"a rectangle of no width",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["rect"] = {10, 10, 0, 5}; },
+       "screens[0].regions[1].rect", "more than 0"},
+      {"an ellipse with three numbers",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["ellipse"] = {10, 10, 5}; },
+       "screens[0].regions[1].ellipse", "[centre x, centre y, radius x, radius y]"},
+      {"a polygon of two corners",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["polygon"] = {{1, 1}, {9, 9}}; },
+       "screens[0].regions[1].polygon", "at least three corners"},
+      {"two shapes given directly",
+       [](json& m, const TempDir&) {
+         m["screens"][0]["regions"][1]["rect"] = {1, 1, 5, 5};
+         m["screens"][0]["regions"][1]["ellipse"] = {50, 50, 5, 5};
+       },
+       "screens[0].regions[1].ellipse", "combine several in \"shapes\""},
+      {"a shapes entry with two shapes",
+       [](json& m, const TempDir&) {
+         m["screens"][0]["regions"][1]["shapes"] = {{{"rect", {1, 1, 5, 5}}, {"ellipse", {50, 50, 5, 5}}}};
+       },
+       "screens[0].regions[1].shapes[0]", "exactly one shape"},
+      {"a shape coordinate far past any picture",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["rect"] = {1e9, 1, 5, 5}; },
+       "screens[0].regions[1].rect[0]", "out of range"},
+      {"a missing mask picture",
+       [](json& m, const TempDir&) { m["screens"][0]["regions"][1]["mask"] = "nomask.png"; },
+       "screens[0].regions[1].mask", "nomask.png: no such file"},
+      {"a focus outside the picture",
+       [](json& m, const TempDir&) { m["screens"][0]["fit"] = {{"focus", {250, 10}}}; },
+       "screens[0].fit.focus", "outside the picture (200x150)"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -439,7 +501,11 @@ TEST(GameCommand, MistakesInAManifestNameTheFileAndTheField) {
     writeJson(dir.file("game.json"), m);
     ToolRun r = game(dir.file("game.json"), dir.file("out.snp"));
     EXPECT_NE(r.status, 0) << c.what;
-    EXPECT_NE(r.text.find(dir.file("game.json") + ": " + c.field + ":"), std::string::npos)
+    // The screen as the game counts it, then the field's path.
+    const std::string field = c.field;
+    const std::string screen =
+        field.rfind("screens[", 0) == 0 ? "screen " + std::to_string(std::stoi(field.substr(8)) + 1) + ": " : "";
+    EXPECT_NE(r.text.find(dir.file("game.json") + ": " + screen + field + ":"), std::string::npos)
         << c.what << ": " << r.text;
     EXPECT_NE(r.text.find(c.says), std::string::npos) << c.what << ": " << r.text;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.snp"))) << c.what << ": nothing is written";
@@ -466,7 +532,7 @@ TEST(GameCommand, RegionMapColoursNoRegionListsAreNoRegionAndAreReported) {
   });
   ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
   ASSERT_EQ(r.status, 0) << r.text;
-  EXPECT_NE(r.text.find("warning: " + dir.file("game.json") + ": screens[0].regionMap: "),
+  EXPECT_NE(r.text.find("warning: " + dir.file("game.json") + ": screen 1: screens[0].regionMap: "),
             std::string::npos)
       << r.text;
   EXPECT_NE(r.text.find("pixels have colours that no region lists (#fa0a0a "), std::string::npos)
@@ -484,10 +550,10 @@ TEST(GameCommand, ATypoInARegionColourIsExplainedBeforeTheClueThatFailsOnIt) {
   ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
   EXPECT_EQ(r.status, 1);
   const size_t stray = r.text.find("warning: " + dir.file("game.json") +
-                                   ": screens[0].regionMap: 1257 pixels have colours that no "
+                                   ": screen 1: screens[0].regionMap: 1257 pixels have colours that no "
                                    "region lists (#ff0000 1257)");
   const size_t unpainted = r.text.find("screens[0].regions[0]: region \"ball\" has no pixel");
-  const size_t failed = r.text.find("error: " + dir.file("game.json") + ": screens[0].clues[0].points");
+  const size_t failed = r.text.find("error: " + dir.file("game.json") + ": screen 1: screens[0].clues[0].points");
   EXPECT_NE(stray, std::string::npos) << r.text;
   EXPECT_NE(unpainted, std::string::npos) << r.text;
   ASSERT_NE(failed, std::string::npos) << r.text;
@@ -520,24 +586,24 @@ TEST(GameCommand, AnOutputNameTheGameWouldNotFindIsAWarningAndTheFileIsStillWrit
   }
 }
 
-TEST(GameCommand, AClueThatCanNeverBeFoundOrIsNeverAskedIsAWarning) {
+TEST(GameCommand, AClueThatIsNeverAskedIsOnlyAWarning) {
   struct Case {
     const char* what;
     std::function<void(json&)> change;
     const char* says;  // nullptr: no warning
   } cases[] = {
       {"regions and text", [](json&) {}, nullptr},
-      {"text but no region", [](json& clue) { clue["regions"] = json::array(); },
-       "screens[0].clues[0].regions: the clue names no region, so the player can never find it"},
       {"a mask instead of regions",
        [](json& clue) { clue.erase("regions"); clue["masks"] = "800000000000000000"; }, nullptr},
       {"regions but no text", [](json& clue) { clue["text"] = json::array({json::array(), json::array()}); },
-       "screens[0].clues[0].text: the clue has no text on any level, so it is never asked"},
+       "screen 1: screens[0].clues[2].text: the clue has no text on any level, so it is never asked"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     json m = writeSmallGame(dir);
-    c.change(m["screens"][0]["clues"][0]);
+    // A third clue, so that the two others still fill every level.
+    m["screens"][0]["clues"].push_back(m["screens"][0]["clues"][0]);
+    c.change(m["screens"][0]["clues"][2]);
     writeJson(dir.file("game.json"), m);
     ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
     EXPECT_EQ(r.status, 0) << c.what << r.text;
@@ -551,16 +617,3 @@ TEST(GameCommand, AClueThatCanNeverBeFoundOrIsNeverAskedIsAWarning) {
   }
 }
 
-TEST(GameCommand, APlayScreenWithoutCluesIsAWarning) {
-  TempDir dir;
-  json m = writeSmallGame(dir);
-  m["screens"].push_back({{"picture", "pic.png"}});
-  writeJson(dir.file("game.json"), m);
-  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
-  EXPECT_EQ(r.status, 0) << r.text;
-  EXPECT_NE(r.text.find("warning: " + dir.file("game.json") +
-                        ": screens[1]: a play screen without a region map and clues"),
-            std::string::npos)
-      << r.text;
-  EXPECT_EQ(check(dir.file("g.snp")).status, 1) << "check counts it as an error";
-}

@@ -63,19 +63,24 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
        [](GameSource& g) { g.screens[0].clueMask[0][1] = 0x80; }, kWarning,
        "regions 8 are not in the region map"},
       {"a reference point off the clue's regions",
-       [](GameSource& g) { g.screens[0].pointX[2][1] = 5; }, kWarning,
+       [](GameSource& g) { g.screens[0].pointX[2][1] = 5; }, kError,
        "reference point 1 (5, 20) is not on one of the clue's regions"},
       {"a reference point outside the picture",
-       [](GameSource& g) { g.screens[0].pointY[2][0] = 150; }, kWarning, "is outside the picture"},
+       [](GameSource& g) { g.screens[0].pointY[2][0] = 150; }, kError, "is outside the picture"},
       {"a clue line wider than the text box",
-       [](GameSource& g) { g.screens[0].clueText[4][1][0] = std::string(26, 'w'); }, kWarning,
-       "26 characters, wider than its box (25)"},
+       [](GameSource& g) { g.screens[0].clueText[4][1][0] = std::string(26, 'w'); }, kError,
+       "26 characters, wider than its box (25): it runs over the frame"},
       {"a clue line wider than the screen",
        [](GameSource& g) { g.screens[0].clueText[4][1][0] = std::string(41, 'w'); }, kError,
        "41 characters, wider than the screen"},
       {"an intro line wider than the text box",
-       [](GameSource& g) { g.screens[0].levelText[3][1] = std::string(30, 'i'); }, kWarning,
+       [](GameSource& g) { g.screens[0].levelText[3][1] = std::string(30, 'i'); }, kError,
        "screen 1, level 3 intro"},
+      {"a two-level game (clues only on levels 0 and 1)",
+       [](GameSource& g) {
+         for (auto& clue : g.screens[1].clueText) clue[2] = clue[3] = {};
+       },
+       kError, "screen 2, level 2: 0 clues are asked; a level needs at least two"},
       {"an information line wider than its page",
        [](GameSource& g) { g.infoLines[15] = std::string(36, 'n'); }, kWarning,
        "information page, line 16"},
@@ -103,7 +108,7 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
 TEST(CheckCommand, AnErrorGivesExitStatusOneAndAWarningDoesNot) {
   TempDir dir;
   GameSource warned = fixtures::tinyGame(1);
-  warned.screens[0].clueText[0][0][0] = std::string(30, 'x');
+  warned.infoLines[0] = std::string(36, 'x');
   dir.write("warned.snp", buildGameFile(warned));
   ToolRun w = check(dir.file("warned.snp"));
   EXPECT_EQ(w.status, 0) << w.text;
@@ -114,7 +119,8 @@ TEST(CheckCommand, AnErrorGivesExitStatusOneAndAWarningDoesNot) {
   dir.write("broken.snp", buildGameFile(broken));
   ToolRun e = check(dir.file("broken.snp"));
   EXPECT_EQ(e.status, 1) << e.text;
-  EXPECT_NE(e.text.find(dir.file("broken.snp") + ": error: screen 1, clue 5"), std::string::npos) << e.text;
+  EXPECT_NE(e.text.find("snaphit-make: error: " + dir.file("broken.snp") + ": screen 1, clue 5"), std::string::npos)
+      << e.text;
 }
 
 TEST(CheckCommand, TheGamesOwnAcceptanceRulesDecideFirst) {
@@ -273,17 +279,17 @@ TEST(CheckCommand, OverlayPanelMustLeaveTheTimeTrackFree) {
 TEST(InfoCommand, SummarisesGamesScreensCluesAndScores) {
   TempDir dir;
   GameSource g = fixtures::tinyGame(2, false, "Tiny", "TINY", true);
-  g.scoreTables[2][0] = fixtures::scoreRecord("TINY3", "Ann", 850, 123, 700);
+  g.scoreTables[2][0] = fixtures::scoreRecord("TINY3", "Ann", 850, 1157, 1000);
   for (int c = 3; c < 6; ++c) g.screens[2].clueText[c][1] = {};
   dir.write("tiny.snp", buildGameFile(g));
   std::ostringstream out;
   EXPECT_EQ(runInfoCommand(dir.file("tiny.snp"), out), 0);
   const std::string text = out.str();
   for (const char* line : {"accepted by the game\n", "layout: four one-level games (levels 0..3)\n",
-                           "game 3: code \"TINY3\", title \"Tiny 3            \", level 2\n",
+                           "game 3: code \"TINY3\", title \"Tiny 3\", level 2\n",
                            "introduction screen: yes\n", "play screens: 2\n",
                            "  screen 2: clues asked per level 6 3 6 6; 6 regions in the map\n",
-                           "score table of game 3: 1 entry\n", "  TINY3 Ann       850  speed  123  skill  700\n",
+                           "score table of game 3: 1 entry\n", "  TINY3 Ann       850  speed 115.7  skill 100.0\n",
                            "score table of game 4: 0 entries\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
 }
@@ -316,18 +322,20 @@ TEST(CheckCommand, AFileTheGamesDirectoryScanWouldPassOverIsReportedByName) {
       {"tiny.snp", &gameBytes, 0, nullptr},
       {"TINY.SNP", &gameBytes, 0, nullptr},  // the extension in any case
       {"abcdefgh.snp", &gameBytes, 0, nullptr},  // 12 characters: still listed
-      {"abcdefghi.snp", &gameBytes, 1, "error: the game lists only game files whose names have at most 12"},
-      {"tiny.game", &gameBytes, 1, "error: the game looks only for game files whose names end in .snp"},
+      {"abcdefghi.snp", &gameBytes, 1, "abcdefghi.snp: the game lists only game files whose names have at most 12"},
+      {"tiny.game", &gameBytes, 1, "tiny.game: the game looks only for game files whose names end in .snp"},
       {"snaphit.ovl", &overlayBytes, 0, nullptr},
       {"SNAPHIT.OVL", &overlayBytes, 0, nullptr},  // as copied from a DOS disk
-      {"night.ovl", &overlayBytes, 0, "warning: the game reads the overlay only under the name snaphit.ovl"},
-      {"notes.txt", &notes, 1, "error: not a Snap-Hit data file"},
+      {"night.ovl", &overlayBytes, 0, "night.ovl: the game reads the overlay only under the name snaphit.ovl"},
+      {"notes.txt", &notes, 1, "notes.txt: not a Snap-Hit data file"},
   };
   for (const Case& c : cases) {
     dir.write(c.name, *c.bytes);
     ToolRun r = check(dir.file(c.name));
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.text;
     if (c.says) {
+      EXPECT_NE(r.text.find(std::string(c.status ? "error: " : "warning: ") + dir.file("") ), std::string::npos)
+          << c.name << "\n" << r.text;
       EXPECT_NE(r.text.find(c.says), std::string::npos) << c.name << "\n" << r.text;
     } else {
       EXPECT_EQ(r.text.find("name"), std::string::npos) << c.name << "\n" << r.text;

@@ -1,16 +1,22 @@
 // `game` and `overlay`: manifest in, sealed data file out.
+//
+// - A game file is written only when `check` would find no error in it:
+//   the manifest's own rules come first and name the field; the checks of
+//   `check` then run on the built bytes, so a game that cannot be played is
+//   never written.
 #include <stdexcept>
 
 #include "commands.h"
 #include "manifest.h"
 #include "output_file.h"
+#include "report.h"
 
 namespace {
 
 int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::ostream& out) {
   std::string why;
   if (!replaceFile(output, bytes, why)) {
-    out << "snaphit-make: error: " << output << ": cannot write the file: " << why << "\n";
+    report(out, Severity::kError, output, "cannot write the file: " + why);
     return 1;
   }
   return 0;
@@ -19,7 +25,7 @@ int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::
 // Warnings found before an error are printed too: a typo in a region colour
 // warns about the stray colour and then fails on the clue that needed it.
 void printWarnings(const std::vector<std::string>& warnings, std::ostream& out) {
-  for (const auto& w : warnings) out << "snaphit-make: warning: " << w << "\n";
+  for (const auto& w : warnings) report(out, Severity::kWarning, w);
 }
 
 template <typename Read, typename Build>
@@ -28,29 +34,49 @@ int buildCommand(const std::string& manifest, const std::string& output, bool is
   std::vector<std::string> warnings;
   try {
     auto source = read(manifest, warnings);
+    const std::vector<uint8_t> bytes = build(source);
+    if (isGame) {
+      const LintFindings found = lintGameFile(bytes);
+      if (!found.errors.empty()) {
+        printWarnings(warnings, out);
+        for (const auto& e : found.errors)
+          report(out, Severity::kError, manifest, "the game built from it would not play: " + e);
+        return 1;
+      }
+    }
     const std::string nameProblem = fileNameProblem(output, isGame);
     if (!nameProblem.empty()) warnings.push_back(output + ": " + nameProblem);
     printWarnings(warnings, out);
-    warnings.clear();
-    return writeOut(output, build(source), out);
+    return writeOut(output, bytes, out);
   } catch (const MakeError& e) {
     printWarnings(warnings, out);
-    out << "snaphit-make: error: " << e.what() << "\n";
+    report(out, Severity::kError, e.what());
   } catch (const std::length_error& e) {
     printWarnings(warnings, out);
-    out << "snaphit-make: error: " << manifest << ": " << e.what() << "\n";
+    report(out, Severity::kError, manifest, e.what());
   }
   return 1;
 }
 
 }  // namespace
 
-int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
-  return buildCommand(manifest, output, true, readGameManifest,
-                      [](const GameSource& g) { return buildGameFile(g); }, out);
+int runGameCommandWith(const std::string& manifest, const std::string& output, const ManifestOptions& options,
+                       std::ostream& out) {
+  return buildCommand(
+      manifest, output, true,
+      [&](const std::string& path, std::vector<std::string>& warnings) {
+        return readGameManifest(path, warnings, options);
+      },
+      [](const GameSource& g) { return buildGameFile(g); }, out);
 }
 
 int runOverlayCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
-  return buildCommand(manifest, output, false, readOverlayManifest,
-                      [](const OverlaySource& o) { return buildOverlayFile(o); }, out);
+  return buildCommand(
+      manifest, output, false,
+      [](const std::string& path, std::vector<std::string>& warnings) { return readOverlayManifest(path, warnings); },
+      [](const OverlaySource& o) { return buildOverlayFile(o); }, out);
+}
+
+int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out) {
+  return runGameCommandWith(manifest, output, ManifestOptions{}, out);
 }

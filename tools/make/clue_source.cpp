@@ -11,6 +11,7 @@
 #include "data/format.h"
 #include "file_reader.h"
 #include "manifest.h"
+#include "report.h"
 
 namespace {
 
@@ -68,15 +69,20 @@ std::string singular(const std::string& w) {
 }  // namespace
 
 bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& out) {
+  return loadClueSource(path, source, out, ManifestOptions{});
+}
+
+bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& out,
+                    const ManifestOptions& options) {
   source = ClueSource{};
   source.path = path;
   if (endsWith(path, ".json")) {
     std::vector<std::string> warnings;
     try {
-      source.game = readGameManifest(path, warnings);
+      source.game = readGameManifest(path, warnings, options);
       source.bytes = buildGameFile(source.game);
     } catch (const std::exception& e) {
-      out << "snaphit-make: error: " << e.what() << "\n";
+      report(out, Severity::kError, e.what());
       return false;
     }
     source.fromManifest = true;
@@ -85,15 +91,13 @@ bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& o
     if (!readInputFile(path, source.bytes, out)) return false;
     std::string why;
     if (!looksLikeGameFile(path, source.bytes) || !acceptedAsGameFile(source.bytes, why)) {
-      out << "snaphit-make: error: " << path << ": not a game file the game would take"
-          << (why.empty() ? "" : ": " + why) << "\n";
+      report(out, Severity::kError, path, "not a game file the game would take" + (why.empty() ? "" : ": " + why));
       return false;
     }
     ParsedGame parsed;
     ReadProblems problems;
     if (!parseGameFile(source.bytes, parsed, problems)) {
-      out << "snaphit-make: error: " << path << ": "
-          << (problems.errors.empty() ? "cannot be read" : problems.errors.front()) << "\n";
+      report(out, Severity::kError, path, problems.errors.empty() ? "cannot be read" : problems.errors.front());
       return false;
     }
     source.game = parsed.source;

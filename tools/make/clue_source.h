@@ -24,6 +24,9 @@ struct ClueSource {
 
 // Reads a game manifest (.json) or a game file. False once it has written
 // an error naming the file to `out`.
+struct ManifestOptions;
+bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& out,
+                    const ManifestOptions& options);
 bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& out);
 
 // The screen number the game gives entry `index` of game.screens: play

@@ -24,9 +24,9 @@ std::string joined(const std::array<std::string, 3>& lines) {
 
 }  // namespace
 
-int runCluesCommand(const std::string& file, std::ostream& out) {
+int runCluesCommand(const std::string& file, std::ostream& out, const ManifestOptions& options) {
   ClueSource source;
-  if (!loadClueSource(file, source, out)) return 1;
+  if (!loadClueSource(file, source, out, options)) return 1;
   const GameSource& game = source.game;
   std::vector<std::string> flagged;
   for (size_t s = 0; s < game.screens.size(); ++s) {

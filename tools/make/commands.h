@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+struct ManifestOptions;
 int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out);
+int runGameCommandWith(const std::string& manifest, const std::string& output, const ManifestOptions& options,
+                       std::ostream& out);
 int runOverlayCommand(const std::string& manifest, const std::string& output, std::ostream& out);
 // `check` and `info` write their report to `out` and what kept them from
 // reading the file at all to `err`.

@@ -24,6 +24,7 @@
 #include "manifest.h"
 #include "png_io.h"
 #include "text_codec.h"
+#include "report.h"
 
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
@@ -308,15 +309,15 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
   bool readable = bytes.size() >= static_cast<size_t>(isGame ? format::kMinGameFileSize : format::kMinOverlaySize) &&
                   (isGame ? parseGameFile(bytes, game, problems) : parseOverlayFile(bytes, overlay, problems));
   if (!readable) {
-    out << "snaphit-make: error: " << file << ": cannot be extracted";
-    for (const auto& e : problems.errors) out << "; " << e;
-    out << "\n";
+    std::string why = "cannot be extracted";
+    for (const auto& e : problems.errors) why += "; " + e;
+    report(out, Severity::kError, file, why);
     return 1;
   }
   std::error_code ec;
   fs::create_directories(directory, ec);
   if (ec) {
-    out << "snaphit-make: error: " << directory << ": cannot create the folder: " << ec.message() << "\n";
+    report(out, Severity::kError, directory, "cannot create the folder: " + ec.message());
     return 1;
   }
   Writer writer{fs::path(directory), ""};
@@ -348,7 +349,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
       std::snprintf(stem, sizeof stem, "screen-%02d", number);
       ojson j = ojson::object();
       if (!screenJson(src.screens[s], intro ? "intro" : stem, intro, writer, j)) {
-        out << "snaphit-make: error: " << writer.error << "\n";
+        report(out, Severity::kError, writer.error);
         return 1;
       }
       if (intro) {
@@ -368,7 +369,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
         !writer.png("panel.png", format::kPanelWidth, format::kPanelHeight, overlay.panel.data(),
                     pictureColours(std::array<int32_t, 240>{}, kGameScreenColours.data(),
                                    kGameScreenColours.size()))) {
-      out << "snaphit-make: error: " << writer.error << "\n";
+      report(out, Severity::kError, writer.error);
       return 1;
     }
     root["backdrop"] = "backdrop.png";
@@ -382,7 +383,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
   }
   std::string error;
   if (!writeManifest(manifest, root, error)) {
-    out << "snaphit-make: error: " << error << "\n";
+    report(out, Severity::kError, error);
     return 1;
   }
 
@@ -393,13 +394,12 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
     rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string(), warnings))
                      : buildOverlayFile(readOverlayManifest(manifest.string(), warnings));
   } catch (const std::exception& e) {
-    out << "snaphit-make: warning: " << file << ": the extracted manifest does not build again: "
-        << e.what() << "\n";
+    report(out, Severity::kWarning, file, std::string("the extracted manifest does not build again: ") + e.what());
     return 0;
   }
   if (rebuilt != bytes)
-    out << "snaphit-make: warning: " << file << ": the extracted manifest builds a different file "
-        << "(first difference at offset " << firstDifference(rebuilt, bytes)
-        << "); the file holds data that a manifest cannot say\n";
+    report(out, Severity::kWarning, file,
+           "the extracted manifest builds a different file (first difference at offset " +
+               std::to_string(firstDifference(rebuilt, bytes)) + "); the file holds data that a manifest cannot say");
   return 0;
 }

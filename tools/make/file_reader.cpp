@@ -10,6 +10,7 @@
 #include "data/format.h"
 #include "data/records.h"
 #include "bytes/little_endian.h"
+#include "report.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 bool readInputFile(const std::string& file, std::vector<uint8_t>& bytes, std::ostream& out) {
   std::string error;
   if (readWholeFile(file, bytes, error)) return true;
-  out << "snaphit-make: error: " << file << ": " << error << "\n";
+  report(out, Severity::kError, file, error);
   return false;
 }
 

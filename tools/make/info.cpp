@@ -8,14 +8,28 @@
 #include "file_reader.h"
 #include "scores/scores.h"
 #include "text_codec.h"
+#include "report.h"
 
 namespace {
 
 std::string shown(const std::string& bytes) { return "\"" + cp437ToUtf8(bytes) + "\""; }
 
+std::string trimmed(const std::string& s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? "" : s.substr(0, end + 1);
+}
+
 template <size_t N>
 std::string shownField(const char (&field)[N]) {
   return cp437ToUtf8(std::string(field, N));
+}
+
+// Speed and skill as the high-score pages show them ("115.7"), cut from the
+// game's own listing line (columns 22..26 and 29..33).
+std::string shownFigure(const ScoreRecord& r, size_t column) {
+  const std::string figure = formatScoreLine(r).substr(column - 1, 5);
+  const size_t first = figure.find_first_not_of(' ');
+  return first == std::string::npos ? "" : figure.substr(first);
 }
 
 void printTable(const ScoreTable& table, const std::string& name, std::ostream& out) {
@@ -25,7 +39,7 @@ void printTable(const ScoreTable& table, const std::string& name, std::ostream& 
   for (const auto& r : table) {
     if (scoreValue(r) <= 0) continue;
     out << "  " << shownField(r.gameCode) << " " << shownField(r.playerName) << " " << shownField(r.scoreText)
-        << "  speed " << shownField(r.speedText) << "  skill " << shownField(r.skillText) << "\n";
+        << "  speed " << shownFigure(r, 22) << "  skill " << shownFigure(r, 29) << "\n";
   }
 }
 
@@ -45,8 +59,8 @@ void gameInfo(const std::vector<uint8_t>& bytes, std::ostream& out) {
   out << "layout: " << (src.fourLevels ? "one four-level game" : "four one-level games (levels 0..3)")
       << "\n";
   for (int k = 0; k < games; ++k)
-    out << "game " << k + 1 << ": code " << shown(src.headers[k].gameCode) << ", title "
-        << shown(src.headers[k].title) << (src.fourLevels ? "" : ", level " + std::to_string(k))
+    out << "game " << k + 1 << ": code " << shown(trimmed(src.headers[k].gameCode)) << ", title "
+        << shown(trimmed(src.headers[k].title)) << (src.fourLevels ? "" : ", level " + std::to_string(k))
         << "\n";
   out << "information page: " << usedLines(src.infoLines) << " of 16 lines used\n";
   size_t play = game.screens.size() - (src.hasIntroScreen && !game.screens.empty() ? 1 : 0);
@@ -104,8 +118,9 @@ int runInfoCommand(const std::string& file, std::ostream& out, std::ostream& err
   std::vector<uint8_t> bytes;
   if (!readInputFile(file, bytes, err)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
-    err << "snaphit-make: error: " << file << ": not a Snap-Hit data file (a game file carries "
-        << "the signature word, the overlay is named " << format::kOverlayName << ")\n";
+    report(err, Severity::kError, file,
+           std::string("not a Snap-Hit data file (a game file carries the signature word, the overlay is named ") +
+               format::kOverlayName + ")");
     return 1;
   }
   const bool isGame = looksLikeGameFile(file, bytes);

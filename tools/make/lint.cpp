@@ -2,9 +2,13 @@
 //
 // - Errors are what breaks play: a file the game skips, a structure that
 //   cannot be read, a level with fewer than two clues (the game ends there),
-//   a clue that can never be found, the panel's time track not free.
-// - Warnings are what looks wrong: text wider than the box, pixels in
-//   colours the game overrides, reference points off their clue's regions.
+//   a clue that can never be found, a reference point off its clue's
+//   regions (the CAM assist pulls the pointer there), a line in the text box
+//   wider than the box (it runs over the frame), the panel's time track not
+//   free. `game` refuses a manifest for the same.
+// - Warnings are what looks wrong: pixels in colours the game overrides, a
+//   clue naming some regions the map lacks, information lines wider than
+//   their page.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,6 +25,7 @@
 #include "panel/panel.h"
 #include "machine/line_walk.h"
 #include "play/game_screen.h"
+#include "report.h"
 
 namespace {
 
@@ -33,13 +38,16 @@ std::string screenName(const ParsedGame& game, size_t s) {
   return "screen " + std::to_string(game.hasIntroScreen ? s : s + 1);
 }
 
-void lintLine(const std::string& line, const std::string& where, size_t fits, LintFindings& f) {
+// `boxed`: a line of the text box under the picture, which runs over the
+// frame beside the box when it is wider.
+void lintLine(const std::string& line, const std::string& where, size_t fits, bool boxed, LintFindings& f) {
   if (line.size() > static_cast<size_t>(kMaxLineLength))
     f.errors.push_back(where + ": \"" + line + "\" is " + std::to_string(line.size()) +
                        " characters, wider than the screen (40)");
   else if (line.size() > fits)
-    f.warnings.push_back(where + ": \"" + line + "\" is " + std::to_string(line.size()) +
-                         " characters, wider than its box (" + std::to_string(fits) + ")");
+    (boxed ? f.errors : f.warnings)
+        .push_back(where + ": \"" + line + "\" is " + std::to_string(line.size()) + " characters, wider than its box (" +
+                   std::to_string(fits) + ")" + (boxed ? ": it runs over the frame beside the box" : ""));
 }
 
 std::string clueName(const ScreenSource& screen, int c) {
@@ -89,7 +97,7 @@ void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
       lintLine(screen.levelText[k][line],
                name + ", level " + std::to_string(k) +
                    (line < format::kIntroLines ? " intro" : " closing"),
-               kTextBoxColumns, f);
+               kTextBoxColumns, true, f);
   if (intro) return;
   if (!screen.hasClues) {
     f.errors.push_back(name + ": has no clue data (the game would keep the previous screen's "
@@ -117,7 +125,7 @@ void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
     const std::string where = name + ", " + clueName(screen, c);
     for (int k = 0; k < format::kLevels; ++k)
       for (int line = 0; line < format::kClueLines; ++line)
-        lintLine(screen.clueText[c][k][line], where + ", level " + std::to_string(k), kTextBoxColumns, f);
+        lintLine(screen.clueText[c][k][line], where + ", level " + std::to_string(k), kTextBoxColumns, true, f);
     const auto& mask = screen.clueMask[c];
     std::vector<int> named, missing;
     for (int n = 0; n < format::kRegionsInMask; ++n)
@@ -142,13 +150,15 @@ void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
       int x = screen.pointX[c][p], y = screen.pointY[c][p];
       std::string point = "reference point " + std::to_string(p) + " (" + std::to_string(x) + ", " +
                           std::to_string(y) + ")";
+      // The CAM assist pulls the pointer towards the points.
       if (x < 0 || y < 0 || x >= format::kPictureWidth || y >= format::kPictureHeight) {
-        f.warnings.push_back(where + ": " + point + " is outside the picture");
+        f.errors.push_back(where + ": " + point + " is outside the picture");
         continue;
       }
       int cell = screen.regionMap[y * format::kPictureWidth + x];
       if (cell == 0 || cell - 1 >= format::kRegionsInMask || !maskBit(mask, cell - 1))
-        f.warnings.push_back(where + ": " + point + " is not on one of the clue's regions");
+        f.errors.push_back(where + ": " + point +
+                           " is not on one of the clue's regions (the CAM assist would pull the pointer there)");
     }
   }
 }
@@ -263,7 +273,7 @@ LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
   }
   for (int line = 0; line < format::kInfoPageLines; ++line)
     lintLine(game.source.infoLines[line], "information page, line " + std::to_string(line + 1),
-             kInfoColumns, f);
+             kInfoColumns, false, f);
   const size_t playScreens =
       game.screens.size() - (game.hasIntroScreen && !game.screens.empty() ? 1 : 0);
   if (playScreens == 0) f.errors.push_back("the game has no play screen");
@@ -294,7 +304,7 @@ LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes) {
     for (int line = 0; line < format::kInfoPageLines; ++line)
       lintLine(overlay.infoPages[p][line],
                "information page " + std::to_string(p + 2) + ", line " + std::to_string(line + 1),
-               kInfoColumns, f);
+               kInfoColumns, false, f);
   return f;
 }
 
@@ -330,9 +340,10 @@ int runCheckCommand(const std::string& file, std::ostream& out, std::ostream& er
   std::vector<uint8_t> bytes;
   if (!readInputFile(file, bytes, err)) return 1;
   if (!looksLikeDataFile(file, bytes)) {
-    err << file << ": error: not a Snap-Hit data file: a game file carries the signature word "
-        << "(build it with `snaphit-make game`), the overlay is named " << format::kOverlayName
-        << "\n";
+    report(err, Severity::kError, file,
+           std::string("not a Snap-Hit data file: a game file carries the signature word (build it with "
+                       "`snaphit-make game`), the overlay is named ") +
+               format::kOverlayName);
     return 1;
   }
   const bool isGame = looksLikeGameFile(file, bytes);
@@ -342,8 +353,8 @@ int runCheckCommand(const std::string& file, std::ostream& out, std::ostream& er
   if (!nameProblem.empty()) (isGame ? f.errors : f.warnings).push_back(nameProblem);
   std::string why;
   const bool accepted = isGame ? acceptedAsGameFile(bytes, why) : acceptedAsOverlay(bytes, why);
-  for (const auto& e : f.errors) out << file << ": error: " << e << "\n";
-  for (const auto& w : f.warnings) out << file << ": warning: " << w << "\n";
+  for (const auto& e : f.errors) report(out, Severity::kError, file, e);
+  for (const auto& w : f.warnings) report(out, Severity::kWarning, file, w);
   out << file << ": " << (isGame ? "game file" : "overlay") << ", "
       << (accepted ? "accepted by the game" : "not accepted by the game")
       << (accepted && !nameProblem.empty() ? " once renamed" : "") << "; " << f.errors.size()

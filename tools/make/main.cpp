@@ -8,8 +8,11 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "manifest.h"
+#include "report.h"
 #include "review_commands.h"
 #include "seal.h"
+#include "report.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"snaphit-make: the Snap-Hit authoring tool"};
@@ -19,9 +22,12 @@ int main(int argc, char** argv) {
   std::string manifest, output, file;
   std::vector<std::string> files;
 
+  ManifestOptions reading;
+  const char* fitHelp = "fit every picture: any PNG or JPEG, cropped to 4:3 and scaled to 200x150";
   auto* game = app.add_subcommand("game", "Build a game file (.snp) from a game manifest");
   game->add_option("MANIFEST", manifest, "the game manifest (JSON)")->required();
   game->add_option("-o,--output", output, "the game file to write")->required();
+  game->add_flag("--fit", reading.fitAll, fitHelp);
 
   auto* overlay = app.add_subcommand("overlay", "Build the overlay file (snaphit.ovl) from an overlay manifest");
   overlay->add_option("MANIFEST", manifest, "the overlay manifest (JSON)")->required();
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
   auto* clues = app.add_subcommand(
       "clues", "List every clue of every screen and level with the regions it accepts");
   clues->add_option("FILE", file, "a game manifest (JSON, for region names) or a game file")->required();
+  clues->add_flag("--fit", reading.fitAll, fitHelp);
 
   PreviewOptions preview;
   auto* previewCommand = app.add_subcommand(
@@ -53,11 +60,12 @@ int main(int argc, char** argv) {
   previewCommand->add_flag("--all", preview.all, "one contact sheet of every screen");
   previewCommand->add_option("--overlay", preview.overlay, "the overlay for the side panel (default: the one beside FILE)");
   previewCommand->add_option("-o,--output", preview.output, "the PNG to write, or a folder for one PNG each")->required();
+  previewCommand->add_flag("--fit", preview.manifest.fitAll, fitHelp);
 
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
-    if (*game) return runGameCommand(manifest, output, std::cerr);
+    if (*game) return runGameCommandWith(manifest, output, reading, std::cerr);
     if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
     if (*seal) return runSeal(file);
     if (*check) {
@@ -70,11 +78,11 @@ int main(int argc, char** argv) {
     }
     if (*info) return runInfoCommand(file, std::cout, std::cerr);
     if (*extract) return runExtractCommand(file, output, std::cerr);
-    if (*clues) return runCluesCommand(file, std::cout);
+    if (*clues) return runCluesCommand(file, std::cout, reading);
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
-    std::cerr << "snaphit-make: error: " << (file.empty() ? manifest : file) << ": " << e.what() << "\n";
+    report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());
   }
   return 1;
 }

@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <cctype>
 #include <cstdio>
+#include <cmath>
 #include <map>
 #include <optional>
 
 #include "colour_fit.h"
 #include "data/format.h"
+#include "fit.h"
+#include "picture_files.h"
+#include "shapes.h"
 #include "file_reader.h"
 #include "game_colours.h"
 #include "png_io.h"
@@ -23,21 +27,38 @@ using json = nlohmann::json;
 namespace {
 
 // Where a value sits: the manifest's name and the field path inside it.
+// Shape coordinates past this are a slip, not a picture.
+constexpr int kShapeCoordinateLimit = 100000;
+constexpr size_t kMaxPolygonCorners = 10000;
+constexpr size_t kMaxRegionShapes = 1000;
+
+// Messages name a screen as the game counts it ("screen 2") before the
+// field's path in the manifest ("screens[1].clues[3]"), so they read the
+// same as those of `check`, `clues`, `preview` and `playtest`.
 struct Where {
   std::string file;
   std::string field;
+  std::string screen;  // "screen 2", or empty outside a screen
 
   Where key(const std::string& name) const {
-    return {file, field.empty() ? name : field + "." + name};
+    return {file, field.empty() ? name : field + "." + name, screen};
   }
-  Where at(size_t i) const { return {file, field + "[" + std::to_string(i) + "]"}; }
-  [[noreturn]] void fail(const std::string& problem) const {
-    throw MakeError(file + ": " + (field.empty() ? "" : field + ": ") + problem);
+  Where at(size_t i) const { return {file, field + "[" + std::to_string(i) + "]", screen}; }
+  Where inScreen(const std::string& label) const { return {file, field, label}; }
+  // "beach.json: screen 2: screens[1].clues[3]"
+  std::string text() const {
+    return file + (screen.empty() ? "" : ": " + screen) + (field.empty() ? "" : ": " + field);
+  }
+  [[noreturn]] void fail(const std::string& problem) const { throw MakeError(text() + ": " + problem); }
+  void warn(std::vector<std::string>& warnings, const std::string& problem) const {
+    warnings.push_back(text() + ": " + problem);
   }
 };
 
 struct Context {
-  fs::path folder;           // paths in the manifest are relative to this
+  std::string folderText;  // for messages: where relative paths were looked up
+  const PictureLoader* pictures = nullptr;
+  bool fitAll = false;
 };
 
 const char* typeName(const json& j) {
@@ -159,22 +180,23 @@ PictureRules pictureRules(bool allowHomeColours) {
   return rules;
 }
 
-PngImage loadPng(const Context& ctx, const json& j, const Where& w, int width, int height) {
-  std::string rel = expectRawString(j, w);
-  PngImage image;
+AnyPicture loadPicture(const Context& ctx, const json& j, const Where& w,
+                       std::optional<PngSize> required) {
+  const std::string rel = expectRawString(j, w);
+  AnyPicture picture;
   std::string error;
-  const fs::path full = ctx.folder / rel;
-  std::error_code ec;
-  if (!fs::exists(full, ec))
-    w.fail(rel + ": no such file" +
-           (ctx.folder.empty() ? std::string()
-                               : " in " + ctx.folder.string() + " (paths are relative to the manifest's folder)"));
-  if (!readPng(full.string(), image, error, PngSize{width, height})) {
-    // A refused size leaves the header's size in `image`.
-    const bool sizeRefused = image.width > 0 && (image.width != width || image.height != height);
+  if (!(*ctx.pictures)(rel, required, picture, error)) {
+    // A refused size leaves the header's size in the image.
+    const PngImage& image = picture.image;
+    const bool sizeRefused =
+        required && image.width > 0 && (image.width != required->width || image.height != required->height);
     w.fail(rel + (sizeRefused ? " " : ": ") + error);
   }
-  return image;
+  return picture;
+}
+
+PngImage loadPng(const Context& ctx, const json& j, const Where& w, int width, int height) {
+  return loadPicture(ctx, j, w, PngSize{width, height}).image;
 }
 
 std::array<int32_t, 240> readPalette(const json& j, const Where& w) {
@@ -237,17 +259,94 @@ void placePicture(const PngImage& image, const std::optional<std::array<int32_t,
     paletteOut[e - kFirstPictureEntry] = fitted.palette[e];
 }
 
+// A text shown in the text box under the picture: the game centres it on
+// column 14, so a line longer than the box runs over the frame beside it.
+std::string expectBoxText(const json& j, const Where& w) {
+  std::string line = expectText(j, w, kMaxLineLength);
+  if (line.size() > static_cast<size_t>(kTextBoxColumns))
+    w.fail("is " + std::to_string(line.size()) + " characters long, wider than the text box (" +
+           std::to_string(kTextBoxColumns) + "): the game would draw it over the frame beside the box");
+  return line;
+}
+
+template <size_t N>
+void readBoxLines(const json& j, const Where& w, std::array<std::string, N>& lines, size_t first,
+                  size_t count) {
+  expectArray(j, w, count);
+  for (size_t i = 0; i < j.size(); ++i) lines[first + i] = expectBoxText(j[i], w.at(i));
+}
+
 void readLevels(const json& j, const Where& w, std::array<std::array<std::string, 8>, 4>& levels) {
   expectArray(j, w, format::kLevels);
   for (size_t k = 0; k < j.size(); ++k) {
     Where lw = w.at(k);
     expectObject(j[k], lw, {"intro", "closing"});
     if (const json* intro = optional(j[k], "intro"))
-      readLines(*intro, lw.key("intro"), levels[k], 0, format::kIntroLines, kMaxLineLength);
+      readBoxLines(*intro, lw.key("intro"), levels[k], 0, format::kIntroLines);
     if (const json* closing = optional(j[k], "closing"))
-      readLines(*closing, lw.key("closing"), levels[k], format::kIntroLines, format::kIntroLines,
-                kMaxLineLength);
+      readBoxLines(*closing, lw.key("closing"), levels[k], format::kIntroLines, format::kIntroLines);
   }
+}
+
+double expectNumber(const json& j, const Where& w) {
+  if (!j.is_number()) w.fail(std::string("must be a number, not ") + typeName(j));
+  const double v = j.get<double>();
+  // Far past any picture: a slip of the keyboard, not a shape.
+  if (!std::isfinite(v) || std::fabs(v) > kShapeCoordinateLimit)
+    w.fail("is out of range (at most " + std::to_string(kShapeCoordinateLimit) + " either way)");
+  return v;
+}
+
+// The screen's picture as 200x150 pixels, and the frame that maps the
+// author's coordinates onto them. A fitted picture may have any size: it is
+// cropped to 4:3 round its focus (its centre by default) and scaled.
+struct ScreenPicture {
+  PngImage image;
+  PictureFrame frame;
+  bool fitted = false;
+};
+
+ScreenPicture readScreenPicture(const Context& ctx, const json& j, const Where& w) {
+  ScreenPicture out;
+  const json* fit = optional(j, "fit");
+  std::optional<std::pair<double, double>> focus;
+  if (fit) {
+    Where fw = w.key("fit");
+    if (fit->is_boolean()) {
+      out.fitted = fit->get<bool>();
+    } else {
+      expectObject(*fit, fw, {"focus"});
+      out.fitted = true;
+      if (const json* f = optional(*fit, "focus")) {
+        Where pw = fw.key("focus");
+        expectArray(*f, pw, 2);
+        if (f->size() != 2) pw.fail("must be [x, y]");
+        focus = std::make_pair(expectNumber((*f)[0], pw.at(0)), expectNumber((*f)[1], pw.at(1)));
+      }
+    }
+  }
+  out.fitted = out.fitted || ctx.fitAll;
+  if (!out.fitted) {
+    out.image = loadPng(ctx, required(j, "picture", w), w.key("picture"), format::kPictureWidth,
+                        format::kPictureHeight);
+    return out;
+  }
+  AnyPicture source = loadPicture(ctx, required(j, "picture", w), w.key("picture"), std::nullopt);
+  if (focus && (focus->first < 0 || focus->second < 0 || focus->first >= source.fullWidth ||
+                focus->second >= source.fullHeight))
+    w.key("fit").key("focus").fail("lies outside the picture (" + std::to_string(source.fullWidth) + "x" +
+                                   std::to_string(source.fullHeight) + ")");
+  out.frame = fitFrame(source.fullWidth, source.fullHeight, focus);
+  // A large JPEG comes decoded at a fraction of its size: the same crop in
+  // the decoded pixels.
+  PictureFrame pixels = out.frame;
+  const double k = static_cast<double>(source.image.width) / source.fullWidth;
+  pixels.x0 *= k, pixels.y0 *= k, pixels.scale *= k;
+  pixels.width = source.image.width, pixels.height = source.image.height;
+  out.image.width = format::kPictureWidth;
+  out.image.height = format::kPictureHeight;
+  out.image.rgba = resampleToScreen(source.image.rgba, source.image.width, source.image.height, pixels);
+  return out;
 }
 
 std::optional<std::array<int32_t, 240>> optionalPalette(const json& j, const char* name,
@@ -260,7 +359,8 @@ std::optional<std::array<int32_t, 240>> optionalPalette(const json& j, const cha
 
 struct Region {
   std::string name;
-  uint32_t rgb;
+  std::optional<uint32_t> rgb;  // its colour in the region map, if it has one there
+  std::vector<Shape> shapes;    // painted over the map, in order
 };
 
 uint32_t parseColour(const json& j, const Where& w) {
@@ -272,23 +372,113 @@ uint32_t parseColour(const json& j, const Where& w) {
   return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
 }
 
-std::vector<Region> readRegions(const json& j, const Where& w) {
+constexpr const char* kShapeKeys[] = {"rect", "ellipse", "polygon", "mask"};
+
+std::array<double, 4> readBox(const json& j, const Where& w, const char* layout) {
+  expectArray(j, w, 4);
+  if (j.size() != 4) w.fail(std::string("must be ") + layout);
+  std::array<double, 4> n{};
+  for (size_t i = 0; i < 4; ++i) n[i] = expectNumber(j[i], w.at(i));
+  return n;
+}
+
+// One shape under its key ("rect", ...), in the author's picture coordinates.
+Shape readShape(const Context& ctx, const char* kind, const json& j, const Where& w,
+                std::vector<std::string>& warnings) {
+  Shape shape;
+  const std::string k = kind;
+  if (k == "rect") {
+    shape.kind = Shape::Kind::kRect;
+    shape.numbers = readBox(j, w, "[x, y, width, height]");
+    if (shape.numbers[2] <= 0 || shape.numbers[3] <= 0) w.fail("width and height must be more than 0");
+  } else if (k == "ellipse") {
+    shape.kind = Shape::Kind::kEllipse;
+    shape.numbers = readBox(j, w, "[centre x, centre y, radius x, radius y]");
+    if (shape.numbers[2] <= 0 || shape.numbers[3] <= 0) w.fail("both radii must be more than 0");
+  } else if (k == "polygon") {
+    shape.kind = Shape::Kind::kPolygon;
+    expectArray(j, w, kMaxPolygonCorners);
+    if (j.size() < 3) w.fail("needs at least three corners [x, y]");
+    for (size_t i = 0; i < j.size(); ++i) {
+      Where cw = w.at(i);
+      expectArray(j[i], cw, 2);
+      if (j[i].size() != 2) cw.fail("must be [x, y]");
+      shape.corners.emplace_back(expectNumber(j[i][0], cw.at(0)), expectNumber(j[i][1], cw.at(1)));
+    }
+  } else {
+    shape.kind = Shape::Kind::kMask;
+    const PngImage image = loadPicture(ctx, j, w, std::nullopt).image;
+    constexpr uint8_t kOpaque = 128;
+    shape.mask.width = image.width;
+    shape.mask.height = image.height;
+    shape.mask.opaque.resize(static_cast<size_t>(image.width) * image.height);
+    size_t opaque = 0;
+    for (size_t i = 0; i < shape.mask.opaque.size(); ++i)
+      opaque += shape.mask.opaque[i] = image.rgba[i * 4 + 3] >= kOpaque;
+    if (opaque == shape.mask.opaque.size())
+      w.warn(warnings, "every pixel of the mask is opaque, so the region covers the whole picture: "
+                       "leave what is not the region transparent");
+  }
+  return shape;
+}
+
+std::vector<Shape> readRegionShapes(const Context& ctx, const json& j, const Where& w,
+                                    std::vector<std::string>& warnings) {
+  std::vector<Shape> shapes;
+  const char* direct = nullptr;
+  for (const char* k : kShapeKeys) {
+    if (!j.contains(k)) continue;
+    if (direct)
+      w.key(k).fail(std::string("a region gives one shape directly (here already \"") + direct +
+                    "\"): combine several in \"shapes\": [{\"" + direct + "\": ...}, {\"" + k + "\": ...}]");
+    direct = k;
+  }
+  if (direct) {
+    if (j.contains("shapes")) w.key("shapes").fail(std::string("give \"") + direct + "\" inside \"shapes\" too");
+    shapes.push_back(readShape(ctx, direct, j[direct], w.key(direct), warnings));
+  }
+  if (const json* list = optional(j, "shapes")) {
+    Where sw = w.key("shapes");
+    expectArray(*list, sw, kMaxRegionShapes);
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& one = (*list)[i];
+      Where ow = sw.at(i);
+      expectObject(one, ow, {"rect", "ellipse", "polygon", "mask"});
+      if (one.size() != 1) ow.fail("must hold exactly one shape, e.g. {\"rect\": [x, y, width, height]}");
+      const std::string key = one.begin().key();
+      shapes.push_back(readShape(ctx, key.c_str(), one.begin().value(), ow.key(key), warnings));
+    }
+  }
+  return shapes;
+}
+
+std::vector<Region> readRegions(const Context& ctx, const json& j, const Where& w, bool haveMap,
+                                std::vector<std::string>& warnings) {
   expectArray(j, w, 255);
   std::vector<Region> regions;
   std::map<std::string, size_t> names;
   std::map<uint32_t, size_t> colours;
   for (size_t i = 0; i < j.size(); ++i) {
     Where rw = w.at(i);
-    expectObject(j[i], rw, {"name", "colour"});
+    expectObject(j[i], rw, {"name", "colour", "rect", "ellipse", "polygon", "mask", "shapes"});
     Region r;
     r.name = expectRawString(required(j[i], "name", rw), rw.key("name"));
     if (r.name.empty()) rw.key("name").fail("must not be empty");
-    r.rgb = parseColour(required(j[i], "colour", rw), rw.key("colour"));
     if (auto [it, fresh] = names.emplace(r.name, i); !fresh)
       rw.key("name").fail("\"" + r.name + "\" is already region " + std::to_string(it->second));
-    if (auto [it, fresh] = colours.emplace(r.rgb, i); !fresh)
-      rw.key("colour").fail("is already the colour of region " + std::to_string(it->second));
-    regions.push_back(r);
+    if (const json* colour = optional(j[i], "colour")) {
+      if (!haveMap)
+        rw.key("colour").fail("the screen has no \"regionMap\" to find this colour in: give the map, "
+                              "or draw the region with a shape (rect, ellipse, polygon, mask)");
+      r.rgb = parseColour(*colour, rw.key("colour"));
+      if (auto [it, fresh] = colours.emplace(*r.rgb, i); !fresh)
+        rw.key("colour").fail("is already the colour of region " + std::to_string(it->second));
+    }
+    r.shapes = readRegionShapes(ctx, j[i], rw, warnings);
+    if (!r.rgb && r.shapes.empty())
+      rw.fail("gives neither a \"colour\" in the region map nor a shape (rect, ellipse, polygon, mask, "
+              "shapes), so it has no pixel");
+    regions.push_back(std::move(r));
   }
   return regions;
 }
@@ -299,25 +489,33 @@ std::string hexColour(uint32_t rgb) {
   return text;
 }
 
+// Each cell takes the colour of the map pixel at the point it samples (the
+// map has the picture's size, or any size stretched over the picture).
 // Returns the opaque, non-black colours that no region lists, with their
 // pixel counts: usually anti-aliased edges or a typo in a colour.
 std::map<uint32_t, size_t> readRegionMap(const PngImage& image, const std::vector<Region>& regions,
-                                         std::array<uint8_t, 200 * 150>& map) {
+                                         const PictureFrame& frame, std::array<uint8_t, 200 * 150>& map) {
   constexpr uint8_t kOpaque = 128;  // fainter pixels belong to no region
   std::map<uint32_t, uint8_t> cellOf;
-  for (size_t i = 0; i < regions.size(); ++i) cellOf[regions[i].rgb] = static_cast<uint8_t>(i + 1);
+  for (size_t i = 0; i < regions.size(); ++i)
+    if (regions[i].rgb) cellOf[*regions[i].rgb] = static_cast<uint8_t>(i + 1);
   std::map<uint32_t, size_t> unlisted;
-  for (size_t i = 0; i < map.size(); ++i) {
-    const uint8_t* p = &image.rgba[i * 4];
-    map[i] = 0;
-    if (p[3] < kOpaque) continue;
-    const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    auto it = cellOf.find(rgb);
-    if (it != cellOf.end())
-      map[i] = it->second;
-    else if (rgb != 0)
-      ++unlisted[rgb];
-  }
+  for (int py = 0; py < format::kPictureHeight; ++py)
+    for (int px = 0; px < format::kPictureWidth; ++px) {
+      const size_t i = static_cast<size_t>(py) * format::kPictureWidth + px;
+      map[i] = 0;
+      const auto mx = static_cast<int>(std::floor((frame.sampleX(px) + 0.5) * image.width / frame.width));
+      const auto my = static_cast<int>(std::floor((frame.sampleY(py) + 0.5) * image.height / frame.height));
+      if (mx < 0 || my < 0 || mx >= image.width || my >= image.height) continue;
+      const uint8_t* p = &image.rgba[(static_cast<size_t>(my) * image.width + mx) * 4];
+      if (p[3] < kOpaque) continue;
+      const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+      auto it = cellOf.find(rgb);
+      if (it != cellOf.end())
+        map[i] = it->second;
+      else if (rgb != 0)
+        ++unlisted[rgb];
+    }
   return unlisted;
 }
 
@@ -342,6 +540,10 @@ void setMaskBit(std::array<uint8_t, 9>& mask, int region) {
   mask[region / 8] |= static_cast<uint8_t>(0x80 >> (region % 8));
 }
 
+bool maskHas(const std::array<uint8_t, 9>& mask, int region) {
+  return region >= 0 && region < format::kRegionsInMask && (mask[region / 8] & (0x80 >> (region % 8)));
+}
+
 std::array<uint8_t, 9> parseMask(const json& j, const Where& w) {
   std::string s = expectRawString(j, w);
   bool ok = s.size() == 18 && std::all_of(s.begin(), s.end(), [](char c) {
@@ -354,9 +556,17 @@ std::array<uint8_t, 9> parseMask(const json& j, const Where& w) {
   return mask;
 }
 
-void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
-              const std::array<uint8_t, 200 * 150>& map, ScreenSource& screen, size_t c,
-              std::vector<std::string>& warnings) {
+std::string regionList(const std::vector<int>& asked, const std::vector<Region>& regions) {
+  std::string list;
+  for (int r : asked)
+    list += (list.empty() ? "" : ", ") +
+            (r < static_cast<int>(regions.size()) ? "\"" + regions[r].name + "\"" : "region " + std::to_string(r));
+  return list;
+}
+
+void readClue(const json& j, const Where& w, const std::vector<Region>& regions, const PictureFrame& frame,
+              ScreenSource& screen, size_t c, std::vector<std::string>& warnings) {
+  const std::array<uint8_t, 200 * 150>& map = screen.regionMap;
   expectObject(j, w, {"regions", "text", "points", "masks"});
   std::vector<int> asked;
   if (const json* rs = optional(j, "regions")) {
@@ -388,38 +598,51 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
     auto mask = parseMask(*m, w.key("masks"));
     for (int b = 0; b < 9; ++b) screen.clueMask[c][b] |= mask[b];
     for (int n = 0; n < format::kRegionsInMask; ++n)
-      if (mask[n / 8] & (0x80 >> (n % 8))) asked.push_back(n);
+      if (maskHas(mask, n)) asked.push_back(n);
   }
   if (const json* t = optional(j, "text")) {
     Where tw = w.key("text");
     expectArray(*t, tw, format::kLevels);
-    for (size_t k = 0; k < t->size(); ++k)
-      readLines((*t)[k], tw.at(k), screen.clueText[c][k], 0, format::kClueLines, kMaxLineLength);
+    for (size_t k = 0; k < t->size(); ++k) readBoxLines((*t)[k], tw.at(k), screen.clueText[c][k], 0, format::kClueLines);
   }
   const bool askedSomewhere = std::any_of(screen.clueText[c].begin(), screen.clueText[c].end(),
                                           [](const auto& level) {
                                             return std::any_of(level.begin(), level.end(),
                                                                [](const std::string& l) { return !l.empty(); });
                                           });
-  // Both build a playable file, but neither is what an author meant.
+  if (!askedSomewhere) w.key("text").warn(warnings, "the clue has no text on any level, so it is never asked");
   if (askedSomewhere && asked.empty())
-    warnings.push_back(w.file + ": " + w.key("regions").field +
-                       ": the clue names no region, so the player can never find it");
-  if (!askedSomewhere)
-    warnings.push_back(w.file + ": " + w.key("text").field +
-                       ": the clue has no text on any level, so it is never asked");
+    w.key("regions").fail("the clue names no region, so the player can never find it");
+  std::vector<bool> painted(256, false);
+  for (uint8_t cell : map) painted[cell] = true;
+  const bool findable = std::any_of(asked.begin(), asked.end(), [&](int r) { return painted[r + 1]; });
   if (const json* p = optional(j, "points")) {
     Where pw = w.key("points");
     expectArray(*p, pw, 3);
     if (p->size() != 3) pw.fail("must hold exactly three points");
+    const bool fitted = frame.scale != 1 || frame.width != format::kPictureWidth;
     for (size_t i = 0; i < 3; ++i) {
       const json& pt = (*p)[i];
-      expectArray(pt, pw.at(i), 2);
-      if (pt.size() != 2) pw.at(i).fail("must be [x, y]");
-      screen.pointX[c][i] =
-          static_cast<int16_t>(expectInt(pt[0], pw.at(i).at(0), 0, format::kPictureWidth - 1));
-      screen.pointY[c][i] =
-          static_cast<int16_t>(expectInt(pt[1], pw.at(i).at(1), 0, format::kPictureHeight - 1));
+      Where iw = pw.at(i);
+      expectArray(pt, iw, 2);
+      if (pt.size() != 2) iw.fail("must be [x, y]");
+      int x, y;
+      if (!fitted) {
+        x = static_cast<int>(expectInt(pt[0], iw.at(0), 0, format::kPictureWidth - 1));
+        y = static_cast<int>(expectInt(pt[1], iw.at(1), 0, format::kPictureHeight - 1));
+      } else {
+        // In the author's picture, like the shapes: onto the cell that samples it.
+        const double fx = expectNumber(pt[0], iw.at(0)), fy = expectNumber(pt[1], iw.at(1));
+        if (!frameCell(frame, fx, fy, x, y))
+          iw.fail("lies outside the part of the picture the fit keeps");
+      }
+      screen.pointX[c][i] = static_cast<int16_t>(x);
+      screen.pointY[c][i] = static_cast<int16_t>(y);
+      // The CAM assist pulls the pointer towards the points.
+      if (askedSomewhere && findable && !maskHas(screen.clueMask[c], map[y * format::kPictureWidth + x] - 1))
+        iw.fail("(" + std::to_string(x) + ", " + std::to_string(y) + " on the screen's picture) is not on " +
+                (asked.size() == 1 ? "the clue's region " : "any of the clue's regions ") + regionList(asked, regions) +
+                ": the CAM assist would pull the pointer there; move it onto the region or leave \"points\" out");
     }
   } else if (!asked.empty()) {
     // On the first of the clue's regions that the map shows at all.
@@ -429,7 +652,45 @@ void readClue(const json& j, const Where& w, const std::vector<Region>& regions,
     if (!placed)
       w.key("points").fail("not given, and none of the clue's regions has a pixel in the region "
                            "map to put them on: paint the region in the map in the colour "
-                           "its entry in \"regions\" lists, or give the points");
+                           "its entry in \"regions\" lists, draw it with a shape, or give the points");
+  }
+  if (askedSomewhere && !findable)
+    w.key("regions").fail("none of the clue's regions (" + regionList(asked, regions) +
+                          ") has a pixel in the region map, so the player can never find it");
+}
+
+// Every play screen is played at all four levels (in turn in a four-level
+// game, one level in each of four one-level games), and a level with fewer
+// than two clues ends the game.
+void checkLevels(const ScreenSource& screen, const Where& cw) {
+  std::array<std::vector<int>, format::kLevels> askedOn;
+  for (int c = 0; c < format::kClues; ++c)
+    for (int k = 0; k < format::kLevels; ++k)
+      if (std::any_of(screen.clueText[c][k].begin(), screen.clueText[c][k].end(),
+                      [](const std::string& l) { return !l.empty(); }))
+        askedOn[k].push_back(c);
+  int written = 0;  // levels 0..written-1 have text, the rest none
+  while (written < format::kLevels && !askedOn[written].empty()) ++written;
+  bool restEmpty = true;
+  for (int k = written; k < format::kLevels; ++k) restEmpty = restEmpty && askedOn[k].empty();
+  if (written < format::kLevels && restEmpty) {
+    bool enough = true;
+    for (int k = 0; k < written; ++k) enough = enough && askedOn[k].size() >= 2;
+    if (enough)
+      cw.fail("the clues have text for " +
+              (written == 1 ? std::string("level 0 only") : "levels 0 to " + std::to_string(written - 1) + " only") +
+              ", but every screen is played at all four levels, 0 to 3 (a four-level game plays them in "
+              "turn, four one-level games one each), and a level without two clues ends the game: give "
+              "each clue's \"text\" four entries (docs/authoring.md, \"Levels\", says how to make a shorter game)");
+  }
+  for (int k = 0; k < format::kLevels; ++k) {
+    if (askedOn[k].size() >= 2) continue;
+    std::string which;
+    for (int c : askedOn[k]) which = " (clues[" + std::to_string(c) + "])";
+    cw.fail("level " + std::to_string(k) + " asks " + std::to_string(askedOn[k].size()) +
+            (askedOn[k].size() == 1 ? " clue" : " clues") + which +
+            "; a level needs at least two, the game ends on a level with fewer (a clue is asked on "
+            "level k when its \"text\" has lines at index k)");
   }
 }
 
@@ -437,46 +698,52 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
                         std::vector<std::string>& warnings) {
   ScreenSource screen;
   if (intro)
-    expectObject(j, w, {"picture", "levels", "palette"});
+    expectObject(j, w, {"picture", "fit", "levels", "palette"});
   else
-    expectObject(j, w, {"picture", "regionMap", "regions", "levels", "clues", "palette"});
-  PngImage picture = loadPng(ctx, required(j, "picture", w), w.key("picture"),
-                             format::kPictureWidth, format::kPictureHeight);
-  placePicture(picture, optionalPalette(j, "palette", w), pictureRules(false), w.key("picture"),
+    expectObject(j, w, {"picture", "fit", "regionMap", "regions", "levels", "clues", "palette"});
+  const ScreenPicture picture = readScreenPicture(ctx, j, w);
+  placePicture(picture.image, optionalPalette(j, "palette", w), pictureRules(false), w.key("picture"),
                screen.picture.data(), screen.palette);
   if (const json* levels = optional(j, "levels")) readLevels(*levels, w.key("levels"), screen.levelText);
 
   const json* mapName = intro ? nullptr : optional(j, "regionMap");
+  const json* regionList = intro ? nullptr : optional(j, "regions");
   const json* clues = intro ? nullptr : optional(j, "clues");
-  screen.hasClues = mapName != nullptr;
+  screen.hasClues = mapName || regionList || (clues && !clues->empty());
   if (!screen.hasClues) {
-    if (clues && !clues->empty()) w.key("regionMap").fail("missing (the screen has clues)");
-    if (!intro && optional(j, "regions")) w.key("regionMap").fail("missing (the screen lists regions)");
     if (!intro)
-      warnings.push_back(w.file + ": " + w.field +
-                         ": a play screen without a region map and clues: the game would keep "
-                         "asking the previous screen's clues on this picture");
+      w.fail("a play screen needs its regions and clues: without them the game would keep asking the "
+             "previous screen's clues on this picture");
     return screen;
   }
+  if (!clues || clues->empty()) w.key("clues").fail("missing (a play screen asks at least two clues on each level)");
   std::vector<Region> regions;
-  if (const json* rs = optional(j, "regions")) regions = readRegions(*rs, w.key("regions"));
-  PngImage mapImage = loadPng(ctx, *mapName, w.key("regionMap"), format::kPictureWidth,
-                              format::kPictureHeight);
-  if (auto unlisted = readRegionMap(mapImage, regions, screen.regionMap); !unlisted.empty())
-    warnings.push_back(w.file + ": " + w.key("regionMap").field + ": " +
-                       unlistedColoursText(unlisted));
+  if (regionList) regions = readRegions(ctx, *regionList, w.key("regions"), mapName != nullptr, warnings);
+  if (mapName) {
+    const std::optional<PngSize> size =
+        picture.fitted ? std::nullopt : std::optional<PngSize>(PngSize{format::kPictureWidth, format::kPictureHeight});
+    const PngImage mapImage = loadPicture(ctx, *mapName, w.key("regionMap"), size).image;
+    if (auto unlisted = readRegionMap(mapImage, regions, picture.frame, screen.regionMap); !unlisted.empty())
+      w.key("regionMap").warn(warnings, unlistedColoursText(unlisted));
+  }
+  // Shapes over the map, in the manifest's order.
+  for (size_t r = 0; r < regions.size(); ++r)
+    for (size_t s = 0; s < regions[r].shapes.size(); ++s)
+      if (paintShape(screen.regionMap, regions[r].shapes[s], static_cast<uint8_t>(r + 1), picture.frame) == 0)
+        w.key("regions").at(r).warn(warnings, "region \"" + regions[r].name + "\": shape " + std::to_string(s) +
+                                                  " covers no pixel of the picture");
   std::vector<bool> painted(regions.size() + 1, false);
-  for (uint8_t cell : screen.regionMap) painted[cell] = true;
+  for (uint8_t cell : screen.regionMap)
+    if (cell <= regions.size()) painted[cell] = true;
   for (size_t r = 0; r < regions.size(); ++r)
     if (!painted[r + 1])
-      warnings.push_back(w.file + ": " + w.key("regions").at(r).field + ": region \"" +
-                         regions[r].name + "\" has no pixel in the region map");
-  if (clues) {
-    Where cw = w.key("clues");
-    expectArray(*clues, cw, format::kClues);
-    for (size_t c = 0; c < clues->size(); ++c)
-      readClue((*clues)[c], cw.at(c), regions, screen.regionMap, screen, c, warnings);
-  }
+      w.key("regions").at(r).warn(warnings, "region \"" + regions[r].name + "\" has no pixel in the region map" +
+                                                (regions[r].shapes.empty() ? "" : " (later regions paint over it)"));
+  Where cw = w.key("clues");
+  expectArray(*clues, cw, format::kClues);
+  for (size_t c = 0; c < clues->size(); ++c)
+    readClue((*clues)[c], cw.at(c), regions, picture.frame, screen, c, warnings);
+  checkLevels(screen, cw);
   // Sizes the file format can hold, said in the author's terms.
   size_t clueBytes = 0;
   for (const auto& clue : screen.clueText)
@@ -561,12 +828,47 @@ bool pointsInsideRegion(const std::array<uint8_t, 200 * 150>& map, int region,
   return true;
 }
 
-GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings) {
-  Context ctx{fs::path(path).parent_path()};
-  json root = parseJsonFile(path, path);
-  Where w{path, ""};
-  expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores"});
+PictureLoader filePictures(const std::string& manifestPath) {
+  const fs::path folder = fs::path(manifestPath).parent_path();
+  return [folder](const std::string& rel, std::optional<PngSize> required, AnyPicture& picture,
+                  std::string& error) {
+    const fs::path full = folder / rel;
+    std::error_code ec;
+    if (!fs::exists(full, ec)) {
+      error = "no such file" + (folder.empty() ? std::string()
+                                               : " in " + folder.string() +
+                                                     " (paths are relative to the manifest's folder)");
+      return false;
+    }
+    if (!required) return readAnyPicture(full.string(), picture, error);
+    picture = AnyPicture{};
+    if (isJpeg(full.string())) {
+      if (!readAnyPicture(full.string(), picture, error)) return false;
+      if (picture.image.width == required->width && picture.image.height == required->height) return true;
+      error = "is " + std::to_string(picture.fullWidth) + "x" + std::to_string(picture.fullHeight) +
+              ", it must be " + std::to_string(required->width) + "x" + std::to_string(required->height);
+      return false;
+    }
+    if (!readPng(full.string(), picture.image, error, required)) return false;
+    picture.fullWidth = picture.image.width;
+    picture.fullHeight = picture.image.height;
+    return true;
+  };
+}
+
+GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings,
+                            const ManifestOptions& options) {
+  const PictureLoader pictures = filePictures(path);
+  return readGameManifest(parseJsonFile(path, path), path, pictures, warnings, options);
+}
+
+GameSource readGameManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
+                            std::vector<std::string>& warnings, const ManifestOptions& options) {
+  Context ctx{"", &pictures, options.fitAll};
+  Where w{name, "", ""};
+  expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores", "fit"});
   expectFormat(root, w, "snaphit-game");
+  if (const json* fit = optional(root, "fit")) ctx.fitAll = expectBool(*fit, w.key("fit")) || ctx.fitAll;
 
   GameSource game;
   game.fourLevels = expectBool(required(root, "fourLevels", w), w.key("fourLevels"));
@@ -597,21 +899,23 @@ GameSource readGameManifest(const std::string& path, std::vector<std::string>& w
   }
   if (const json* intro = optional(root, "introScreen")) {
     game.hasIntroScreen = true;
-    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen"), true, warnings));
+    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen").inScreen("introduction screen"), true, warnings));
     game.screens.back().hasClues = false;
   }
   const json& screens = required(root, "screens", w);
   expectArray(screens, w.key("screens"), format::kMaxBlockLength - 1);
   if (screens.empty()) w.key("screens").fail("a game needs at least one screen");
   for (size_t s = 0; s < screens.size(); ++s)
-    game.screens.push_back(readScreen(ctx, screens[s], w.key("screens").at(s), false, warnings));
+    game.screens.push_back(
+        readScreen(ctx, screens[s], w.key("screens").at(s).inScreen("screen " + std::to_string(s + 1)), false, warnings));
   return game;
 }
 
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings) {
-  Context ctx{fs::path(path).parent_path()};
+  const PictureLoader pictures = filePictures(path);
+  Context ctx{"", &pictures, false};
   json root = parseJsonFile(path, path);
-  Where w{path, ""};
+  Where w{path, "", ""};
   expectObject(root, w, {"format", "backdrop", "panel", "pages", "scores", "backdropPalette"});
   expectFormat(root, w, "snaphit-overlay");
   OverlaySource overlay;

@@ -4,24 +4,47 @@
 // \"crb\"".
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/writer.h"
+#include "picture_files.h"
 
 struct MakeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
 // Texts longer than this are refused outright (the screen is 40 columns);
-// longer than the box (25 columns) is only a warning of `check`.
+// lines shown in the text box under the picture (clues, level texts) may
+// not be longer than the box (25 columns).
 inline constexpr int kMaxLineLength = 40;
 inline constexpr int kTextBoxColumns = 25;
 // Information lines start at x 24; the page panel is filled up to x 303.
 inline constexpr int kInfoColumns = 35;
 
-GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings);
+struct ManifestOptions {
+  bool fitAll = false;  // `--fit`: every screen's picture fitted, as the key "fit": true asks
+};
+
+// What the picture names in a manifest stand for. The tool reads files
+// beside the manifest; a page in a browser hands in pixels it already has.
+// With `required`, a picture of another size is refused ("is 640x480, it
+// must be 200x150", leaving that size in the picture). False with `error`
+// set when there is no such picture.
+using PictureLoader = std::function<bool(const std::string& name, std::optional<PngSize> required,
+                                         AnyPicture& picture, std::string& error)>;
+
+GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings,
+                            const ManifestOptions& options = {});
+// The same from a parsed manifest: no file is touched but through `pictures`.
+// `name` stands for the manifest in messages.
+GameSource readGameManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
+                            std::vector<std::string>& warnings, const ManifestOptions& options = {});
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings);
 
 // Three reference points inside a region (cells holding region + 1): the

@@ -31,6 +31,7 @@
 #include "png/png_write.h"
 #include "hosts/sim/sim_host.h"
 #include "play/game_screen.h"
+#include "report.h"
 #include "review_commands.h"
 #include "shell/game_state.h"
 #include "text_codec.h"
@@ -342,7 +343,7 @@ int listingHeight(const std::vector<ListingLine>& lines) {
 
 bool writeCanvas(const Canvas& canvas, const fs::path& path, std::ostream& out) {
   if (writeRgbPng(path.string(), canvas.rgb, canvas.w, canvas.h)) return true;
-  out << "snaphit-make: error: " << path.string() << ": cannot write the file\n";
+  report(out, Severity::kError, path.string(), "cannot write the file");
   return false;
 }
 
@@ -397,7 +398,7 @@ bool readOverlay(const std::string& given, const std::string& file, std::vector<
     try {
       bytes = buildOverlayFile(readOverlayManifest(path, warnings));
     } catch (const std::exception& e) {
-      out << "snaphit-make: error: " << e.what() << "\n";
+      report(out, Severity::kError, e.what());
       return false;
     }
     return true;
@@ -405,7 +406,7 @@ bool readOverlay(const std::string& given, const std::string& file, std::vector<
   if (!readInputFile(path, bytes, out)) return false;
   std::string why;
   if (!acceptedAsOverlay(bytes, why)) {
-    out << "snaphit-make: error: " << path << ": not an overlay the game would take: " << why << "\n";
+    report(out, Severity::kError, path, "not an overlay the game would take: " + why);
     return false;
   }
   return true;
@@ -418,31 +419,31 @@ bool isDirectory(const std::string& path) {
 
 int previewGame(const PreviewOptions& o, std::ostream& out) {
   ClueSource source;
-  if (!loadClueSource(o.file, source, out)) return 1;
+  if (!loadClueSource(o.file, source, out, o.manifest)) return 1;
   std::vector<uint8_t> overlay;
   if (!readOverlay(o.overlay, o.file, overlay, out)) return 1;
   if (overlay.empty())
-    out << "snaphit-make: warning: " << o.file << ": no " << format::kOverlayName
-        << " beside it (give --overlay): the side panel stays empty\n";
+    report(out, Severity::kWarning, o.file,
+           std::string("no ") + format::kOverlayName + " beside it (give --overlay): the side panel stays empty");
 
   const GameSource& game = source.game;
   const int first = game.hasIntroScreen ? 0 : 1;
   const int last = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
   if (o.screen && (*o.screen < first || *o.screen > last)) {
-    out << "snaphit-make: error: " << o.file << ": there is no screen " << *o.screen
-        << " (play screens 1.." << last << (game.hasIntroScreen ? ", 0 the introduction" : "")
-        << ")\n";
+    report(out, Severity::kError, o.file,
+           "there is no screen " + std::to_string(*o.screen) + " (play screens 1.." + std::to_string(last) +
+               (game.hasIntroScreen ? ", 0 the introduction" : "") + ")");
     return 1;
   }
   if (o.level && (*o.level < 0 || *o.level >= format::kLevels)) {
-    out << "snaphit-make: error: " << o.file << ": level " << *o.level << " is not 0..3\n";
+    report(out, Severity::kError, o.file, "level " + std::to_string(*o.level) + " is not 0..3");
     return 1;
   }
 
   ScratchFolder scratch;
   if (!writeWholeFile((scratch.path / kGameName).string(), source.bytes) ||
       (!overlay.empty() && !writeWholeFile((scratch.path / format::kOverlayName).string(), overlay))) {
-    out << "snaphit-make: error: " << scratch.path.string() << ": cannot write the scratch copies\n";
+    report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copies");
     return 1;
   }
   const fs::path output = fs::absolute(o.output);
@@ -494,7 +495,7 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
       }
     }
   } catch (const ProgramExit&) {
-    out << "snaphit-make: error: " << o.file << ": the game stopped while drawing it\n";
+    report(out, Severity::kError, o.file, "the game stopped while drawing it");
     return 1;
   }
   return 0;
@@ -507,7 +508,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   if (!readOverlay(o.file, o.file, overlay, out)) return 1;
   ScratchFolder scratch;
   if (!writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
-    out << "snaphit-make: error: " << scratch.path.string() << ": cannot write the scratch copy\n";
+    report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copy");
     return 1;
   }
   int games = 0;
@@ -534,7 +535,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
     putBlock(kPromptBox.left, kPromptBox.top, gs.promptBlock());
     frame = MachineSession::view();
   } catch (const ProgramExit&) {
-    out << "snaphit-make: error: " << o.file << ": the game stopped while drawing it\n";
+    report(out, Severity::kError, o.file, "the game stopped while drawing it");
     return 1;
   }
   auto draw = [](Canvas& c, const ScreenView& v, int ox) {
@@ -569,7 +570,7 @@ int runPreviewCommand(const PreviewOptions& options, std::ostream& out) {
     }
     return previewGame(options, out);
   } catch (const std::exception& e) {
-    out << "snaphit-make: error: " << options.file << ": " << e.what() << "\n";
+    report(out, Severity::kError, options.file, e.what());
     return 1;
   }
 }

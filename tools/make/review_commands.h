@@ -8,7 +8,9 @@
 #include <ostream>
 #include <string>
 
-int runCluesCommand(const std::string& file, std::ostream& out);
+#include "manifest.h"
+
+int runCluesCommand(const std::string& file, std::ostream& out, const ManifestOptions& options = {});
 
 struct PreviewOptions {
   std::string file{};   // game file, overlay, or a game or overlay manifest (.json)
@@ -17,6 +19,7 @@ struct PreviewOptions {
   std::optional<int> level{};   // default: 0 (with a folder or --all: every level)
   bool all = false;           // one contact sheet of every screen
   std::string overlay{};      // default: snaphit.ovl beside the file, if there is one
+  ManifestOptions manifest{};  // how a manifest given as FILE is read
 };
 
 int runPreviewCommand(const PreviewOptions& options, std::ostream& out);

@@ -10,6 +10,9 @@
 
 #include "data/format.h"
 #include "data/writer.h"
+#include "report.h"
+
+#include <iostream>
 
 namespace {
 
@@ -20,7 +23,7 @@ bool hasGameExtension(const std::string& path) {
 }
 
 int fail(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "snaphit-make seal: %s: %s\n", path.c_str(), why.c_str());
+  report(std::cerr, Severity::kError, path, why);
   return 1;
 }
 

@@ -1,0 +1,69 @@
+#include "shapes.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kW = 200, kH = 150;
+
+bool polygonHolds(const std::vector<std::pair<double, double>>& c, double x, double y) {
+  // Even-odd rule with half-open edges: a ray to the right crosses an edge
+  // that spans y with its lower end included and its upper end excluded.
+  bool inside = false;
+  for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+    const auto [xi, yi] = c[i];
+    const auto [xj, yj] = c[j];
+    if ((yi > y) == (yj > y)) continue;
+    const double crossX = xi + (y - yi) * (xj - xi) / (yj - yi);
+    if (x < crossX) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+bool shapeHolds(const Shape& s, double x, double y, const PictureFrame& frame) {
+  const auto& n = s.numbers;
+  switch (s.kind) {
+    case Shape::Kind::kRect:
+      return x >= n[0] && x < n[0] + n[2] && y >= n[1] && y < n[1] + n[3];
+    case Shape::Kind::kEllipse: {
+      const double dx = (x - n[0]) / n[2], dy = (y - n[1]) / n[3];
+      return dx * dx + dy * dy <= 1.0;
+    }
+    case Shape::Kind::kPolygon:
+      return s.corners.size() >= 3 && polygonHolds(s.corners, x, y);
+    case Shape::Kind::kMask: {
+      if (s.mask.width <= 0 || s.mask.height <= 0) return false;
+      const double mx = std::floor((x + 0.5) * s.mask.width / frame.width);
+      const double my = std::floor((y + 0.5) * s.mask.height / frame.height);
+      if (mx < 0 || my < 0 || mx >= s.mask.width || my >= s.mask.height) return false;
+      return s.mask.opaque[static_cast<size_t>(my) * s.mask.width + static_cast<size_t>(mx)] != 0;
+    }
+  }
+  return false;
+}
+
+size_t paintShape(std::array<uint8_t, 200 * 150>& map, const Shape& shape, uint8_t cell,
+                  const PictureFrame& frame) {
+  size_t painted = 0;
+  for (int py = 0; py < kH; ++py) {
+    const double y = frame.sampleY(py);
+    for (int px = 0; px < kW; ++px)
+      if (shapeHolds(shape, frame.sampleX(px), y, frame)) {
+        map[py * kW + px] = cell;
+        ++painted;
+      }
+  }
+  return painted;
+}
+
+bool frameCell(const PictureFrame& frame, double x, double y, int& px, int& py) {
+  // The inverse of sampleX/Y, to the nearest cell.
+  const double fx = std::floor((x + 0.5 - frame.x0) / frame.scale);
+  const double fy = std::floor((y + 0.5 - frame.y0) / frame.scale);
+  if (!(fx >= 0 && fx < kW && fy >= 0 && fy < kH)) return false;
+  px = static_cast<int>(fx);
+  py = static_cast<int>(fy);
+  return true;
+}
