@@ -2,7 +2,9 @@
 // into a temporary folder, and the tool's subcommands run in-process.
 #pragma once
 
+#if SNAPHIT_MAKE_JPEG
 #include <jpeglib.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <png.h>
 
@@ -51,6 +53,7 @@ inline void writeRgbaPng(const std::string& path, int w, int h,
     throw std::runtime_error("cannot write " + path);
 }
 
+#if SNAPHIT_MAKE_JPEG
 // A photograph as a camera writes it: a JPEG of any size.
 inline void writeJpeg(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& colourAt,
                       int quality = 95) {
@@ -81,6 +84,7 @@ inline void writeJpeg(const std::string& path, int w, int h, const std::function
   jpeg_destroy_compress(&info);
   std::fclose(file);
 }
+#endif
 
 // An indexed picture: index from `indexAt`, colour table grey levels unless given.
 inline void writeIndexedPicture(const std::string& path, int w, int h,

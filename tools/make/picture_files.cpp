@@ -1,6 +1,8 @@
 #include "picture_files.h"
 
+#if SNAPHIT_MAKE_JPEG
 #include <jpeglib.h>
+#endif
 
 #include <csetjmp>
 #include <cstdio>
@@ -10,6 +12,11 @@
 
 namespace {
 
+bool startsLikeJpeg(const std::vector<uint8_t>& b) {
+  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+#if SNAPHIT_MAKE_JPEG
 constexpr int kMaxJpegSide = 16384;
 constexpr uintmax_t kMaxJpegBytes = 64u << 20;
 // A photograph is decoded no larger than needed to average it down well:
@@ -78,9 +85,7 @@ bool decodeJpeg(JpegJob& job) {
   return true;
 }
 
-bool startsLikeJpeg(const std::vector<uint8_t>& b) {
-  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-}
+#endif
 
 }  // namespace
 
@@ -106,6 +111,10 @@ bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& e
     picture.fullHeight = picture.image.height;
     return true;
   }
+#if !SNAPHIT_MAKE_JPEG
+  error = "a JPEG, which this build of snaphit-make cannot read: save it as a PNG";
+  return false;
+#else
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) > kMaxJpegBytes) {
     error = "file too large for a picture";
@@ -136,4 +145,5 @@ bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& e
   picture.fullWidth = job.fullWidth;
   picture.fullHeight = job.fullHeight;
   return true;
+#endif
 }
