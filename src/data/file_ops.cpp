@@ -49,6 +49,7 @@
 #include "bytes/windows_error.h"
 #include "data/records.h"
 #include "bytes/little_endian.h"
+#include "machine/feed_watch.h"
 #include "machine/trace.h"
 #include "shell/game_state.h"
 
@@ -359,6 +360,8 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       reason = "no such place in the file";
       return false;
     }
+    // A recorder takes the file's sum as it was before the game changes it.
+    if (FeedWatcher* w = feedWatcher()) w->fileWriting(path);
 #ifdef _WIN32
     FileIdentity info{};
     HANDLE file = openChecked(path, Access::kWrite, info, reason);

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,6 +19,7 @@
 #include "programs/game_digests.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
+#include "replay/replay_folder.h"
 #include "hosts/sdl/player_folder.h"
 #include "hosts/sdl/sdl_backend.h"
 #include "hosts/sdl/settings.h"
@@ -105,10 +107,13 @@ void printHelp() {
       "\n"
       "Environment:\n"
       "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
-      "  SNAPHIT_RECORD=FILE  record the game into FILE (snaphit-run --replay FILE\n"
-      "                       plays it back)\n"
+      "  SNAPHIT_RECORD=FILE  record the game into FILE, a new file (snaphit-run\n"
+      "                       --replay FILE plays it back)\n"
       "  SNAPHIT_REPLAY=FILE  play the recording FILE in the window, paced as it\n"
-      "                       was played, instead of taking the mouse and keys\n"
+      "                       was played, instead of taking the mouse and keys; it\n"
+      "                       plays on copies of the game files, never changing them\n"
+      "  SNAPHIT_REPLAY_RESULTS=DIR  with SNAPHIT_REPLAY: the game files as the\n"
+      "                       replay left them, written into DIR as new files\n"
       "  SDL_AUDIODRIVER      SDL's sound driver; without a sound device the game\n"
       "                       plays silently\n",
       kUsage, shown.c_str());
@@ -134,10 +139,13 @@ void printHelp() {
       "\n"
       "Environment:\n"
       "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
-      "  SNAPHIT_RECORD=FILE  record the game into FILE (snaphit-run --replay FILE\n"
-      "                       plays it back)\n"
+      "  SNAPHIT_RECORD=FILE  record the game into FILE, a new file (snaphit-run\n"
+      "                       --replay FILE plays it back)\n"
       "  SNAPHIT_REPLAY=FILE  play the recording FILE in the window, paced as it\n"
-      "                       was played, instead of taking the mouse and keys\n"
+      "                       was played, instead of taking the mouse and keys; it\n"
+      "                       plays on copies of the game files, never changing them\n"
+      "  SNAPHIT_REPLAY_RESULTS=DIR  with SNAPHIT_REPLAY: the game files as the\n"
+      "                       replay left them, written into DIR as new files\n"
       "  XDG_CONFIG_HOME      where the window's settings are kept\n"
       "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers; without a sound device\n"
       "                       the game plays silently\n"
@@ -158,27 +166,125 @@ SdlHostOptions startOptions(const WindowSettings& remembered) {
   return options;
 }
 
-// The recording named by SNAPHIT_REPLAY, checked against this folder's
-// game files; nullopt (the message on stderr) when it cannot be played here.
-std::optional<replay::Recording> loadReplay(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    sayStartFailure(std::string("cannot read ") + path);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+// The recording named by SNAPHIT_REPLAY, with the copies of this folder's
+// game files it plays on; nullopt (the message said) when it cannot be
+// played here.
+struct Replay {
+  replay::Recording recording;
+  std::unique_ptr<replay::ReplayFolder> copies;
+};
+std::optional<Replay> loadReplay(const char* path, const char* results) {
   std::string error;
-  std::optional<replay::Recording> recording = replay::parseRecording(text.str(), error);
+  std::optional<replay::Recording> recording = replay::readRecording(path, error);
   if (!recording) {
     sayStartFailure(std::string(path) + ": " + error);
     return std::nullopt;
   }
-  if (const std::string why = replay::folderDiffers(".", *recording); !why.empty()) {
-    sayStartFailure(std::string(path) + ": cannot replay in " + currentFolder() + ": " + why);
+  if (results != nullptr) {
+    if (const std::string why = replay::resultsRefused(results, *recording); !why.empty()) {
+      sayStartFailure("SNAPHIT_REPLAY_RESULTS: " + why);
+      return std::nullopt;
+    }
+  }
+  auto copies = replay::ReplayFolder::make(".", *recording, error);
+  if (!copies) {
+    sayStartFailure(std::string(path) + ": cannot replay in " + currentFolder() + ": " + error);
     return std::nullopt;
   }
-  return recording;
+  return Replay{std::move(*recording), std::move(copies)};
+}
+
+// The folder the program runs in, for as long as it lives.
+struct Entered {
+  std::filesystem::path before;
+  explicit Entered(const std::string& folder) : before(std::filesystem::current_path()) {
+    std::filesystem::current_path(pathFromUtf8(folder));
+  }
+  ~Entered() {
+    std::error_code ignored;
+    std::filesystem::current_path(before, ignored);
+  }
+  Entered(const Entered&) = delete;
+  Entered& operator=(const Entered&) = delete;
+};
+
+// The game in the window, in the current folder: as it is played (recorded
+// into `recordPath` when given), or as a demo of the recording `replayPath`.
+int runWindow(const std::filesystem::path& settingsFile, const char* replayPath, const char* recordPath,
+              const char* resultsPath) {
+  const std::string folder = currentFolder();
+  std::optional<Replay> demo;
+  if (replayPath != nullptr && !(demo = loadReplay(replayPath, resultsPath))) return 2;
+  if (demo) recordPath = nullptr;
+  // Made before the window opens, so a name that is taken is said at once;
+  // removed again when no window comes up.
+  struct NewRecording {
+    std::FILE* file = nullptr;
+    std::string path;
+    ~NewRecording() {
+      if (file != nullptr) std::fclose(file), std::filesystem::remove(pathFromUtf8(path));
+    }
+  } made;
+  if (recordPath != nullptr) {
+    std::string why;
+    if ((made.file = replay::createRecordingFile(recordPath, why)) == nullptr) {
+      sayStartFailure(std::string("cannot record into ") + recordPath + ": " + why);
+      return 2;
+    }
+    made.path = recordPath;
+  }
+  SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
+  host.screenshotFolder = folder;
+  std::unique_ptr<replay::Player> player;
+  std::unique_ptr<replay::Recorder> recorder;
+  if (demo) {
+    // Input comes from the recording; each recorded tick waits for the real
+    // clock to reach it, so the game plays at the speed it was played.
+    host.setFeedsInput(false);
+    const int64_t hostStart = host.ticks(), recordedStart = demo->recording.startTick;
+    player = std::make_unique<replay::Player>(host, std::move(demo->recording), gameDigests());
+    player->onTick = [&host, hostStart, recordedStart](int32_t tick) {
+      while (int64_t{host.ticks()} - hostStart < int64_t{tick} - recordedStart) host.poll();
+    };
+  } else {
+    // Without SNAPHIT_RECORD the recording is kept in memory only, for F9.
+    recorder = std::make_unique<replay::Recorder>(host, std::exchange(made.file, nullptr), "snaphit " SNAPHIT_VERSION,
+                                                  gameDigests());
+    host.onSaveRecording = [&recorder] {
+      if (const std::string name = recorder->saveCopy(); name.empty())
+        std::fprintf(stderr, "snaphit: could not write a recording (snaphit-NNNN.rec) in the current folder\n");
+    };
+  }
+  int status = 0;
+  {
+    // A demo plays in its copies' folder, so the player's files stay as they are.
+    std::optional<Entered> entered;
+    if (demo) entered.emplace(demo->copies->path());
+    Attached attached(player ? static_cast<Backend&>(*player) : static_cast<Backend&>(*recorder));
+    // Closing the window ends the game from inside a platform call; the
+    // entry turns that into the status, and the host then shuts SDL down.
+    status = programMain();
+  }
+  if (recordPath != nullptr && !recorder->finish(status))
+    std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", recordPath);
+  if (player) {
+    if (const std::string drift = player->finish(status); !drift.empty()) {
+      std::fprintf(stderr, "snaphit: %s: %s\n", replayPath, drift.c_str());
+      status = replay::kDrifted;
+    }
+    std::string why;
+    if (resultsPath != nullptr && !demo->copies->saveInto(resultsPath, why)) {
+      std::fprintf(stderr, "snaphit: SNAPHIT_REPLAY_RESULTS: %s\n", why.c_str());
+      status = 2;
+    }
+  }
+  // The game's screen said it; a terminal or the desktop's log should too.
+  if (gs.mousePresent == -1 && gs.gameCount == 0)
+    sayStartFailure("nothing to play in " + folder + ": it needs game files (*.snp) and the overlay snaphit.ovl");
+  std::string why;
+  if (!saveWindowSettings(settingsFile, {host.scale(), host.fullScreen(), host.monitorAspect()}, why))
+    std::fprintf(stderr, "snaphit: the window's settings were not kept: %s\n", why.c_str());
+  return status;
 }
 
 }  // namespace
@@ -205,8 +311,9 @@ int main(int argc, char** argv) {
   // Started from its unpacked folder (or a shortcut anywhere), the game plays
   // the player's copies: the scores never go into the files it came with.
   // Names in the environment are taken from where it was started.
-  std::string replayName, recordName;
-  for (auto [variable, into] : {std::pair{"SNAPHIT_REPLAY", &replayName}, std::pair{"SNAPHIT_RECORD", &recordName}})
+  std::string replayName, recordName, resultsName;
+  for (auto [variable, into] : {std::pair{"SNAPHIT_REPLAY", &replayName}, std::pair{"SNAPHIT_RECORD", &recordName},
+                                std::pair{"SNAPHIT_REPLAY_RESULTS", &resultsName}})
     if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
       std::error_code ec;
       const std::filesystem::path full = std::filesystem::absolute(pathFromUtf8(value), ec);
@@ -229,61 +336,25 @@ int main(int argc, char** argv) {
   const std::filesystem::path settingsFile = folder / L"window.conf";
   const char* replayPath = replayName.empty() ? nullptr : replayName.c_str();
   const char* recordPath = recordName.empty() ? nullptr : recordName.c_str();
+  const char* resultsPath = resultsName.empty() ? nullptr : resultsName.c_str();
 #else
   const std::filesystem::path settingsFile =
       windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  const char* replayPath = std::getenv("SNAPHIT_REPLAY");
-  if (replayPath != nullptr && *replayPath == '\0') replayPath = nullptr;
-  const char* recordPath = std::getenv("SNAPHIT_RECORD");
+  auto environment = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+  };
+  const char* replayPath = environment("SNAPHIT_REPLAY");
+  const char* recordPath = environment("SNAPHIT_RECORD");
+  const char* resultsPath = environment("SNAPHIT_REPLAY_RESULTS");
 #endif
+  // Nothing that goes wrong ends the program without a message and a status.
   try {
-    std::optional<replay::Recording> recording;
-    if (replayPath != nullptr && !(recording = loadReplay(replayPath))) return 2;
-    SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
-    std::unique_ptr<replay::Player> player;
-    std::unique_ptr<replay::Recorder> recorder;
-    if (recording) {
-      // Input comes from the recording; each recorded tick waits for the real
-      // clock to reach it, so the game plays at the speed it was played.
-      host.setFeedsInput(false);
-      const int64_t hostStart = host.ticks(), recordedStart = recording->startTick;
-      player = std::make_unique<replay::Player>(host, std::move(*recording), gameDigests());
-      player->onTick = [&host, hostStart, recordedStart](int32_t tick) {
-        while (int64_t{host.ticks()} - hostStart < int64_t{tick} - recordedStart) host.poll();
-      };
-    } else {
-      // Without SNAPHIT_RECORD the recording is kept in memory only, for F9.
-      const bool toFile = recordPath != nullptr && *recordPath != '\0';
-      recorder = std::make_unique<replay::Recorder>(host, toFile ? recordPath : "", "snaphit " SNAPHIT_VERSION,
-                                                    gameDigests());
-      if (!toFile) recordPath = nullptr;
-      host.onSaveRecording = [&recorder] {
-        if (const std::string name = recorder->saveCopy(); name.empty())
-          std::fprintf(stderr, "snaphit: could not write a recording (snaphit-NNNN.rec) in the current folder\n");
-      };
-    }
-    Attached attached(player ? static_cast<Backend&>(*player) : static_cast<Backend&>(*recorder));
-    // Closing the window ends the game from inside a platform call; the
-    // entry turns that into the status, and the host then shuts SDL down.
-    int status = programMain();
-    if (recordPath != nullptr && !recorder->finish(status))
-      std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", recordPath);
-    if (player) {
-      if (const std::string drift = player->finish(status); !drift.empty()) {
-        std::fprintf(stderr, "snaphit: %s: %s\n", replayPath, drift.c_str());
-        status = replay::kDrifted;
-      }
-    }
-    // The game's screen said it; a terminal or the desktop's log should too.
-    if (gs.mousePresent == -1 && gs.gameCount == 0)
-      sayStartFailure("nothing to play in " + currentFolder() +
-                      ": it needs game files (*.snp) and the overlay snaphit.ovl");
-    std::string why;
-    if (!saveWindowSettings(settingsFile, {host.scale(), host.fullScreen(), host.monitorAspect()}, why))
-      std::fprintf(stderr, "snaphit: the window's settings were not kept: %s\n", why.c_str());
-    return status;
-  } catch (const std::runtime_error& e) {  // no window (SdlHostError), or no recording file
+    return runWindow(settingsFile, replayPath, recordPath, resultsPath);
+  } catch (const std::bad_alloc&) {
+    sayStartFailure("out of memory");
+  } catch (const std::exception& e) {  // no window (SdlHostError)
     sayStartFailure(e.what());
-    return 1;
   }
+  return 1;
 }

@@ -38,6 +38,15 @@ class Player final : public Backend, public FeedWatcher {
   // The first point where the replay left the recorded path ("" while on it).
   const std::string& drift() const { return drift_; }
   int64_t calls() const { return call_; }
+  // The host stopped the program before the recording's end (the window
+  // was closed, the simulated host's --max-ticks ran out).
+  bool stoppedByHost() const { return hostStopped_; }
+  // The call where the recording ends: its end line's, or for a recording
+  // cut short the call of its last event.
+  int64_t lastCall() const {
+    if (recording_.ended) return recording_.endCall;
+    return recording_.events.empty() ? 0 : recording_.events.back().call;
+  }
 
   bool hasMouse() override { return recording_.mouse; }
   void poll() override;

@@ -1,23 +1,33 @@
 #include "replay/recorder.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 namespace replay {
 
-Recorder::Recorder(Backend& host, const std::string& path, const std::string& build, DigestSource digests)
-    : host_(host), digests_(std::move(digests)) {
-  Recording header;
-  header.build = build;
-  header.mouse = host_.hasMouse();
-  header.startTick = tick_ = host_.ticks();
-  header.files = folderFiles(".");
-  if (!path.empty()) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw std::runtime_error("cannot write the recording " + path);
-  }
-  lines_ = headerLine(header) + "\n";
-  if (file_ != nullptr) failed_ = std::fputs(lines_.c_str(), file_) < 0;
+namespace {
+
+std::string currentFolder() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : here.string();
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+Recorder::Recorder(Backend& host, std::FILE* file, const std::string& build, DigestSource digests)
+    : host_(host), digests_(std::move(digests)), file_(file), build_(build) {
+  mouse_ = host_.hasMouse();
+  startTick_ = tick_ = host_.ticks();
+  folder_ = currentFolder();
+  names_ = folderFileNames(folder_);
+  if (file_ != nullptr) failed_ = std::fputs((headerLine(header()) + "\n").c_str(), file_) < 0;
   for (const NamedValue& f : digests_.fields)
     if (f.name == digests_.trigger) trigger_ = f.read();
   previous_ = feedWatcher();
@@ -27,6 +37,25 @@ Recorder::Recorder(Backend& host, const std::string& path, const std::string& bu
 Recorder::~Recorder() {
   if (feedWatcher() == this) setFeedWatcher(previous_);
   if (file_ != nullptr) std::fclose(file_);
+}
+
+Recording Recorder::header() {
+  Recording r;
+  r.build = build_;
+  r.mouse = mouse_;
+  r.startTick = startTick_;
+  for (const std::string& name : names_) {
+    auto it = sums_.find(name);
+    if (it == sums_.end()) it = sums_.emplace(name, fileSum(folder_, name)).first;
+    r.files.push_back(it->second);
+  }
+  return r;
+}
+
+void Recorder::fileWriting(const std::string& name) {
+  const std::string base = baseName(name);
+  for (const std::string& n : names_)
+    if (n == base && !sums_.contains(n)) sums_.emplace(n, fileSum(folder_, n));
 }
 
 bool Recorder::finish(int status) {
@@ -45,23 +74,25 @@ bool Recorder::finish(int status) {
 }
 
 void Recorder::write(const Event& e) {
-  const std::string line = eventLine(e) + "\n";
-  lines_ += line;
-  if (file_ != nullptr) failed_ |= std::fputs(line.c_str(), file_) < 0;
+  log_.add(e);
+  if (file_ != nullptr) failed_ |= std::fputs((eventLine(e) + "\n").c_str(), file_) < 0;
 }
 
-std::string Recorder::saveCopy() const {
+std::string Recorder::saveCopy() {
+  const std::string head = headerLine(header()) + "\n";
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "snaphit-%04d.rec", n);
-    // "x": created here or not at all; an existing entry, a dangling
-    // symlink included, makes the open fail and the next number is tried.
-    std::FILE* f = std::fopen(name, "wbx");
+    // Created here or not at all; an existing entry, a dangling symlink
+    // included, makes the open fail and the next number is tried.
+    std::string why;
+    std::FILE* f = createRecordingFile(name, why);
     if (f == nullptr) {
       if (errno == EEXIST) continue;
       return "";
     }
-    const bool ok = std::fwrite(lines_.data(), 1, lines_.size(), f) == lines_.size();
+    bool ok = std::fputs(head.c_str(), f) >= 0;
+    log_.forEach([&](const Event& e) { ok = ok && std::fputs((eventLine(e) + "\n").c_str(), f) >= 0; });
     if (std::fclose(f) != 0 || !ok) {
       std::remove(name);
       return "";

@@ -2,11 +2,19 @@
 // front of the real one, it counts the program's platform calls (each starts
 // with one poll), notes every input the host feeds and every change of the
 // tick count the program reads, with the call it happened in, and a digest
-// at every clue start. Lines go to the file as they happen.
+// at every clue start.
+//
+// The events are kept in memory in a compact form (EventLog); with a file
+// they also go to it as lines as they happen. The sums of the folder's game
+// files are taken at the start only when a file is written; otherwise a
+// file's sum is taken when a copy is saved, or just before the game first
+// writes into that file, so a start in a large folder reads nothing more.
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "machine/backend.h"
 #include "machine/feed_watch.h"
@@ -16,10 +24,11 @@ namespace replay {
 
 class Recorder final : public Backend, public FeedWatcher {
  public:
-  // Opens `path` and writes the header (the current folder's game files);
-  // throws std::runtime_error when it cannot. With an empty `path` the
-  // recording is only kept in memory (for saveCopy).
-  Recorder(Backend& host, const std::string& path, const std::string& build, DigestSource digests);
+  // Records into `file` (taken over, closed by finish; opened by
+  // createRecordingFile), writing the header now with the current folder's
+  // game files. With nullptr the recording is only kept in memory (for
+  // saveCopy).
+  Recorder(Backend& host, std::FILE* file, const std::string& build, DigestSource digests);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -31,7 +40,9 @@ class Recorder final : public Backend, public FeedWatcher {
   // replays as far as it goes), into the next free snaphit-NNNN.rec of the
   // current folder; never over an existing entry, never through a symlink.
   // Returns its name, or "" when none could be written.
-  std::string saveCopy() const;
+  std::string saveCopy();
+  // The memory the events take.
+  size_t bytesHeld() const { return log_.bytes(); }
 
   bool hasMouse() override;
   void poll() override;
@@ -46,6 +57,7 @@ class Recorder final : public Backend, public FeedWatcher {
   void buttonFed(int button, bool down) override;
   void keyFed(const std::string& key) override;
   void seeded(int32_t seed) override;
+  void fileWriting(const std::string& name) override;
 
  private:
   Event event(Event::Kind kind) const {
@@ -54,10 +66,18 @@ class Recorder final : public Backend, public FeedWatcher {
     return e;
   }
   void write(const Event& e);
+  // The header with every game file's sum as it was at the start.
+  Recording header();
   Backend& host_;
   DigestSource digests_;
   std::FILE* file_ = nullptr;
-  std::string lines_;  // everything written so far, for saveCopy
+  std::string build_;
+  bool mouse_ = true;
+  int32_t startTick_ = 0;
+  std::string folder_;                       // absolute: the program may change directory
+  std::vector<std::string> names_;           // the game files at the start
+  std::map<std::string, FileSum> sums_;      // taken so far
+  EventLog log_;
   bool failed_ = false;
   FeedWatcher* previous_ = nullptr;
   int64_t call_ = 0;

@@ -1,13 +1,23 @@
-// The recording's file: JSON Lines written and read with nlohmann's ordered
-// objects, so every line keeps its keys in the documented order.
+// The recording's file: JSON Lines read with nlohmann's ordered objects;
+// the header, digests and end are written with it too, so every line keeps
+// its keys in the documented order. The lines of input and ticks, which
+// come many a second, are formatted directly.
 #include "replay/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -136,9 +146,9 @@ std::string describe(const Digest& d) {
   return out + "screen " + hex32(d.screen);
 }
 
-std::vector<FileSum> folderFiles(const std::string& dir) {
+std::vector<std::string> folderFileNames(const std::string& dir) {
   namespace fs = std::filesystem;
-  std::vector<FileSum> files;
+  std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
@@ -147,14 +157,28 @@ std::vector<FileSum> folderFiles(const std::string& dir) {
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool game = lower.size() > 4 && lower.ends_with(".snp");
-    if (!game && lower != "snaphit.ovl") continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string all = bytes.str();
-    files.push_back({name, static_cast<int64_t>(all.size()), crc32(all.data(), all.size())});
+    if (game || lower == "snaphit.ovl") names.push_back(std::move(name));
   }
-  std::sort(files.begin(), files.end(), [](const FileSum& a, const FileSum& b) { return a.name < b.name; });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+FileSum fileSum(const std::string& dir, const std::string& name) {
+  FileSum sum{name, 0, 0};
+  std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
+  std::array<char, 65536> chunk;
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto n = static_cast<size_t>(in.gcount());
+    sum.crc = crc32(chunk.data(), n, sum.crc);
+    sum.size += static_cast<int64_t>(n);
+  }
+  return sum;
+}
+
+std::vector<FileSum> folderFiles(const std::string& dir) {
+  std::vector<FileSum> files;
+  for (const std::string& name : folderFileNames(dir)) files.push_back(fileSum(dir, name));
   return files;
 }
 
@@ -167,22 +191,55 @@ std::string headerLine(const Recording& r) {
   return dump(j);
 }
 
+namespace {
+
+void putNumber(std::string& out, int64_t v) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+// The same text as nlohmann writes for these lines, without building a
+// JSON value for each.
 std::string eventLine(const Event& e) {
-  Json j = {{"call", e.call}, {"ev", kEventNames[e.kind]}};
+  if (e.kind == Event::kDigest) {
+    Json j = {{"call", e.call}, {"ev", kEventNames[e.kind]}};
+    putDigest(j, e.digest);
+    return dump(j);
+  }
+  std::string out;
+  out.reserve(64);
+  out += "{\"call\":";
+  putNumber(out, e.call);
+  out += ",\"ev\":\"";
+  out += kEventNames[e.kind];
+  out += '"';
   switch (e.kind) {
-    case Event::kMove: j["x"] = e.a, j["y"] = e.b; break;
-    case Event::kButton: j["button"] = e.a, j["down"] = e.b != 0; break;
+    case Event::kMove:
+      out += ",\"x\":", putNumber(out, e.a);
+      out += ",\"y\":", putNumber(out, e.b);
+      break;
+    case Event::kButton:
+      out += ",\"button\":", putNumber(out, e.a);
+      out += e.b != 0 ? ",\"down\":true" : ",\"down\":false";
+      break;
     case Event::kKey: {
-      Json bytes = Json::array();
-      for (unsigned char c : e.key) bytes.push_back(c);
-      j["key"] = bytes;
+      out += ",\"key\":[";
+      for (size_t i = 0; i < e.key.size(); ++i) {
+        if (i > 0) out += ',';
+        putNumber(out, static_cast<unsigned char>(e.key[i]));
+      }
+      out += ']';
       break;
     }
-    case Event::kTick: j["tick"] = e.value; break;
-    case Event::kSeed: j["seed"] = e.value; break;
-    case Event::kDigest: putDigest(j, e.digest); break;
+    case Event::kTick: out += ",\"tick\":", putNumber(out, e.value); break;
+    case Event::kSeed: out += ",\"seed\":", putNumber(out, e.value); break;
+    case Event::kDigest: break;
   }
-  return dump(j);
+  out += '}';
+  return out;
 }
 
 std::string endLine(const Recording& r) {
@@ -191,64 +248,258 @@ std::string endLine(const Recording& r) {
   return dump(j);
 }
 
-std::optional<Recording> parseRecording(const std::string& text, std::string& error) {
-  Recording r;
-  std::istringstream in(text);
-  int lineNumber = 0;
-  bool header = false;
-  int64_t lastCall = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    try {
-      const Json j = Json::parse(line);
-      if (!j.is_object()) throw std::runtime_error("not a JSON object");
-      if (r.ended) throw std::runtime_error("a line after the end");
-      const Reader rd{j};
-      const std::string ev = rd.text("ev");
-      if (!header) {
-        if (ev != "header") throw std::runtime_error("the first line is not the header");
-        if (rd.integer("format") != kFormat)
-          throw std::runtime_error("format " + std::to_string(rd.integer("format")) + ", this build reads " +
-                                   std::to_string(kFormat));
-        r.build = rd.text("build");
-        r.mouse = rd.boolean("mouse");
-        r.startTick = rd.int32("startTick");
-        if (!j.contains("files") || !j["files"].is_array()) throw std::runtime_error("no \"files\" list");
-        for (const Json& f : j["files"]) {
-          const Reader fr{f};
-          r.files.push_back({fr.text("name"), fr.integer("size"), fr.hex("crc32")});
-        }
-        header = true;
-        continue;
+namespace {
+
+// The deepest nesting of arrays and objects in one line of JSON, outside
+// its strings; stops counting past `limit`.
+int nesting(const std::string& line, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char c : line) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if ((deepest = std::max(deepest, ++depth)) > limit) return deepest;
+    } else if (c == ']' || c == '}') --depth;
+  }
+  return deepest;
+}
+
+// One line at a time, never more than kMaxLineBytes of it in memory.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+  // False at the end of the input; `tooLong` when the line does not fit.
+  bool next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    for (;;) {
+      if (at_ == filled_) {
+        if (!in_) return !line.empty();
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        filled_ = static_cast<size_t>(in_.gcount()), at_ = 0;
+        if (filled_ == 0) return !line.empty();
       }
-      if (ev == "end") {
-        r.ended = true;
-        r.endCall = rd.integer("call");
-        const std::string by = rd.text("by");
-        if (by != "host" && by != "program") throw std::runtime_error("\"by\" is neither host nor program");
-        r.byHost = by == "host";
-        r.status = rd.int32("status");
-        r.endDigest = rd.digest();
-        if (r.endCall < lastCall) throw std::runtime_error("the end comes before the call of the line above");
-        continue;
+      const char* start = buffer_.data() + at_;
+      const void* newline = std::memchr(start, '\n', filled_ - at_);
+      const size_t take = newline ? static_cast<const char*>(newline) - start : filled_ - at_;
+      if (line.size() + take > kMaxLineBytes) {
+        tooLong = true;
+        return true;
       }
-      Event e = parseEvent(j);
-      if (e.call < lastCall) throw std::runtime_error("call " + std::to_string(e.call) + " comes after call " +
-                                                      std::to_string(lastCall));
-      lastCall = e.call;
-      e.line = lineNumber;
-      r.events.push_back(std::move(e));
-    } catch (const std::exception& ex) {
-      error = "line " + std::to_string(lineNumber) + ": " + ex.what();
-      return std::nullopt;
+      line.append(start, take);
+      at_ += take;
+      if (newline) {
+        ++at_;
+        return true;
+      }
     }
   }
+
+ private:
+  std::istream& in_;
+  std::array<char, 65536> buffer_{};
+  size_t at_ = 0, filled_ = 0;
+};
+
+void readLine(const std::string& line, Recording& r, bool& header, int64_t& lastCall, int lineNumber) {
+  if (nesting(line, kMaxNesting) > kMaxNesting)
+    throw std::runtime_error("arrays or objects nested deeper than " + std::to_string(kMaxNesting));
+  const Json j = Json::parse(line);
+  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+  if (r.ended) throw std::runtime_error("a line after the end");
+  const Reader rd{j};
+  const std::string ev = rd.text("ev");
   if (!header) {
-    error = "no header line";
+    if (ev != "header") throw std::runtime_error("the first line is not the header");
+    if (rd.integer("format") != kFormat)
+      throw std::runtime_error("format " + std::to_string(rd.integer("format")) + ", this build reads " +
+                               std::to_string(kFormat));
+    r.build = rd.text("build");
+    r.mouse = rd.boolean("mouse");
+    r.startTick = rd.int32("startTick");
+    if (!j.contains("files") || !j["files"].is_array()) throw std::runtime_error("no \"files\" list");
+    for (const Json& f : j["files"]) {
+      const Reader fr{f};
+      r.files.push_back({fr.text("name"), fr.integer("size"), fr.hex("crc32")});
+    }
+    header = true;
+    return;
+  }
+  if (ev == "end") {
+    r.ended = true;
+    r.endCall = rd.integer("call");
+    const std::string by = rd.text("by");
+    if (by != "host" && by != "program") throw std::runtime_error("\"by\" is neither host nor program");
+    r.byHost = by == "host";
+    r.status = rd.int32("status");
+    r.endDigest = rd.digest();
+    if (r.endCall < lastCall) throw std::runtime_error("the end comes before the call of the line above");
+    return;
+  }
+  Event e = parseEvent(j);
+  if (e.call < lastCall)
+    throw std::runtime_error("call " + std::to_string(e.call) + " comes after call " + std::to_string(lastCall));
+  lastCall = e.call;
+  e.line = lineNumber;
+  r.events.push_back(std::move(e));
+}
+
+}  // namespace
+
+std::optional<Recording> parseRecording(std::istream& in, std::string& error) {
+  int lineNumber = 0;
+  try {
+    Recording r;
+    LineReader lines(in);
+    bool header = false, tooLong = false;
+    int64_t lastCall = 0;
+    for (std::string line; lines.next(line, tooLong);) {
+      ++lineNumber;
+      if (tooLong) {
+        error = "line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxLineBytes) +
+                " bytes";
+        return std::nullopt;
+      }
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      try {
+        readLine(line, r, header, lastCall, lineNumber);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& ex) {
+        error = "line " + std::to_string(lineNumber) + ": " + ex.what();
+        return std::nullopt;
+      }
+    }
+    if (!header) {
+      error = "no header line";
+      return std::nullopt;
+    }
+    return r;
+  } catch (const std::bad_alloc&) {
+    error = "line " + std::to_string(lineNumber) + ": the recording is too large for the memory there is";
+  } catch (const std::exception& ex) {
+    error = "line " + std::to_string(lineNumber) + ": " + ex.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<Recording> parseRecording(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  return parseRecording(in, error);
+}
+
+std::optional<Recording> readRecording(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read it";
     return std::nullopt;
   }
-  return r;
+  return parseRecording(in, error);
+}
+
+std::FILE* createRecordingFile(const std::string& path, std::string& why) {
+  // O_EXCL with O_CREAT refuses any existing entry, a symbolic link
+  // (dangling or not) included, so nothing is ever cut or written through.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = errno == EEXIST ? "it exists already; a recording is only written into a new file"
+                          : std::string(std::strerror(errno));
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(path.c_str());
+  }
+  return f;
+}
+
+// --- the compact form --------------------------------------------------------
+
+namespace {
+
+void putVarint(std::vector<uint8_t>& out, uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<uint8_t>(v));
+}
+void putSigned(std::vector<uint8_t>& out, int64_t v) {
+  putVarint(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+}
+uint64_t getVarint(const uint8_t*& p) {
+  uint64_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t b = *p++;
+    v |= uint64_t{b & 0x7Fu} << shift;
+    if ((b & 0x80) == 0) return v;
+  }
+}
+int64_t getSigned(const uint8_t*& p) {
+  const uint64_t v = getVarint(p);
+  return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+
+}  // namespace
+
+// Each event: its kind, the calls since the one before, then its fields.
+void EventLog::add(const Event& e) {
+  bytes_.push_back(static_cast<uint8_t>(e.kind));
+  putVarint(bytes_, static_cast<uint64_t>(e.call - lastCall_));
+  lastCall_ = e.call;
+  switch (e.kind) {
+    case Event::kMove:
+    case Event::kButton: putSigned(bytes_, e.a), putSigned(bytes_, e.b); break;
+    case Event::kKey:
+      putVarint(bytes_, e.key.size());
+      bytes_.insert(bytes_.end(), e.key.begin(), e.key.end());
+      break;
+    case Event::kTick:
+    case Event::kSeed: putSigned(bytes_, e.value); break;
+    case Event::kDigest:
+      putVarint(bytes_, digests_.size());
+      digests_.push_back(e.digest);
+      break;
+  }
+  ++count_;
+}
+
+void EventLog::forEach(const std::function<void(const Event&)>& visit) const {
+  const uint8_t* p = bytes_.data();
+  const uint8_t* const end = p + bytes_.size();
+  int64_t call = 0;
+  Event e;
+  while (p < end) {
+    e = Event{};
+    e.kind = static_cast<Event::Kind>(*p++);
+    call += static_cast<int64_t>(getVarint(p));
+    e.call = call;
+    switch (e.kind) {
+      case Event::kMove:
+      case Event::kButton:
+        e.a = static_cast<int>(getSigned(p));
+        e.b = static_cast<int>(getSigned(p));
+        break;
+      case Event::kKey: {
+        const size_t n = getVarint(p);
+        e.key.assign(reinterpret_cast<const char*>(p), n);
+        p += n;
+        break;
+      }
+      case Event::kTick:
+      case Event::kSeed: e.value = static_cast<int32_t>(getSigned(p)); break;
+      case Event::kDigest: e.digest = digests_[getVarint(p)]; break;
+    }
+    visit(e);
+  }
 }
 
 // "" when the folder holds the recorded game files, else what differs.

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,9 @@ std::string describe(const Digest& d);
 
 // The game's files of `dir` (*.snp and the overlay, any case), sorted by name.
 std::vector<FileSum> folderFiles(const std::string& dir);
+// Their names only, and the sum of one of them, read now.
+std::vector<std::string> folderFileNames(const std::string& dir);
+FileSum fileSum(const std::string& dir, const std::string& name);
 // "" when `dir` holds exactly the recorded game files, else what differs.
 std::string folderDiffers(const std::string& dir, const Recording& r);
 
@@ -83,8 +88,40 @@ std::string headerLine(const Recording& r);
 std::string eventLine(const Event& e);
 std::string endLine(const Recording& r);
 
-// Parses a whole recording; on failure returns nothing and sets `error`
-// (with the line number).
+// What a reader holds in memory at once: a line longer than this, or
+// arrays and objects nested deeper, is refused with its line number, so no
+// file can make the reader's memory grow far beyond the file itself.
+inline constexpr size_t kMaxLineBytes = size_t{4} << 20;
+inline constexpr int kMaxNesting = 8;
+
+// Parses a recording line by line; on failure returns nothing and sets
+// `error` (with the line number). Never throws, also not when memory runs
+// out.
+std::optional<Recording> parseRecording(std::istream& in, std::string& error);
 std::optional<Recording> parseRecording(const std::string& text, std::string& error);
+// The recording file `path` read and parsed; `error` says why not.
+std::optional<Recording> readRecording(const std::string& path, std::string& error);
+
+// Creates `path` for a new recording: never over an existing entry (a
+// dangling symbolic link included), never through a link. nullptr with
+// `why` when it cannot.
+std::FILE* createRecordingFile(const std::string& path, std::string& why);
+
+// Events kept in memory in a compact binary form (a few bytes a move
+// instead of a line of text), turned into lines only when written out.
+class EventLog {
+ public:
+  void add(const Event& e);
+  size_t bytes() const { return bytes_.size(); }
+  size_t size() const { return count_; }
+  // Each event in order, decoded.
+  void forEach(const std::function<void(const Event&)>& visit) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::vector<Digest> digests_;
+  int64_t lastCall_ = 0;
+  size_t count_ = 0;
+};
 
 }  // namespace replay

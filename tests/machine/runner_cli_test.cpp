@@ -38,6 +38,11 @@ TEST(RunnerCommandLine, ExitStatusSaysHowTheRunEnded) {
       {"--dir nowhere ok.txt", 2, "cannot enter nowhere"},
       {"--no-mouse until.txt", 4, "line 1: until gameOver == -1 ran out"},
       {"--trace no/such/dir/t.jsonl ok.txt", 2, "cannot write"},
+      // A recording fixes its mouse and start tick; a replay records nothing.
+      {"--replay r.rec --start-tick 5", 2, "--start-tick excludes --replay"},
+      {"--replay r.rec --no-mouse", 2, "--no-mouse excludes --replay"},
+      {"--replay r.rec --record again.rec", 2, "--record excludes --replay"},
+      {"--results out ok.txt", 2, "--results requires --replay"},
   };
   fixtures::TempDir d;
   std::ofstream(d.file("ok.txt")) << "key x\n";
@@ -57,6 +62,35 @@ TEST(RunnerCommandLine, TheTraceGoesWhereTheCallerSaysAndShotsIntoTheGameFolder)
   EXPECT_TRUE(std::filesystem::exists(d.file("t.jsonl")));
   EXPECT_TRUE(std::filesystem::exists(d.file("game/screen.png")));
   EXPECT_EQ(fixtures::jsonLines(d.file("t.jsonl")).front()["t"], 7.0078125);
+}
+
+}  // namespace
+
+namespace {
+
+// The docs' scenario, as printed, plays on the demo to its first clue.
+TEST(RunnerCommandLine, TheDocsScenarioReachesTheFirstClueOnTheDemo) {
+  std::ifstream docs(std::string(SNAPHIT_SOURCE_DIR) + "/docs/runner.md");
+  std::string line, script;
+  bool seen = false, inBlock = false;
+  while (std::getline(docs, line)) {
+    if (!seen) {
+      seen = line.starts_with("A scenario: start the first game");
+      continue;
+    }
+    if (line == "```") {
+      if (inBlock) break;
+      inBlock = true;
+      continue;
+    }
+    if (inBlock) script += line + "\n";
+  }
+  ASSERT_NE(script, "");
+  fixtures::TempDir d;
+  std::filesystem::copy(std::string(SNAPHIT_BINARY_DIR) + "/demo", d.file("game"));
+  std::ofstream(d.file("scenario.txt")) << script;
+  EXPECT_EQ(run(d, "--dir game scenario.txt"), 0) << d.readText("err.txt");
+  EXPECT_TRUE(std::filesystem::exists(d.file("game/first-clue.png")));
 }
 
 }  // namespace

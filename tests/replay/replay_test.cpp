@@ -1,16 +1,23 @@
 // Recording a game and playing it back: a recorded scripted game replays
 // into the same trace, files and digests; a recording that was changed is
 // caught at the first digest after the change, and one that cannot be
-// replayed (bad lines, other game files) is refused with its reason.
+// replayed (bad lines, other game files) is refused with its reason. A
+// replay plays on copies and never changes the folder's files; a recording
+// is written only into a new file; the recorder keeps its events compact.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "programs/game_digests.h"
 #include "replay/player.h"
+#include "replay/recorder.h"
 #include "replay/recording.h"
+#include "runner/headless.h"
 #include "runner/replay_run.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +41,25 @@ std::string slurp(const fs::path& p) {
 
 void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
+// From the home screen: the high scores, on to the all-time page, Clear
+// twice (the overlay is written), back and quit.
+constexpr const char* kClearAllTime =
+    "wait 30\nclick 270 170\nwait 20\nclick 440 164\nwait 10\nclick 440 164\nwait 10\nclick 540 8\nwait 2\n"
+    "click 540 8\nwait 10\nkey esc\nwait 20\nkey esc\nwait 10\nkey esc\nwait 20\n";
+
+// The demo's all-time table is empty; one entry makes clearing it a change.
+void putAllTimeEntry(const fs::path& folder) {
+  std::fstream f(folder / "snaphit.ovl", std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(32);
+  f << "QUICKAnna     500 123 700";
+}
+
+// Every file of `a` has its twin in `b`, byte for byte.
+void expectSameFiles(const fs::path& a, const fs::path& b) {
+  for (const auto& f : fs::directory_iterator(a))
+    EXPECT_EQ(slurp(f.path()), slurp(b / f.path().filename())) << f.path().filename() << " in " << b;
+}
+
 class Replay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,9 +81,8 @@ class Replay : public ::testing::Test {
     return slurp(root_ / "game.rec");
   }
   // Replays `text` in "replayed"; the status, with stderr in `message`.
-  int replay(const std::string& text, std::string& message) {
+  int replay(const std::string& text, std::string& message, ReplayOptions o = {}) {
     spit(root_ / "try.rec", text);
-    SimOptions o;
     o.tracePath = (root_ / "replayed.jsonl").string();
     ::testing::internal::CaptureStderr();
     const int status = replayHeadless((root_ / "replayed").string(), (root_ / "try.rec").string(), o);
@@ -100,12 +125,155 @@ TEST_F(Replay, AScriptedGameReplaysIntoTheSameTraceFilesAndDigests) {
   EXPECT_NE(text.find("\"ev\":\"seed\""), std::string::npos);
 
   std::string message;
-  EXPECT_EQ(replay(text, message), 0) << message;
+  ReplayOptions o;
+  o.resultsDir = (root_ / "results").string();
+  EXPECT_EQ(replay(text, message, o), 0) << message;
   EXPECT_EQ(message, "");
   EXPECT_EQ(slurp(root_ / "played.jsonl"), slurp(root_ / "replayed.jsonl"));
-  for (const auto& f : fs::directory_iterator(root_ / "played"))
-    EXPECT_EQ(slurp(f.path()), slurp(root_ / "replayed" / f.path().filename())) << f.path().filename();
+  expectSameFiles(root_ / "played", root_ / "results");
 }
+
+// The trace's virtual time starts at the recorded start tick, as it did
+// when the game was recorded, also near the top of the clock.
+TEST_F(Replay, AReplayGivesTheRecordedTraceByteForByteFromAnyStartTick) {
+  for (const int32_t start : {7, 2147483000}) {
+    SCOPED_TRACE(start);
+    fs::remove(root_ / "game.rec");
+    SimOptions o;
+    o.startTick = start;
+    o.tracePath = (root_ / "played.jsonl").string();
+    ASSERT_EQ(recordHeadless((root_ / "played").string(), o, kGame, (root_ / "game.rec").string()), 0);
+    std::string message;
+    EXPECT_EQ(replay(slurp(root_ / "game.rec"), message), 0) << message;
+    const std::string played = slurp(root_ / "played.jsonl");
+    EXPECT_NE(played.find("{\"t\":" + std::to_string(start) + "."), std::string::npos);
+    EXPECT_EQ(played, slurp(root_ / "replayed.jsonl"));
+  }
+}
+
+// A recording of a cleared all-time table: the replay clears it in its
+// copies, never in the folder it was given; the results go only where asked,
+// only into new files.
+TEST_F(Replay, AReplayNeverChangesTheFolderItPlaysAndWritesItsResultsOnlyWhereAsked) {
+  for (const char* d : {"played", "replayed"}) putAllTimeEntry(root_ / d);
+  const std::string before = slurp(root_ / "replayed" / "snaphit.ovl");
+  SimOptions o;
+  ASSERT_EQ(recordHeadless((root_ / "played").string(), o, kClearAllTime, (root_ / "game.rec").string()), 0);
+  const std::string cleared = slurp(root_ / "played" / "snaphit.ovl");
+  ASSERT_NE(cleared, before);
+
+  std::string message;
+  EXPECT_EQ(replay(slurp(root_ / "game.rec"), message), 0) << message;
+  EXPECT_EQ(slurp(root_ / "replayed" / "snaphit.ovl"), before);
+
+  ReplayOptions into;
+  into.resultsDir = (root_ / "results").string();
+  EXPECT_EQ(replay(slurp(root_ / "game.rec"), message, into), 0) << message;
+  EXPECT_EQ(slurp(root_ / "replayed" / "snaphit.ovl"), before);
+  expectSameFiles(root_ / "played", root_ / "results");
+
+  // A results folder that holds one of the files already, the played folder
+  // itself among them, is refused before anything plays.
+  for (const fs::path& taken : {root_ / "results", root_ / "replayed"}) {
+    into.resultsDir = taken.string();
+    EXPECT_EQ(replay(slurp(root_ / "game.rec"), message, into), 2) << taken;
+    EXPECT_NE(message.find("holds"), std::string::npos) << message;
+    EXPECT_EQ(slurp(root_ / "replayed" / "snaphit.ovl"), before);
+  }
+  EXPECT_EQ(slurp(root_ / "results" / "snaphit.ovl"), cleared);
+}
+
+// An existing name is refused with its reason and left as it was: a file,
+// a link to a file elsewhere (whose target keeps its bytes) and a link to
+// nowhere (which creates nothing).
+TEST_F(Replay, ARecordingIsWrittenOnlyIntoANewFile) {
+  spit(root_ / "elsewhere.txt", "keep me");
+  spit(root_ / "taken.rec", "a recording already");
+  fs::create_symlink(root_ / "elsewhere.txt", root_ / "link.rec");
+  fs::create_symlink(root_ / "nowhere.txt", root_ / "dangling.rec");
+  for (const char* name : {"taken.rec", "link.rec", "dangling.rec"}) {
+    SCOPED_TRACE(name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(recordHeadless((root_ / "played").string(), SimOptions{}, kGame, (root_ / name).string()), 2);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(std::string("cannot record into ") + (root_ / name).string() + ": it exists already"),
+              std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(slurp(root_ / "taken.rec"), "a recording already");
+  EXPECT_EQ(slurp(root_ / "elsewhere.txt"), "keep me");
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.rec"));
+  EXPECT_FALSE(fs::exists(root_ / "nowhere.txt"));
+}
+
+// An end or an event at an absurd call: the replay stops at --max-ticks
+// and says so with its own status.
+TEST_F(Replay, AReplayIsBoundedByMaxTicksWhateverCallsTheRecordingNames) {
+  const std::string text = record();
+  const std::string header = text.substr(0, text.find('\n') + 1);
+  const std::string far = "9223372036854775807";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"end", header + "{\"call\":" + far +
+                  ",\"ev\":\"end\",\"by\":\"host\",\"status\":0,\"state\":{},\"screen\":\"00000000\"}\n"},
+      {"event, no end", header + "{\"call\":" + far + ",\"ev\":\"tick\",\"tick\":5}\n"},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    ReplayOptions o;
+    o.maxTicks = 500;
+    EXPECT_EQ(replay(c.text, message, o), kReplayCutShort) << c.name;
+    EXPECT_NE(message.find("stopped at --max-ticks (500 ticks) at call"), std::string::npos) << message;
+    EXPECT_NE(message.find("recording's end at call " + far), std::string::npos) << message;
+  }
+}
+
+// The recorder's own copy (F9) holds the lines the file got, from a form
+// of a few bytes an event; the game files' sums in its header are those of
+// the start, taken when the copy is saved or just before the game writes.
+TEST_F(Replay, TheRecordersCopyIsCompactAndSumsTheFilesAsTheyWereAtTheStart) {
+  putAllTimeEntry(root_ / "played");
+  const std::string startOverlay = slurp(root_ / "played" / "snaphit.ovl");
+  std::unique_ptr<replay::Recorder> recorder;
+  std::string why;
+  std::FILE* file = replay::createRecordingFile((root_ / "game.rec").string(), why);
+  ASSERT_NE(file, nullptr) << why;
+  SimOptions o;
+  o.front = [&](Backend& sim) -> Backend& {
+    recorder = std::make_unique<replay::Recorder>(sim, file, "test", gameDigests());
+    return *recorder;
+  };
+  ASSERT_EQ(runHeadless((root_ / "played").string(), o, std::string(kGame) + kClearAllTime), 0);
+  ASSERT_TRUE(recorder->finish(0));
+  const std::string written = slurp(root_ / "game.rec");
+  ASSERT_NE(slurp(root_ / "played" / "snaphit.ovl"), startOverlay);
+
+  const fs::path here = fs::current_path();
+  fs::current_path(root_);
+  const std::string name = recorder->saveCopy();
+  fs::current_path(here);
+  ASSERT_EQ(name, "snaphit-0001.rec");
+  const std::string copy = slurp(root_ / name);
+  // The same lines but the end line.
+  const std::string withoutEnd = written.substr(0, written.rfind('\n', written.size() - 2) + 1);
+  EXPECT_EQ(copy, withoutEnd);
+  std::string error;
+  const auto parsed = replay::parseRecording(copy, error);
+  ASSERT_TRUE(parsed) << error;
+  EXPECT_GT(parsed->events.size(), 1000u);
+  EXPECT_LT(recorder->bytesHeld(), 8 * parsed->events.size());
+  EXPECT_LT(recorder->bytesHeld() * 5, copy.size());
+  bool overlaySeen = false;
+  for (const replay::FileSum& f : parsed->files)
+    if (f.name == "snaphit.ovl") {
+      overlaySeen = true;
+      EXPECT_EQ(f.crc, replay::crc32(startOverlay.data(), startOverlay.size()));
+    }
+  EXPECT_TRUE(overlaySeen);
+}
+
 
 TEST_F(Replay, AChangedRecordingIsCaughtAtTheFirstDigestAfterTheChange) {
   const std::string text = record();
@@ -146,6 +314,12 @@ TEST_F(Replay, ARecordingThatCannotBeReplayedIsRefusedWithItsReason) {
       {"calls go back", header + "{\"call\":5,\"ev\":\"tick\",\"tick\":1}\n{\"call\":4,\"ev\":\"tick\",\"tick\":2}\n",
        "line 3: call 4 comes after call 5"},
       {"other format", "{\"ev\":\"header\",\"format\":2}\n", "format 2"},
+      // What memory a line takes is bounded: by its length and its nesting.
+      {"a line too long", header + "{\"call\":1,\"ev\":\"key\",\"key\":[" + std::string(replay::kMaxLineBytes, '1') + "]}\n",
+       "line 2: longer than 4194304 bytes"},
+      {"nested too deep", header + "{\"call\":1,\"ev\":\"key\",\"key\":" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}\n",
+       "line 2: arrays or objects nested deeper than 8"},
   };
   for (const auto& c : cases) {
     std::string message;

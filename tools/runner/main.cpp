@@ -2,17 +2,21 @@
 //
 //   snaphit-run [--dir DIR] [--trace FILE] [--no-mouse] [--start-tick N]
 //               [--max-ticks N] [--record FILE] SCRIPT
-//   snaphit-run --replay FILE [--dir DIR] [--trace FILE] [--view PREFIX]
+//   snaphit-run --replay FILE [--dir DIR] [--trace FILE] [--max-ticks N]
+//               [--view PREFIX] [--results DIR]
 //
 // Exit status: 0 when the program, the script or the tick budget ended;
 // 2 for bad usage or a script error; 4 when an `until` ran out; 5 when a
-// replay left the recorded path.
+// replay left the recorded path; 6 when --max-ticks stopped a replay
+// before the recording's end.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 #include "command_line.h"
@@ -36,7 +40,7 @@ bool readScript(const std::string& name, std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runCommandLine(int argc, char** argv) {
   CLI::App app{"Runs Snap-Hit on a simulated PC, driven by a script (see docs/runner.md)."};
   std::string dir = ".";
   std::string scriptName;
@@ -44,22 +48,33 @@ int main(int argc, char** argv) {
   SimOptions options;
   app.add_option("--dir", dir, "folder with the game files; the program runs in it");
   app.add_option("--trace", options.tracePath, "write what the machine did as JSON Lines");
-  app.add_flag("--no-mouse", noMouse, "run without a mouse driver");
-  app.add_option("--start-tick", options.startTick, "tick count at the start");
+  auto* noMouseOption = app.add_flag("--no-mouse", noMouse, "run without a mouse driver");
+  auto* startOption = app.add_option("--start-tick", options.startTick, "tick count at the start");
   app.add_option("--max-ticks", options.maxTicks, "stop after this many ticks of virtual time")
       ->check(CLI::NonNegativeNumber);
-  std::string recordPath, replayPath, viewPrefix;
-  app.add_option("--record", recordPath, "record the run into FILE, to replay it later");
+  std::string recordPath, replayPath, viewPrefix, resultsDir;
+  auto* recordOption = app.add_option("--record", recordPath, "record the run into FILE (a new file)");
   auto* replayOption =
       app.add_option("--replay", replayPath, "play the recording FILE back instead of a script");
   app.add_option("--view", viewPrefix, "with --replay: the screen at every digest as PREFIX-NNN.png")
       ->needs(replayOption);
+  app.add_option("--results", resultsDir,
+                 "with --replay: write the game files as the replay left them into DIR (new files only)")
+      ->needs(replayOption);
   auto* scriptOption = app.add_option("SCRIPT", scriptName, "script file, or - for standard input");
-  scriptOption->excludes(replayOption);
+  // A recording fixes the mouse and the start tick itself.
+  for (auto* option : {scriptOption, noMouseOption, startOption, recordOption}) option->excludes(replayOption);
   app.set_version_flag("--version", "snaphit-run " SNAPHIT_VERSION);
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
   options.mouse = !noMouse;
-  if (!replayPath.empty()) return replayHeadless(dir, replayPath, options, viewPrefix);
+  if (!replayPath.empty()) {
+    ReplayOptions replayOptions;
+    replayOptions.tracePath = options.tracePath;
+    replayOptions.maxTicks = options.maxTicks;
+    replayOptions.viewPrefix = viewPrefix;
+    replayOptions.resultsDir = resultsDir;
+    return replayHeadless(dir, replayPath, replayOptions);
+  }
   if (scriptName.empty()) {
     std::fprintf(stderr, "snaphit-run: SCRIPT is required, or --replay FILE (--help says more)\n");
     return kRunScriptError;
@@ -71,4 +86,16 @@ int main(int argc, char** argv) {
   }
   if (!recordPath.empty()) return recordHeadless(dir, options, text, recordPath);
   return runHeadless(dir, options, text);
+}
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong ends with a message and a status, never an abort.
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "snaphit-run: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snaphit-run: %s\n", e.what());
+  }
+  return kRunScriptError;
 }

@@ -2,16 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <memory>
-#include <sstream>
+#include <stdexcept>
 
-#include "programs/game_digests.h"
 #include "machine/platform.h"
 #include "png/png_write.h"
+#include "programs/game_digests.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
+#include "replay/replay_folder.h"
 #include "runner/headless.h"
 
 namespace {
@@ -34,8 +33,12 @@ int recordHeadless(const std::string& dir, const SimOptions& options, const std:
   SimOptions o = options;
   std::unique_ptr<replay::Recorder> recorder;
   const std::string path = absolute(recordingPath);
+  // Made once the script has parsed, so a bad script leaves no empty file.
   o.front = [&](Backend& sim) -> Backend& {
-    recorder = std::make_unique<replay::Recorder>(sim, path, "snaphit-run " SNAPHIT_VERSION, gameDigests());
+    std::string why;
+    std::FILE* file = replay::createRecordingFile(path, why);
+    if (file == nullptr) throw std::runtime_error("cannot record into " + recordingPath + ": " + why);
+    recorder = std::make_unique<replay::Recorder>(sim, file, "snaphit-run " SNAPHIT_VERSION, gameDigests());
     return *recorder;
   };
   const int status = runHeadless(dir, o, scriptText);
@@ -46,32 +49,40 @@ int recordHeadless(const std::string& dir, const SimOptions& options, const std:
   return status;
 }
 
-int replayHeadless(const std::string& dir, const std::string& recordingPath, const SimOptions& options,
-                   const std::string& viewPrefix) {
-  std::ifstream in(recordingPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "snaphit-run: cannot read %s\n", recordingPath.c_str());
-    return kRunScriptError;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+int replayHeadless(const std::string& dir, const std::string& recordingPath, const SimOptions& options) {
+  ReplayOptions o;
+  o.tracePath = options.tracePath;
+  o.maxTicks = options.maxTicks;
+  return replayHeadless(dir, recordingPath, o);
+}
+
+int replayHeadless(const std::string& dir, const std::string& recordingPath, const ReplayOptions& options) {
   std::string error;
-  std::optional<replay::Recording> recording = replay::parseRecording(text.str(), error);
+  std::optional<replay::Recording> recording = replay::readRecording(recordingPath, error);
   if (!recording) {
     std::fprintf(stderr, "snaphit-run: %s: %s\n", recordingPath.c_str(), error.c_str());
     return kRunScriptError;
   }
-  if (const std::string why = replay::folderDiffers(dir, *recording); !why.empty()) {
+  if (!options.resultsDir.empty()) {
+    if (const std::string why = replay::resultsRefused(options.resultsDir, *recording); !why.empty()) {
+      std::fprintf(stderr, "snaphit-run: --results: %s\n", why.c_str());
+      return kRunScriptError;
+    }
+  }
+  const std::unique_ptr<replay::ReplayFolder> copies = replay::ReplayFolder::make(dir, *recording, error);
+  if (!copies) {
     std::fprintf(stderr, "snaphit-run: %s: cannot replay in %s: %s\n", recordingPath.c_str(), dir.c_str(),
-                 why.c_str());
+                 error.c_str());
     return kRunScriptError;
   }
   SimOptions o;
   o.tracePath = options.tracePath;
+  // The trace's virtual time then runs as in the recorded run.
+  o.startTick = recording->startTick;
+  o.maxTicks = options.maxTicks;
   o.stopWhenScriptDone = false;
-  o.maxTicks = std::numeric_limits<double>::infinity();  // the recording's end stops it
   std::unique_ptr<replay::Player> player;
-  const std::string prefix = absolute(viewPrefix);
+  const std::string prefix = absolute(options.viewPrefix);
   int views = 0;
   o.front = [&](Backend& sim) -> Backend& {
     player = std::make_unique<replay::Player>(sim, std::move(*recording), gameDigests());
@@ -84,12 +95,25 @@ int replayHeadless(const std::string& dir, const std::string& recordingPath, con
     }
     return *player;
   };
-  const int status = runHeadless(dir, o, "");
+  int status = runHeadless(copies->path(), o, "");
   if (!player) return status;
   if (!prefix.empty()) writeView(prefix + "-end.png");
   if (const std::string drift = player->finish(status); !drift.empty()) {
     std::fprintf(stderr, "snaphit-run: %s: %s\n", recordingPath.c_str(), drift.c_str());
-    return replay::kDrifted;
+    status = replay::kDrifted;
+  } else if (player->stoppedByHost()) {
+    std::fprintf(stderr,
+                 "snaphit-run: %s: the replay stopped at --max-ticks (%g ticks) at call %lld, before the "
+                 "recording's end at call %lld\n",
+                 recordingPath.c_str(), options.maxTicks, static_cast<long long>(player->calls()),
+                 static_cast<long long>(player->lastCall()));
+    status = kReplayCutShort;
+  }
+  if (!options.resultsDir.empty()) {
+    if (!copies->saveInto(options.resultsDir, error)) {
+      std::fprintf(stderr, "snaphit-run: --results: %s\n", error.c_str());
+      return kRunScriptError;
+    }
   }
   return status;
 }

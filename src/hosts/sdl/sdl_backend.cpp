@@ -741,12 +741,13 @@ std::string SdlBackend::saveScreenshot() {
   for (int n = kFirstShot; n <= kLastShot; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "snaphit-%04d.png", n);
+    const std::string path = screenshotFolder.empty() ? name : (fs::path(screenshotFolder) / name).string();
     // Any entry of that name is taken, also a symlink that points nowhere:
     // a screenshot never writes through one.
     std::error_code ec;
-    if (fs::symlink_status(name, ec).type() != fs::file_type::not_found) continue;
-    if (!writeRgbPng(name, rgb, kScreenW, kScreenH)) return "";
-    return name;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
+    if (!writeRgbPng(path, rgb, kScreenW, kScreenH)) return "";
+    return path;
   }
   return "";
 }

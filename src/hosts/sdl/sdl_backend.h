@@ -76,8 +76,10 @@ class SdlBackend final : public Backend {
   std::vector<uint8_t> shownPixels(int& w, int& h);
   void outputSize(int& w, int& h) const;
   // Saves the screen as the player sees it to the next free
-  // snaphit-NNNN.png in the current directory; returns its name, or "".
+  // snaphit-NNNN.png in screenshotFolder (empty: the current directory);
+  // returns its name, or "".
   std::string saveScreenshot();
+  std::string screenshotFolder;
   void toggleMonitorAspect();
   void toggleFullScreen();
   // Off while a recording plays: the player's pointer, buttons and keys
