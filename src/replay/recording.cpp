@@ -4,8 +4,14 @@
 // come many a second, are formatted directly.
 #include "replay/recording.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -21,6 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "bytes/utf8_path.h"
 #include "machine/backend.h"
 
 namespace replay {
@@ -153,7 +160,7 @@ std::vector<std::string> folderFileNames(const std::string& dir) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = utf8Of(it->path().filename());
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool game = lower.size() > 4 && lower.ends_with(".snp");
@@ -165,7 +172,7 @@ std::vector<std::string> folderFileNames(const std::string& dir) {
 
 FileSum fileSum(const std::string& dir, const std::string& name) {
   FileSum sum{name, 0, 0};
-  std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
+  std::ifstream in(pathFromUtf8(dir) / pathFromUtf8(name), std::ios::binary);
   std::array<char, 65536> chunk;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -395,7 +402,7 @@ std::optional<Recording> parseRecording(const std::string& text, std::string& er
 }
 
 std::optional<Recording> readRecording(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   if (!in) {
     error = "cannot read it";
     return std::nullopt;
@@ -404,12 +411,37 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
 }
 
 std::FILE* createRecordingFile(const std::string& path, std::string& why) {
+  const char* const exists = "it exists already; a recording is only written into a new file";
+#ifdef _WIN32
+  // CREATE_NEW fails on any existing entry, a link included.
+  HANDLE h = CreateFileW(pathFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    why = taken ? exists : "cannot create it (Windows error " + std::to_string(error) + ")";
+    errno = taken ? EEXIST : EACCES;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    why = "cannot open it";
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, "wb");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    _close(fd);
+    std::filesystem::remove(pathFromUtf8(path));
+  }
+  return f;
+#else
   // O_EXCL with O_CREAT refuses any existing entry, a symbolic link
   // (dangling or not) included, so nothing is ever cut or written through.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    why = errno == EEXIST ? "it exists already; a recording is only written into a new file"
-                          : std::string(std::strerror(errno));
+    why = errno == EEXIST ? exists : std::strerror(errno);
     return nullptr;
   }
   std::FILE* f = ::fdopen(fd, "wb");
@@ -419,6 +451,7 @@ std::FILE* createRecordingFile(const std::string& path, std::string& why) {
     ::unlink(path.c_str());
   }
   return f;
+#endif
 }
 
 // --- the compact form --------------------------------------------------------

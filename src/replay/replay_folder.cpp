@@ -1,14 +1,15 @@
 #include "replay/replay_folder.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+
+#include "bytes/utf8_path.h"
 
 namespace replay {
 
@@ -25,26 +26,47 @@ bool readAll(const fs::path& path, std::string& bytes) {
   return !in.bad();
 }
 
-// A new file only: O_EXCL refuses any entry of that name, a link included.
+// A new file only, as a recording is made: never over an entry, never
+// through a link.
 bool writeNew(const fs::path& path, const std::string& bytes, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = path.string() + ": " + (errno == EEXIST ? std::string("exists already") : std::strerror(errno));
+  std::FILE* f = createRecordingFile(utf8Of(path), why);
+  if (f == nullptr) {
+    why = utf8Of(path) + ": " + (errno == EEXIST ? std::string("exists already") : why);
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !ok) {
+    why = utf8Of(path) + ": " + std::strerror(errno);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return false;
   }
-  const bool ok = ::close(fd) == 0 && done == bytes.size();
-  if (!ok) {
-    why = path.string() + ": " + std::strerror(errno);
-    ::unlink(path.c_str());
+  return true;
+}
+
+// A new folder under the system's temporary folder that nobody else may
+// write in (0700 on POSIX; the user's own temporary folder on Windows).
+std::string newPrivateFolder(std::string& why) {
+#ifdef _WIN32
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  std::random_device random;
+  for (int attempt = 0; !ec && attempt < 100; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "snaphit-replay-%08x", static_cast<unsigned>(random()));
+    if (fs::create_directory(base / name, ec)) return utf8Of(base / name);
   }
-  return ok;
+  why = "cannot make a folder for the copies in " + utf8Of(base);
+  return "";
+#else
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") + "/snaphit-replay-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    why = "cannot make a folder for the copies (" + pattern + "): " + std::strerror(errno);
+    return "";
+  }
+  return pattern;
+#endif
 }
 
 }  // namespace
@@ -55,7 +77,7 @@ ReplayFolder::ReplayFolder(std::string path, const Recording& recording) : path_
 
 ReplayFolder::~ReplayFolder() {
   std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  fs::remove_all(pathFromUtf8(path_), ignored);
 }
 
 std::unique_ptr<ReplayFolder> ReplayFolder::make(const std::string& dir, const Recording& recording,
@@ -64,16 +86,12 @@ std::unique_ptr<ReplayFolder> ReplayFolder::make(const std::string& dir, const R
     why = differs;
     return nullptr;
   }
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") + "/snaphit-replay-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    why = "cannot make a folder for the copies (" + pattern + "): " + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<ReplayFolder> folder(new ReplayFolder(pattern, recording));
+  const std::string made = newPrivateFolder(why);
+  if (made.empty()) return nullptr;
+  std::unique_ptr<ReplayFolder> folder(new ReplayFolder(made, recording));
   for (const FileSum& f : recording.files) {
     std::string bytes;
-    if (!readAll(fs::path(dir) / f.name, bytes)) {
+    if (!readAll(pathFromUtf8(dir) / pathFromUtf8(f.name), bytes)) {
       why = "cannot read " + f.name;
       return nullptr;
     }
@@ -82,36 +100,36 @@ std::unique_ptr<ReplayFolder> ReplayFolder::make(const std::string& dir, const R
       why = f.name + " is not the recorded file";
       return nullptr;
     }
-    if (!writeNew(fs::path(folder->path_) / f.name, bytes, why)) return nullptr;
+    if (!writeNew(pathFromUtf8(folder->path_) / pathFromUtf8(f.name), bytes, why)) return nullptr;
   }
   return folder;
 }
 
 bool ReplayFolder::saveInto(const std::string& results, std::string& why) const {
   std::error_code ec;
-  fs::create_directories(results, ec);
+  fs::create_directories(pathFromUtf8(results), ec);
   if (ec) {
     why = "cannot make " + results + ": " + ec.message();
     return false;
   }
   for (const std::string& name : names_) {
     std::string bytes;
-    if (!readAll(fs::path(path_) / name, bytes)) {
+    if (!readAll(pathFromUtf8(path_) / pathFromUtf8(name), bytes)) {
       why = "cannot read the replay's copy of " + name;
       return false;
     }
-    if (!writeNew(fs::path(results) / name, bytes, why)) return false;
+    if (!writeNew(pathFromUtf8(results) / pathFromUtf8(name), bytes, why)) return false;
   }
   return true;
 }
 
 std::string resultsRefused(const std::string& results, const Recording& recording) {
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(results, ec);
-  if (status.type() == fs::file_type::not_found) return "";
-  if (!fs::is_directory(fs::status(results, ec))) return results + " is not a folder";
+  const fs::path folder = pathFromUtf8(results);
+  if (fs::symlink_status(folder, ec).type() == fs::file_type::not_found) return "";
+  if (!fs::is_directory(fs::status(folder, ec))) return results + " is not a folder";
   for (const FileSum& f : recording.files)
-    if (fs::symlink_status(fs::path(results) / f.name, ec).type() != fs::file_type::not_found)
+    if (fs::symlink_status(folder / pathFromUtf8(f.name), ec).type() != fs::file_type::not_found)
       return results + " holds " + f.name + " already; the results go only into new files";
   return "";
 }

@@ -38,7 +38,8 @@ ln -s "$work/nowhere.txt" "$work/rec/dangling.rec"
 printf 'wait 5\nkey x\n' >"$work/short.txt"
 for name in taken.rec link.rec dangling.rec; do
   status=0
-  (cd "$work/rec" && SNAPHIT_RECORD=$name "$snaphit") >"$work/out.log" 2>&1 || status=$?
+  # A window that opened would wait for input for ever: a refusal comes at once.
+  (cd "$work/rec" && SNAPHIT_RECORD=$name timeout 20 "$snaphit") >"$work/out.log" 2>&1 || status=$?
   [ "$status" -eq 2 ] || fail "SNAPHIT_RECORD=$name: status $status: $(cat "$work/out.log")"
   grep -q "cannot record into $name: it exists already" "$work/out.log" || fail "SNAPHIT_RECORD=$name: $(cat "$work/out.log")"
   status=0
@@ -54,8 +55,8 @@ printf 'wait 30\nclick 270 170\nwait 20\nclick 440 164\nwait 10\nclick 440 164\n
 "$runner" --dir "$work/rec" --record "$work/clear.rec" "$work/clear.txt" || fail "the recording run failed"
 cmp -s "$work/rec/snaphit.ovl" "$work/start.ovl" && fail "the recorded run did not clear the table"
 status=0
-(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults "$snaphit") >"$work/win.log" 2>&1 ||
-  status=$?
+(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 60 "$snaphit") \
+  >"$work/win.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the window's replay: status $status: $(cat "$work/win.log")"
 "$runner" --dir "$work/head" --replay "$work/clear.rec" --results "$work/headresults" >"$work/head.log" 2>&1 ||
   fail "the headless replay: $(cat "$work/head.log")"
@@ -65,8 +66,8 @@ for d in win head; do
 done
 # The results go only into new files.
 status=0
-(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults "$snaphit") >"$work/win.log" 2>&1 ||
-  status=$?
+(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 60 "$snaphit") \
+  >"$work/win.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] && grep -q "winresults holds" "$work/win.log" || fail "results over old ones: $status $(cat "$work/win.log")"
 
 # --- a line beyond the cap, in little memory ------------------------------------------
@@ -79,9 +80,9 @@ limit() {
 for who in window headless; do
   status=0
   if [ $who = window ]; then
-    (cd "$work/win" && SNAPHIT_REPLAY=../huge.rec limit "$snaphit") >"$work/huge.log" 2>&1 || status=$?
+    (cd "$work/win" && SNAPHIT_REPLAY=../huge.rec limit timeout 60 "$snaphit") >"$work/huge.log" 2>&1 || status=$?
   else
-    limit "$runner" --dir "$work/head" --replay "$work/huge.rec" >"$work/huge.log" 2>&1 || status=$?
+    limit timeout 60 "$runner" --dir "$work/head" --replay "$work/huge.rec" >"$work/huge.log" 2>&1 || status=$?
   fi
   [ "$status" -eq 2 ] || fail "$who: a huge line gave status $status: $(head -c 300 "$work/huge.log")"
   grep -q "huge.rec: line 2: longer than" "$work/huge.log" || fail "$who: $(head -c 300 "$work/huge.log")"
