@@ -19,8 +19,15 @@
 // browser's cursor is hidden over the canvas. When the cursor comes back
 // onto the canvas the pointer starts from where it points. A click lands
 // where the game's pointer is.
+//
+// A finger or a pen is direct: it puts the game's pointer under it, as far
+// as the range the game holds the pointer in lets it go, and presses there;
+// held and moved it drags, lifted it lets go. A tap beside the range (the
+// side panel during play, the picture at a "Click to" prompt) is judged by
+// the rule every host shares (hosts/common/press_rule.h).
 #include "hosts/web/web_backend.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -28,6 +35,7 @@
 #include <string>
 
 #include "machine/platform.h"
+#include "hosts/common/press_rule.h"
 #include "hosts/web/web_page.h"
 
 namespace {
@@ -39,6 +47,9 @@ constexpr double kSpinMsBeforeSleep = 0.5;
 constexpr double kTicksPerMs = 1193182.0 / 65536.0 / 1000.0;
 constexpr int kTickLowByte = 0xFF;
 constexpr const char* kCanvas = "#canvas";
+constexpr int kTouchButton = 1;
+
+WebBackend* running = nullptr;
 
 int hostButton(unsigned short domButton) {
   switch (domButton) {
@@ -52,6 +63,7 @@ int hostButton(unsigned short domButton) {
 }  // namespace
 
 WebBackend::WebBackend() {
+  running = this;
   webpage::init();
   start_ = lastNow_ = lastYield_ = idleSince_ = emscripten_get_now();
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebBackend::onMouse);
@@ -67,6 +79,7 @@ WebBackend::WebBackend() {
 }
 
 WebBackend::~WebBackend() {
+  running = nullptr;
   webpage::tone(0);
   emscripten_html5_remove_all_event_listeners();
 }
@@ -207,11 +220,33 @@ bool WebBackend::keyEvent(const EmscriptenKeyboardEvent& e) {
   return true;
 }
 
+WebBackend* WebBackend::live() { return running; }
+
+void WebBackend::touch(Touch phase, double x, double y) {
+  webpage::startAudio();  // a finger's lift is the gesture that may start sound
+  const hosts::MousePoint hand = hosts::windowToMouse(static_cast<int>(std::floor(x)),
+                                                      static_cast<int>(std::floor(y)), viewport_);
+  pointerAt(hand);
+  const int bit = 1 << kTouchButton;
+  if (phase == Touch::Down && !touchHeld_ && (heldButtons_ & bit) == 0 &&
+      hosts::pressReachesGame(hand, machine::pointer())) {
+    machine::feedButton(kTouchButton, true);
+    heldButtons_ |= bit;
+    touchHeld_ = true;
+  } else if (phase == Touch::Up && touchHeld_) {
+    touchHeld_ = false;
+    if ((heldButtons_ & bit) != 0) machine::feedButton(kTouchButton, false);
+    heldButtons_ &= ~bit;
+  }
+  inputArrived();
+}
+
 void WebBackend::releaseButtons() {
   for (int button = 1; button <= 3; ++button) {
     if (heldButtons_ & (1 << button)) machine::feedButton(button, false);
   }
   heldButtons_ = 0;
+  touchHeld_ = false;
   inputArrived();
 }
 
@@ -257,4 +292,11 @@ void WebBackend::draw() {
   const int sharpW = wholeMultiple ? 0 : kScreenW * ((vp.w + kScreenW - 1) / kScreenW);
   const int sharpH = wholeMultiple ? 0 : kScreenH * ((vp.h + kScreenH - 1) / kScreenH);
   webpage::draw(rgba_.data(), vp.w, vp.h, sharpW, sharpH);
+}
+
+// page/touch.js calls this for the finger or pen that plays.
+extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_touch(int phase, double x, double y) {
+  WebBackend* host = WebBackend::live();
+  if (host == nullptr || phase < 0 || phase > 2) return;
+  host->touch(static_cast<WebBackend::Touch>(phase), x, y);
 }

@@ -29,6 +29,13 @@ class WebBackend final : public Backend {
   void pointerWarped(int x, int y) override;
   void modeChanged(bool graphics) override;
 
+  // A finger or a pen on the canvas (page/touch.js), at (x, y) CSS pixels of
+  // the canvas: the game's pointer goes under it.
+  enum class Touch { Down = 0, Move = 1, Up = 2 };
+  void touch(Touch phase, double x, double y);
+  // The backend that is running, or nullptr.
+  static WebBackend* live();
+
  private:
   static int onMouse(int type, const EmscriptenMouseEvent* e, void* self);
   static int onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
@@ -63,4 +70,5 @@ class WebBackend final : public Backend {
   // Pointer.
   webhost::RelativePointer pointer_;
   int heldButtons_ = 0;
+  bool touchHeld_ = false;  // a finger's press reached the game and is held
 };
