@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "authoring.h"
+#include "make/canvas.h"
 #include "make/clue_source.h"
 #include "make/review_commands.h"
 #include "play/game_screen.h"
@@ -170,4 +171,37 @@ TEST(PreviewCommand, ProblemsNameTheFileAndWriteNothing) {
     EXPECT_NE(run.text.find(c.says), std::string::npos) << run.text;
     EXPECT_FALSE(std::filesystem::exists(g.dir.file("out.png"))) << c.says;
   }
+}
+
+TEST(PreviewCommand, DrawsEachCluesTextInTheTextBoxAsTheGameDoesAndMarksALineThatRunsPast) {
+  auto alarmPixels = [](const PngImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = preview::kShownWidth; x < image.width; ++x) n += pixel(image, x, y) == kAlarm;
+    return n;
+  };
+  auto textPixels = [](const PngImage& image) {
+    // Entry 31 at rest, (60,45,30) in 6-bit levels.
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = preview::kShownWidth; x < image.width; ++x) n += pixel(image, x, y) == (Rgb{243, 182, 121});
+    return n;
+  };
+  TempDir dir;
+  ASSERT_TRUE(writeWholeFile(dir.file("snaphit.ovl"), buildOverlayFile(goodOverlay())));
+  GameSource fits = fixtures::tinyGame(1);
+  fits.screens[0].clueText[0][0] = {std::string(25, 'w'), "", ""};  // as wide as the box
+  ASSERT_TRUE(writeWholeFile(dir.file("fits.snp"), buildGameFile(fits)));
+  ToolRun run = previewRun({.file = dir.file("fits.snp"), .output = dir.file("fits.png")});
+  ASSERT_EQ(run.status, 0) << run.text;
+  const PngImage shown = readBack(dir.file("fits.png"));
+  EXPECT_EQ(alarmPixels(shown), 0);
+  EXPECT_GT(textPixels(shown), 200) << "the clue texts are drawn in the clue colour";
+
+  GameSource wide = fits;  // made elsewhere: `game` would refuse it
+  wide.screens[0].clueText[0][0] = {std::string(27, 'w'), "", ""};
+  ASSERT_TRUE(writeWholeFile(dir.file("wide.snp"), buildGameFile(wide)));
+  run = previewRun({.file = dir.file("wide.snp"), .output = dir.file("wide.png")});
+  ASSERT_EQ(run.status, 0) << run.text;
+  EXPECT_GT(alarmPixels(readBack(dir.file("wide.png"))), 200) << "the overrunning box is framed in red";
 }

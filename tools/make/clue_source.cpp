@@ -1,8 +1,6 @@
 // Loading a game for `clues` and `preview`, and the name filter of `clues`.
 #include "clue_source.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -19,31 +17,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
   if (s.size() < tail.size()) return false;
   return std::equal(tail.rbegin(), tail.rend(), s.rbegin(),
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-// The manifest's own names, read leniently: readGameManifest has already
-// refused anything malformed.
-void readNames(const std::string& path, ClueSource& source) {
-  std::ifstream in(path, std::ios::binary);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  auto pictureOf = [](const nlohmann::json& s) {
-    return s.is_object() && s.contains("picture") && s["picture"].is_string()
-               ? s["picture"].get<std::string>()
-               : std::string();
-  };
-  if (source.game.hasIntroScreen) {
-    source.regionNames.emplace_back();
-    source.pictureNames.push_back(j.contains("introScreen") ? pictureOf(j["introScreen"]) : "");
-  }
-  if (!j.contains("screens") || !j["screens"].is_array()) return;
-  for (const auto& s : j["screens"]) {
-    std::vector<std::string> names;
-    if (s.contains("regions") && s["regions"].is_array())
-      for (const auto& r : s["regions"])
-        names.push_back(r.contains("name") && r["name"].is_string() ? r["name"].get<std::string>() : "");
-    source.regionNames.push_back(std::move(names));
-    source.pictureNames.push_back(pictureOf(s));
-  }
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -79,14 +52,17 @@ bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& o
   if (endsWith(path, ".json")) {
     std::vector<std::string> warnings;
     try {
-      source.game = readGameManifest(path, warnings, options);
+      ManifestLayout layout;
+      source.game = readGameManifest(path, warnings, options, &layout);
       source.bytes = buildGameFile(source.game);
+      source.regionNames = std::move(layout.regionNames);
+      source.pictureNames = std::move(layout.pictureNames);
+      source.frames = std::move(layout.frames);
     } catch (const std::exception& e) {
       report(out, Severity::kError, e.what());
       return false;
     }
     source.fromManifest = true;
-    readNames(path, source);
   } else {
     if (!readInputFile(path, source.bytes, out)) return false;
     std::string why;
@@ -104,6 +80,7 @@ bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& o
   }
   source.regionNames.resize(source.game.screens.size());
   source.pictureNames.resize(source.game.screens.size());
+  source.frames.resize(source.game.screens.size());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/writer.h"
+#include "shapes.h"
 
 struct ClueSource {
   std::string path;
@@ -20,6 +21,9 @@ struct ClueSource {
   // Per entry of game.screens (the introduction screen first when there is one).
   std::vector<std::vector<std::string>> regionNames;
   std::vector<std::string> pictureNames;
+  // How each screen's cells sample the author's picture (the identity for
+  // a game file and for pictures used as they are).
+  std::vector<PictureFrame> frames;
 };
 
 // Reads a game manifest (.json) or a game file. False once it has written

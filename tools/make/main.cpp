@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "manifest.h"
+#include "regions.h"
 #include "report.h"
 #include "review_commands.h"
 #include "seal.h"
@@ -62,6 +63,15 @@ int main(int argc, char** argv) {
   previewCommand->add_option("-o,--output", preview.output, "the PNG to write, or a folder for one PNG each")->required();
   previewCommand->add_flag("--fit", preview.manifest.fitAll, fitHelp);
 
+  RegionsOptions regions;
+  auto* regionsCommand = app.add_subcommand(
+      "regions", "Draw every region of each screen, tinted and named over the picture with a coordinate grid");
+  regionsCommand->add_option("FILE", regions.file, "a game manifest (JSON) or a game file")->required();
+  regionsCommand->add_option("--screen", regions.screen, "only this play screen (from 1)");
+  regionsCommand->add_flag("--fit", regions.manifest.fitAll, fitHelp);
+  regionsCommand->add_option("-o,--output", regions.output, "the PNG to write, or a folder for one PNG a screen")
+      ->required();
+
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
@@ -80,6 +90,7 @@ int main(int argc, char** argv) {
     if (*extract) return runExtractCommand(file, output, std::cerr);
     if (*clues) return runCluesCommand(file, std::cout, reading);
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);
+    if (*regionsCommand) return runRegionsCommand(regions, std::cout, std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());

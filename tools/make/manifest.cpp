@@ -695,13 +695,21 @@ void checkLevels(const ScreenSource& screen, const Where& cw) {
 }
 
 ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool intro,
-                        std::vector<std::string>& warnings) {
+                        std::vector<std::string>& warnings, ManifestLayout* layout) {
   ScreenSource screen;
+  if (layout) {
+    layout->frames.emplace_back();
+    layout->regionNames.emplace_back();
+    layout->pictureNames.push_back(j.is_object() && j.contains("picture") && j["picture"].is_string()
+                                       ? j["picture"].get<std::string>()
+                                       : "");
+  }
   if (intro)
     expectObject(j, w, {"picture", "fit", "levels", "palette"});
   else
     expectObject(j, w, {"picture", "fit", "regionMap", "regions", "levels", "clues", "palette"});
   const ScreenPicture picture = readScreenPicture(ctx, j, w);
+  if (layout) layout->frames.back() = picture.frame;
   placePicture(picture.image, optionalPalette(j, "palette", w), pictureRules(false), w.key("picture"),
                screen.picture.data(), screen.palette);
   if (const json* levels = optional(j, "levels")) readLevels(*levels, w.key("levels"), screen.levelText);
@@ -719,6 +727,8 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   if (!clues || clues->empty()) w.key("clues").fail("missing (a play screen asks at least two clues on each level)");
   std::vector<Region> regions;
   if (regionList) regions = readRegions(ctx, *regionList, w.key("regions"), mapName != nullptr, warnings);
+  if (layout)
+    for (const Region& r : regions) layout->regionNames.back().push_back(r.name);
   if (mapName) {
     const std::optional<PngSize> size =
         picture.fitted ? std::nullopt : std::optional<PngSize>(PngSize{format::kPictureWidth, format::kPictureHeight});
@@ -857,13 +867,15 @@ PictureLoader filePictures(const std::string& manifestPath) {
 }
 
 GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings,
-                            const ManifestOptions& options) {
+                            const ManifestOptions& options, ManifestLayout* layout) {
   const PictureLoader pictures = filePictures(path);
-  return readGameManifest(parseJsonFile(path, path), path, pictures, warnings, options);
+  return readGameManifest(parseJsonFile(path, path), path, pictures, warnings, options, layout);
 }
 
 GameSource readGameManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
-                            std::vector<std::string>& warnings, const ManifestOptions& options) {
+                            std::vector<std::string>& warnings, const ManifestOptions& options,
+                            ManifestLayout* layout) {
+  if (layout) *layout = ManifestLayout{};
   Context ctx{"", &pictures, options.fitAll};
   Where w{name, "", ""};
   expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores", "fit"});
@@ -899,7 +911,7 @@ GameSource readGameManifest(const nlohmann::json& root, const std::string& name,
   }
   if (const json* intro = optional(root, "introScreen")) {
     game.hasIntroScreen = true;
-    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen").inScreen("introduction screen"), true, warnings));
+    game.screens.push_back(readScreen(ctx, *intro, w.key("introScreen").inScreen("introduction screen"), true, warnings, layout));
     game.screens.back().hasClues = false;
   }
   const json& screens = required(root, "screens", w);
@@ -907,7 +919,7 @@ GameSource readGameManifest(const nlohmann::json& root, const std::string& name,
   if (screens.empty()) w.key("screens").fail("a game needs at least one screen");
   for (size_t s = 0; s < screens.size(); ++s)
     game.screens.push_back(
-        readScreen(ctx, screens[s], w.key("screens").at(s).inScreen("screen " + std::to_string(s + 1)), false, warnings));
+        readScreen(ctx, screens[s], w.key("screens").at(s).inScreen("screen " + std::to_string(s + 1)), false, warnings, layout));
   return game;
 }
 

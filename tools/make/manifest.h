@@ -14,6 +14,7 @@
 
 #include "data/writer.h"
 #include "picture_files.h"
+#include "shapes.h"
 
 struct MakeError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -31,6 +32,15 @@ struct ManifestOptions {
   bool fitAll = false;  // `--fit`: every screen's picture fitted, as the key "fit": true asks
 };
 
+// What a manifest says that a game file does not keep, per entry of
+// GameSource::screens: how its cells sample the author's picture, and the
+// names of its regions and picture.
+struct ManifestLayout {
+  std::vector<PictureFrame> frames;
+  std::vector<std::vector<std::string>> regionNames;
+  std::vector<std::string> pictureNames;
+};
+
 // What the picture names in a manifest stand for. The tool reads files
 // beside the manifest; a page in a browser hands in pixels it already has.
 // With `required`, a picture of another size is refused ("is 640x480, it
@@ -40,11 +50,12 @@ using PictureLoader = std::function<bool(const std::string& name, std::optional<
                                          AnyPicture& picture, std::string& error)>;
 
 GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings,
-                            const ManifestOptions& options = {});
+                            const ManifestOptions& options = {}, ManifestLayout* layout = nullptr);
 // The same from a parsed manifest: no file is touched but through `pictures`.
 // `name` stands for the manifest in messages.
 GameSource readGameManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
-                            std::vector<std::string>& warnings, const ManifestOptions& options = {});
+                            std::vector<std::string>& warnings, const ManifestOptions& options = {},
+                            ManifestLayout* layout = nullptr);
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings);
 
 // Three reference points inside a region (cells holding region + 1): the

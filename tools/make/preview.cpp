@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 
+#include "canvas.h"
 #include "clue_source.h"
 #include "commands.h"
 #include "data/data.h"
@@ -30,6 +31,7 @@
 #include "machine/platform.h"
 #include "png/png_write.h"
 #include "hosts/sim/sim_host.h"
+#include "panel/panel.h"
 #include "play/game_screen.h"
 #include "report.h"
 #include "review_commands.h"
@@ -41,47 +43,8 @@ using namespace preview;
 
 namespace {
 
-using Rgb = std::array<uint8_t, 3>;
-
-constexpr uint8_t kFont[256][8] = {
-#include "machine/devices/font_cp437.inc"
-};
-
-constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGrey{170, 170, 170}, kPaper{24, 24, 24};
 constexpr int kLine = 10;  // listing rows
 constexpr const char* kGameName = "preview.snp";
-
-struct Canvas {
-  int w, h;
-  std::vector<uint8_t> rgb;
-  Canvas(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(w) * h * 3) {
-    fill(0, 0, w, h, kPaper);
-  }
-  void set(int x, int y, Rgb c) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    std::copy(c.begin(), c.end(), rgb.begin() + (static_cast<size_t>(y) * w + x) * 3);
-  }
-  Rgb get(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-  void fill(int x, int y, int width, int height, Rgb c) {
-    for (int j = y; j < y + height; ++j)
-      for (int i = x; i < x + width; ++i) set(i, j, c);
-  }
-  // Bytes of the PC character set, 8x8 each.
-  void text(int x, int y, const std::string& bytes, Rgb c) {
-    for (size_t n = 0; n < bytes.size(); ++n)
-      for (int row = 0; row < 8; ++row)
-        for (int bit = 0; bit < 8; ++bit)
-          if (kFont[static_cast<uint8_t>(bytes[n])][row] & (0x80 >> bit))
-            set(x + static_cast<int>(n) * 8 + bit, y + row, c);
-  }
-  void shadowedText(int x, int y, const std::string& bytes, Rgb c) {
-    text(x + 1, y + 1, bytes, kBlack);
-    text(x, y, bytes, c);
-  }
-};
 
 }  // namespace
 
@@ -284,11 +247,50 @@ std::vector<std::string> wrapped(const std::string& text, size_t columns) {
   return lines;
 }
 
+// The text box with one clue's text, drawn by the game's own text routine
+// at the rows the game uses, with the frame round it, so that a line running
+// past the box shows as it would in play.
+struct TextBoxView {
+  static constexpr int kLeft = 0, kTop = 157, kRight = 215, kBottom = 197;
+  static constexpr int kWidth = kRight - kLeft + 1, kHeight = kBottom - kTop + 1;
+  std::vector<uint8_t> rgb;  // kWidth x kHeight
+  bool overrun = false;      // text drawn outside the box
+};
+
+TextBoxView clueInTextBox(const std::array<std::string, 3>& text) {
+  using V = TextBoxView;
+  std::vector<uint8_t> saved(4 + V::kWidth * V::kHeight);
+  saveBlock(V::kLeft, V::kTop, V::kRight, V::kBottom, saved);
+  fillBox(kTextBox, kBackground);
+  const std::array<uint8_t, 320 * 200> before = machine::screenPixels();
+  std::vector<std::string> lines;
+  for (const std::string& line : text)
+    if (!line.empty()) lines.push_back(line);
+  // The clue's rows by its number of lines.
+  static constexpr int16_t kRows[4][3] = {{}, {173}, {168, 177}, {164, 173, 182}};
+  for (size_t i = 0; i < lines.size() && i < 3; ++i) drawCentredText(kRows[lines.size()][i], lines[i], kClueTextColour);
+  TextBoxView view;
+  const std::array<uint8_t, 320 * 200>& after = machine::screenPixels();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const bool inBox = x >= kTextBox.left && x <= kTextBox.right && y >= kTextBox.top && y <= kTextBox.bottom;
+      if (!inBox && before[y * 320 + x] != after[y * 320 + x]) view.overrun = true;
+    }
+  std::array<uint8_t, 320 * 200 * 3> shown{};
+  machine::composeView(shown, false);
+  view.rgb.resize(static_cast<size_t>(V::kWidth) * V::kHeight * 3);
+  for (int y = 0; y < V::kHeight; ++y)
+    std::copy_n(&shown[((V::kTop + y) * 320 + V::kLeft) * 3], V::kWidth * 3, &view.rgb[y * V::kWidth * 3]);
+  putBlock(V::kLeft, V::kTop, saved);
+  return view;
+}
+
 struct ListingLine {
   int indent;
   std::string bytes;
   Rgb colour;
   int swatch = -1;  // clue colour number drawn as a square before the line
+  std::shared_ptr<TextBoxView> box{};  // drawn instead of text
 };
 
 std::vector<ListingLine> listing(const ClueSource& source, size_t index, int number, int level) {
@@ -303,12 +305,10 @@ std::vector<ListingLine> listing(const ClueSource& source, size_t index, int num
   const size_t columns = (kListingWidth - 40) / 8;
   for (int i = 0; i < gs.activeClueCount; ++i) {
     const int k = gs.activeClues[i];
-    bool first = true;
-    for (const auto& l : gs.clueText[level][k]) {
-      if (l.empty()) continue;
-      out.push_back({40, l, clueColour(i), first ? i : -1});
-      first = false;
-    }
+    auto box = std::make_shared<TextBoxView>(clueInTextBox(gs.clueText[level][k]));
+    const bool overrun = box->overrun;
+    out.push_back({40, overrun ? "runs past its box:" : "", overrun ? kAlarm : kWhite, i});
+    out.push_back({40, "", kWhite, -1, std::move(box)});
     std::string regions;
     for (int r : acceptedRegions(gs.clueMask[k]))
       regions += (regions.empty() ? "" : ", ") + asBytes(regionName(source, index, r));
@@ -326,19 +326,33 @@ std::vector<ListingLine> listing(const ClueSource& source, size_t index, int num
   return out;
 }
 
+int lineHeight(const ListingLine& l) { return l.box ? TextBoxView::kHeight + 2 : kLine; }
+
 void drawListing(Canvas& canvas, const std::vector<ListingLine>& lines, int x, int y) {
   for (const ListingLine& l : lines) {
     if (l.swatch >= 0) {
       canvas.fill(x, y, 8, 8, clueColour(l.swatch));
-      canvas.text(x + 12, y, std::to_string(gs.activeClues[l.swatch]), kWhite);
+      canvas.text(x + 12, y, "clue " + std::to_string(gs.activeClues[l.swatch]), kWhite);
     }
-    canvas.text(x + l.indent, y, l.bytes, l.colour);
-    y += kLine;
+    if (l.box) {
+      const int bx = x + l.indent;
+      for (int j = 0; j < TextBoxView::kHeight; ++j)
+        for (int i = 0; i < TextBoxView::kWidth; ++i) {
+          const uint8_t* p = &l.box->rgb[(j * TextBoxView::kWidth + i) * 3];
+          canvas.set(bx + i, y + j, {p[0], p[1], p[2]});
+        }
+      if (l.box->overrun) canvas.frame(bx - 1, y - 1, TextBoxView::kWidth + 2, TextBoxView::kHeight + 2, kAlarm);
+    } else {
+      canvas.text(x + l.indent + (l.swatch >= 0 ? 64 : 0), y, l.bytes, l.colour);
+    }
+    y += lineHeight(l);
   }
 }
 
 int listingHeight(const std::vector<ListingLine>& lines) {
-  return 4 + static_cast<int>(lines.size()) * kLine + 4;
+  int h = 8;
+  for (const ListingLine& l : lines) h += lineHeight(l);
+  return h;
 }
 
 bool writeCanvas(const Canvas& canvas, const fs::path& path, std::ostream& out) {
