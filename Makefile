@@ -9,6 +9,7 @@
 #              its tests under Wine
 # make test-sanitize - the whole suite built with ASan+UBSan (in build-san)
 # make test-unprivileged - the tests skipped for root, as an unprivileged user
+# make test-load - the window's and its host's timed tests with every processor busy
 # make fuzz  - build the fuzz targets (clang, in build-fuzz) and run each for
 #              FUZZ_SECONDS seconds (see docs/reliability.md)
 BUILD ?= build
@@ -16,7 +17,7 @@ WEB_BUILD ?= build-web
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged fuzz windows test-windows
+.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -97,6 +98,10 @@ test-sanitize: setup
 
 test-unprivileged: build
 	@bash scripts/unprivileged_tests.sh $(BUILD)
+
+LOAD_ROUNDS ?= 3
+test-load: build
+	@bash scripts/tests_under_load.sh $(BUILD) $(LOAD_ROUNDS)
 
 fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

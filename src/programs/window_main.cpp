@@ -16,6 +16,7 @@
 #endif
 
 #include "bytes/utf8_path.h"
+#include "programs/demo_pace.h"
 #include "programs/game_digests.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
@@ -34,6 +35,36 @@ struct Attached {
   ~Attached() { setBackend(nullptr); }
   Attached(const Attached&) = delete;
   Attached& operator=(const Attached&) = delete;
+};
+
+// The window in front of a recording played back: each platform call waits
+// for the real clock to reach the tick the recorded game had reached at that
+// call, and a call that is behind runs at once, without the host's idling.
+class PacedHost final : public Backend {
+ public:
+  PacedHost(SdlBackend& host, const replay::Recording& recording)
+      : host_(host), pace_(recording), hostStart_(host.ticks()), recordedStart_(recording.startTick) {}
+
+  bool hasMouse() override { return host_.hasMouse(); }
+  void poll() override {
+    ++call_;
+    if (!pace_.known()) return host_.poll();
+    const int64_t due = pace_.tickAt(call_) - recordedStart_;
+    while (int64_t{host_.ticks()} - hostStart_ < due) host_.poll();
+    host_.pollAwake();
+  }
+  int32_t ticks() override { return host_.ticks(); }
+  double preciseTicks() override { return host_.preciseTicks(); }
+  void tone(int frequency, int ticks) override { host_.tone(frequency, ticks); }
+  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
+  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
+  void inputWanted() override { host_.inputWanted(); }
+
+ private:
+  SdlBackend& host_;
+  DemoPace pace_;
+  int64_t call_ = 0;
+  const int64_t hostStart_, recordedStart_;
 };
 
 constexpr const char* kUsage = "usage: snaphit [--help | --version | --copy-demo DEMO FOLDER]\n";
@@ -235,17 +266,14 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
   }
   SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
   host.screenshotFolder = folder;
+  std::unique_ptr<PacedHost> paced;
   std::unique_ptr<replay::Player> player;
   std::unique_ptr<replay::Recorder> recorder;
   if (demo) {
-    // Input comes from the recording; each recorded tick waits for the real
-    // clock to reach it, so the game plays at the speed it was played.
+    // Input comes from the recording, at the pace it was played.
     host.setFeedsInput(false);
-    const int64_t hostStart = host.ticks(), recordedStart = demo->recording.startTick;
-    player = std::make_unique<replay::Player>(host, std::move(demo->recording), gameDigests());
-    player->onTick = [&host, hostStart, recordedStart](int32_t tick) {
-      while (int64_t{host.ticks()} - hostStart < int64_t{tick} - recordedStart) host.poll();
-    };
+    paced = std::make_unique<PacedHost>(host, demo->recording);
+    player = std::make_unique<replay::Player>(*paced, std::move(demo->recording), gameDigests());
   } else {
     // Without SNAPHIT_RECORD the recording is kept in memory only, for F9.
     recorder = std::make_unique<replay::Recorder>(host, std::exchange(made.file, nullptr), "snaphit " SNAPHIT_VERSION,

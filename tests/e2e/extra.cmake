@@ -5,7 +5,8 @@ add_test(NAME e2e_window_under_xvfb
           ${CMAKE_CURRENT_BINARY_DIR}/e2e-snaphit.png)
 set_tests_properties(e2e_window_under_xvfb PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 # The window-mode tests of the SDL host on a real X server without a window
-# manager, where full screen has to be made by the host itself.
+# manager, where full screen has to be made by the host itself, and how the
+# host takes the X server's errors.
 add_test(NAME e2e_window_modes_under_xvfb
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_gtest.sh $<TARGET_FILE:test_hosts_sdl> "SdlWindowModes.*")
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_gtest.sh $<TARGET_FILE:test_hosts_sdl> "SdlWindowModes.*:SdlOnX11.*")
 set_tests_properties(e2e_window_modes_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -7,6 +7,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(SNAPHIT_HAVE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace sdlhost {
@@ -32,6 +33,31 @@ bool windowManagerRuns(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SNAPHIT_HAVE_X11)
+namespace {
+
+XErrorHandler previousHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
+#endif
+
+void tolerateSendsToGoneWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SNAPHIT_HAVE_X11)
+  // Once: SDL keeps the handler it finds and puts it back when it quits, so
+  // it is ours from then on.
+  static const bool installed = [] {
+    previousHandler = XSetErrorHandler(&onXError);
+    return true;
+  }();
+  (void)installed;
 #endif
 }
 

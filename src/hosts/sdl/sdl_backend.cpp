@@ -152,6 +152,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   // on a GL texture: only the changed rectangles then travel to the display,
   // and nothing runs a software rasteriser's threads.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdlhost::tolerateSendsToGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlFailure("SDL_Init"));
   // With no display at all SDL falls back to its offscreen driver, and the
   // game would run for ever where nobody can see it.
@@ -305,6 +306,7 @@ double SdlBackend::preciseTicks() {
 
 void SdlBackend::tone(int frequency, int ticks) {
   if (ticks <= 0) return;
+  ++tones_;
   // A device that went away meanwhile leaves the game silent, as at start-up.
   if (soundAvailable_ && audio_ == 0) openAudioDevice();
   // Silence however the wait ends, also when the window closes meanwhile.
@@ -326,7 +328,12 @@ void SdlBackend::tone(int frequency, int ticks) {
 
 // --- events --------------------------------------------------------------------
 
-void SdlBackend::poll() {
+void SdlBackend::poll() { pump(true); }
+
+void SdlBackend::pollAwake() { pump(false); }
+
+void SdlBackend::pump(bool mayIdle) {
+  ++polls_;
   // Drawing: the game changed the screen within its last few calls.
   if (machine::changeCount() != polledChange_) callsSinceDrawing_ = 0;
   else if (callsSinceDrawing_ < kCallsThatEndABurst) ++callsSinceDrawing_;
@@ -355,7 +362,7 @@ void SdlBackend::poll() {
     clockRead_ = false;
     return;
   }
-  if (++quietCalls_ < kQuietCallsBeforeSleep || now - activeSince_ < busyAfterTick_) return;
+  if (++quietCalls_ < kQuietCallsBeforeSleep || now - activeSince_ < busyAfterTick_ || !mayIdle) return;
   sleepUntilDue(now);
 }
 

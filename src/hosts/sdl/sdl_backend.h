@@ -48,6 +48,10 @@ class SdlBackend final : public Backend {
   void tone(int frequency, int ticks) override;
   void pointerWarped(int x, int y) override;
 
+  // A poll that never sleeps, for a caller that keeps the pace itself (a
+  // demo that has fallen behind its recording).
+  void pollAwake();
+
   // --- for the tests and the host keys ---------------------------------------
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -66,6 +70,8 @@ class SdlBackend final : public Backend {
   uint64_t presentCount() const { return presents_; }
   uint64_t pushCount() const { return pushes_; }   // frames that sent pixels
   uint64_t sleepCount() const { return sleeps_; }  // waits for the next due moment
+  uint64_t pollCount() const { return polls_; }
+  uint64_t toneCount() const { return tones_; }    // tones that sounded and waited
   bool drawsOnWindowSurface() const { return surfacePath_; }
   // For the benchmarks: from the last tone's call until the sound device
   // asked for its first samples (ms; -1 before any), and from each pointer
@@ -90,6 +96,7 @@ class SdlBackend final : public Backend {
 
  private:
   void openAudio();
+  void pump(bool mayIdle);
   SDL_Texture* createScreenTexture();
   void handleEvent(const SDL_Event& e, bool& input);
   bool handleHostKey(const SDL_KeyboardEvent& key);
@@ -151,7 +158,7 @@ class SdlBackend final : public Backend {
   // Presenting and idling.
   uint64_t frameInterval_ = 0, lastPresent_ = 0;
   bool redraw_ = true;  // the window needs drawing whatever changed
-  uint64_t presents_ = 0, pushes_ = 0, sleeps_ = 0;
+  uint64_t presents_ = 0, pushes_ = 0, sleeps_ = 0, polls_ = 0, tones_ = 0;
   hosts::PresentPacer pacer_;
   bool unshown_ = false;  // a change waits to be shown, since unshownSince_
   uint64_t unshownSince_ = 0;

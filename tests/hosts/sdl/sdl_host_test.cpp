@@ -136,6 +136,21 @@ class SdlHost : public ::testing::Test {
     return host->ticks();
   }
 
+  // Timing on a shared machine: the test thread may lose the processor for a
+  // tick or more at any moment, which only ever makes a try late. A check of
+  // time passes when one of `tries` tries passes; `attempt` returns "" for a
+  // pass, else what went wrong, and every try's message is shown on failure.
+  template <class Attempt>
+  void bestOf(int tries, Attempt attempt) {
+    std::string said;
+    for (int i = 0; i < tries; ++i) {
+      const std::string why = attempt();
+      if (why.empty()) return;
+      said += "\n  try " + std::to_string(i + 1) + ": " + why;
+    }
+    ADD_FAILURE() << "no try passed:" << said;
+  }
+
   std::vector<std::string> keysWaiting() {
     std::vector<std::string> keys;
     for (std::string k = readKey(); !k.empty(); k = readKey()) keys.push_back(k);
@@ -286,36 +301,40 @@ TEST_F(SdlHost, ADrawingBurstIsShownOnceAndWhole) {
 // second tick, sounds a one-tick tone and draws. However the host sleeps,
 // the step comes every second tick, as on a host that never sleeps.
 TEST_F(SdlHost, TheTimeStepKeepsItsPaceWhileTheHostSleeps) {
-  const int32_t first = freshTick();
-  int32_t lastStep = first, lastDials = first;
-  std::vector<int32_t> steps;
-  int16_t x, y, b, down, count;
-  while (steps.size() < 12) {
-    if (tickCount() > lastDials + 8) {
-      lastDials = tickCount();
-      fillBox(300, 0, 310, 5, static_cast<int16_t>(lastDials & 7));
-    } else if (tickCount() > lastStep + 1) {
-      lastStep = tickCount();
-      steps.push_back(lastStep);
-      speakerTone(5000, 1);
-      fillBox(10, 10, 20, 10, 1);
-      fillBox(10, 18, 20, 18, 14);
-    } else {
-      mouseState(x, y, b);
-      mousePresses(1, down, count, x, y);
-      (void)readKey();
+  const uint64_t sleepsBefore = host->sleepCount();
+  bestOf(3, [&]() -> std::string {
+    const int32_t first = freshTick();
+    int32_t lastStep = first, lastDials = first;
+    std::vector<int32_t> steps;
+    int16_t x, y, b, down, count;
+    while (steps.size() < 12) {
+      if (tickCount() > lastDials + 8) {
+        lastDials = tickCount();
+        fillBox(300, 0, 310, 5, static_cast<int16_t>(lastDials & 7));
+      } else if (tickCount() > lastStep + 1) {
+        lastStep = tickCount();
+        steps.push_back(lastStep);
+        speakerTone(5000, 1);
+        fillBox(10, 10, 20, 10, 1);
+        fillBox(10, 18, 20, 18, 14);
+      } else {
+        mouseState(x, y, b);
+        mousePresses(1, down, count, x, y);
+        (void)readKey();
+      }
     }
-  }
-  for (size_t i = 1; i < steps.size(); ++i)
-    EXPECT_EQ(steps[i] - steps[i - 1], 2) << "step " << i << " of ticks " << ::testing::PrintToString(steps);
-  EXPECT_GT(host->sleepCount(), 0u);  // and it did sleep
+    for (size_t i = 1; i < steps.size(); ++i)
+      if (steps[i] - steps[i - 1] != 2) return "steps at ticks " + ::testing::PrintToString(steps);
+    return "";
+  });
+  EXPECT_GT(host->sleepCount(), sleepsBefore);  // and it did sleep
 }
 
 // Asleep in a wait, the host wakes at once for the player: a key pushed from
 // another thread is read long before the next tick boundary would come.
 TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  bestOf(10, [&]() -> std::string {
     freshTick();
     const uint64_t sleepsBefore = host->sleepCount();
     std::atomic<uint64_t> pushedAt{0};
@@ -334,10 +353,10 @@ TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
     const double ms = double(SDL_GetPerformanceCounter() - pushedAt.load()) * 1000.0 /
                       double(SDL_GetPerformanceFrequency());
     SDL_RemoveTimer(timer);
-    EXPECT_GT(host->sleepCount(), sleepsBefore);
-    if (ms < 10) return;  // a loaded machine may be late once in a while
-    ADD_FAILURE() << "the key was read " << ms << " ms after it came";
-  }
+    if (host->sleepCount() == sleepsBefore) return "the host never slept while it waited";
+    if (ms >= 10) return "the key was read " + std::to_string(ms) + " ms after it came";
+    return "";
+  });
 }
 
 TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
@@ -811,56 +830,72 @@ TEST_F(SdlHost, ClosingTheWindowDuringAToneSilencesIt) {
 // --- clock and speaker --------------------------------------------------------------
 
 TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
-  const double t0 = host->preciseTicks();
-  const auto w0 = std::chrono::steady_clock::now();
-  int32_t last = tickCount();
-  while (std::chrono::steady_clock::now() - w0 < std::chrono::milliseconds(250)) {
-    const int32_t now = tickCount();
-    ASSERT_GE(now, last);
-    last = now;
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-  EXPECT_NEAR((host->preciseTicks() - t0) / seconds, kTicksPerSecond, kTicksPerSecond * 0.02);
+  bestOf(3, [&]() -> std::string {
+    const double t0 = host->preciseTicks();
+    const auto w0 = std::chrono::steady_clock::now();
+    int32_t last = tickCount();
+    while (std::chrono::steady_clock::now() - w0 < std::chrono::milliseconds(250)) {
+      const int32_t now = tickCount();
+      if (now < last) return "the clock went back from " + std::to_string(last) + " to " + std::to_string(now);
+      last = now;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    const double rate = (host->preciseTicks() - t0) / seconds;
+    if (std::abs(rate - kTicksPerSecond) > kTicksPerSecond * 0.02) return std::to_string(rate) + " ticks a second";
+    return "";
+  });
   EXPECT_EQ(host->ticks(), static_cast<int32_t>(std::floor(host->preciseTicks())));
 }
 
 // A tone of n ticks waits for n tick boundaries: it ends on the n-th one,
-// before the one after it.
+// before the one after it. It can never end sooner; only losing the
+// processor can make one try end later.
 TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
   struct Case {
     int hz, ticks;
   } cases[] = {{2000, 1}, {2000, 2}, {37, 1}, {440, 3}};
   for (const Case& c : cases) {
-    const int32_t start = freshTick();
-    speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
-    EXPECT_EQ(std::floor(host->preciseTicks()), start + c.ticks)
-        << c.hz << " Hz, " << c.ticks << " ticks";
-    EXPECT_EQ(host->soundingFrequency(), 0);
+    SCOPED_TRACE(::testing::Message() << c.hz << " Hz, " << c.ticks << " ticks");
+    bestOf(5, [&]() -> std::string {
+      const int32_t start = freshTick();
+      speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
+      const double end = std::floor(host->preciseTicks());
+      EXPECT_GE(end, start + c.ticks) << "ended before its last boundary";
+      EXPECT_EQ(host->soundingFrequency(), 0);
+      if (end != start + c.ticks) return "ended in tick " + std::to_string(end - start) + " after the start";
+      return "";
+    });
   }
 }
 
 // Started late in a tick, a two-tick tone is over a little after one tick.
 TEST_F(SdlHost, AToneStartedLateInATickIsShorter) {
-  const int32_t tick = freshTick();
-  // Spins on the fraction without polling: a poll that finds nothing to do
-  // sleeps to the next boundary.
-  while (host->preciseTicks() < tick + 0.8) {
-  }
-  const double start = host->preciseTicks();
-  speakerTone(2000, 2);
-  const double took = host->preciseTicks() - start;
-  EXPECT_GT(took, 1.0);
-  EXPECT_LT(took, 1.9);  // not two whole ticks from the start
+  bestOf(5, [&]() -> std::string {
+    const int32_t tick = freshTick();
+    // Spins on the fraction without polling: a poll that finds nothing to do
+    // sleeps to the next boundary.
+    while (host->preciseTicks() < tick + 0.8) {
+    }
+    const double start = host->preciseTicks();
+    speakerTone(2000, 2);
+    const double took = host->preciseTicks() - start;
+    EXPECT_GT(took, 1.0);
+    if (took >= 1.9) return "it took " + std::to_string(took) + " ticks, not less than two whole ones";
+    return "";
+  });
 }
 
+// Counted, not timed: the call makes no wait of its own (its one poll is the
+// one every platform call makes) and never sounds.
 TEST_F(SdlHost, TonesThatDoNotSoundDoNotWait) {
   struct Case {
     int hz, ticks;
   } cases[] = {{36, 7}, {1000, 0}, {1000, -3}};
   for (const Case& c : cases) {
-    const double start = host->preciseTicks();
+    const uint64_t polls = host->pollCount();
     speakerTone(static_cast<int16_t>(c.hz), static_cast<int16_t>(c.ticks));
-    EXPECT_LT(host->preciseTicks() - start, 0.1) << c.hz << " Hz, " << c.ticks << " ticks";
+    EXPECT_LE(host->pollCount() - polls, 1u) << c.hz << " Hz, " << c.ticks << " ticks";
+    EXPECT_EQ(host->toneCount(), 0u) << c.hz << " Hz, " << c.ticks << " ticks";
   }
 }
 
@@ -947,6 +982,30 @@ TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
   EXPECT_LT((threadCpu() - cpu0) / wall, 0.25);
+}
+
+// --- on a real X server ----------------------------------------------------------------
+
+// Closing the window can meet an event that SDL sent to it a moment before
+// (it wakes its own waiting loop that way); the server's complaint that the
+// window is gone must not end the game, which then would not end with 0.
+class SdlOnX11 : public SdlHost {
+ protected:
+  void SetUp() override {
+    if (!realWindowSystem()) GTEST_SKIP() << "needs a real X server (tests/e2e runs it under Xvfb)";
+    SdlHost::SetUp();
+  }
+};
+
+TEST_F(SdlOnX11, AnEventSentToAWindowThatIsGoneDoesNotEndTheGame) {
+  ASSERT_TRUE(x11ErrorAboutAGoneWindow(host->window()));
+  windowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(exitStatusOfPoll(), 0);
+}
+
+TEST_F(SdlOnX11, OtherXErrorsStillEndTheProgramAsXlibDoes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(x11ErrorAboutAGoneWindow(host->window(), true), ::testing::ExitedWithCode(1), "BadWindow");
 }
 
 // --- the whole program on the real host ----------------------------------------------

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The tests that time the window and its host, run again and again while every
+# processor is kept busy, as on a shared CI machine: a test that only passes
+# on an idle machine fails here.
+#
+#   scripts/tests_under_load.sh BUILD_DIR [ROUNDS]
+#
+# One busy process a processor, each started here and ended by its PID; the
+# tests run as many at a time as there are processors, ROUNDS times each
+# (default 3), and the first failure ends the run.
+set -euo pipefail
+build=$(cd "${1:?usage: scripts/tests_under_load.sh BUILD_DIR [ROUNDS]}" && pwd)
+rounds=${2:-3}
+# The host's own tests, the window end to end, and the window's replays.
+tests='^(Sdl[A-Za-z0-9]*\.|e2e_window|replay_window|replay_in_window)'
+
+busy=()
+stop_busy() {
+  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_busy EXIT
+for _ in $(seq "$(nproc)"); do
+  bash -c 'while :; do :; done' &
+  busy+=($!)
+done
+echo "tests under load: ${#busy[@]} busy processes, $rounds rounds"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$tests" --repeat until-fail:"$rounds"
