@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: scripts/tests_under_load.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
 # The host's own tests, the window end to end, and the window's replays.
-tests='^(Sdl[A-Za-z0-9]*\.|e2e_window|replay_window|replay_in_window)'
+tests='^(Sdl[A-Za-z0-9]*\.|e2e_window|replay_.*window)'
 
 busy=()
 stop_busy() {
