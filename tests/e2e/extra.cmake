@@ -10,3 +10,10 @@ set_tests_properties(e2e_window_under_xvfb PROPERTIES TIMEOUT 60 SKIP_RETURN_COD
 add_test(NAME e2e_window_modes_under_xvfb
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_gtest.sh $<TARGET_FILE:test_hosts_sdl> "SdlWindowModes.*:SdlOnX11.*")
 set_tests_properties(e2e_window_modes_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# Clicks beside the pointer's range in the window: a prompt goes on with a
+# click on the picture, clicks over the side panel cost nothing, and the
+# recording of the run replays headless.
+add_test(NAME e2e_window_clicks_under_xvfb
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_clicks.sh $<TARGET_FILE:snaphit> $<TARGET_FILE:snaphit-run>
+          $<TARGET_FILE:snaphit-web-fixture>)
+set_tests_properties(e2e_window_clicks_under_xvfb PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
