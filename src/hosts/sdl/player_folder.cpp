@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <cstdio>
 #include <iterator>
+#include <random>
+#include <string>
 
 #include "bytes/utf8_path.h"
 #include "bytes/windows_error.h"
@@ -129,8 +132,13 @@ void putInPlace(const fs::path& temp, const fs::path& target, const fs::path& fo
 
 void removeTemp(const fs::path& temp) { ::unlink(temp.c_str()); }
 
+// Not to be guessed: a name known in advance could be taken by a planted
+// link, and the copy (made only as a new file) would then fail.
 std::string tempName(const std::string& name) {
-  return "." + name + "." + std::to_string(::getpid()) + ".new";
+  std::random_device random;
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  return "." + name + "." + std::to_string(::getpid()) + "." + suffix + ".new";
 }
 #endif
 
