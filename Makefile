@@ -1,6 +1,8 @@
 # make run   - set up, build, and start the game on the demo content
 # make test  - set up, build, and run the whole test suite
 # make package - set up, then build the Debian package in build-package/
+# make lintian - build the package and check it with lintian (errors,
+#              warnings and infos all fail)
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make bench - set up, build, and print the performance figures with their goals
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
@@ -17,7 +19,7 @@ WEB_BUILD ?= build-web
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package docs-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
+.PHONY: setup configure build run test package lintian docs-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -50,6 +52,10 @@ bench: build
 
 package: setup
 	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)
+
+lintian: setup
+	@deb=$$(bash packaging/build_package.sh $(BUILD)-package $(JOBS) | tail -n 1) && \
+	  lintian --info --display-info --fail-on error,warning,info "$$deb" && echo "lintian: $$deb is clean"
 
 # The page packs the demo the native build makes; emscripten's tools need
 # Debian's acorn from /usr/share/nodejs.

@@ -1,8 +1,6 @@
 # The Debian package (`make package` at the top builds it with prefix /usr
 # and without the tests). Its dependencies are worked out by dpkg-shlibdeps
 # from the programs' libraries, never written here.
-set(SNAPHIT_MAINTAINER "Snap-Hit developers <snaphit-dev@invalid>" CACHE STRING
-    "the Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME snaphit)

@@ -25,6 +25,7 @@ packages=(
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
   clang libclang-rt-dev                     # the fuzz targets (libFuzzer) and their sanitizers
+  lintian                                   # the Debian package is checked as Debian checks its own
 )
 if [ $web -eq 1 ]; then
   packages+=(emscripten chromium)

@@ -155,7 +155,7 @@ def main():
         for name in installed:
             shutil.copy(demo / name, ref / name)
         (work / "look.txt").write_text("wait 30\nmove 320 100\nwait 5\nview home.png\n")
-        run(str(root / "bin" / "snaphit-run"), "--dir", str(ref), str(work / "look.txt"))
+        run(str(root / "games" / "snaphit-run"), "--dir", str(ref), str(work / "look.txt"))
         home_ref = Image.open(ref / "home.png").convert("RGB")
 
         home = work / "home"

@@ -37,8 +37,8 @@ while read -r path; do
 done <<'EOF'
 games/snaphit
 games/snaphit-play
-bin/snaphit-make
-bin/snaphit-run
+games/snaphit-make
+games/snaphit-run
 share/games/snaphit/tour.snp
 share/games/snaphit/quick.snp
 share/games/snaphit/snaphit.ovl
@@ -47,13 +47,13 @@ share/metainfo/org.snaphit.SnapHit.metainfo.xml
 share/icons/hicolor/16x16/apps/snaphit.png
 share/icons/hicolor/256x256/apps/snaphit.png
 share/icons/hicolor/scalable/apps/snaphit.svg
-share/man/man6/snaphit.6
-share/man/man6/snaphit-play.6
-share/man/man1/snaphit-make.1
-share/man/man1/snaphit-run.1
+share/man/man6/snaphit.6.gz
+share/man/man6/snaphit-play.6.gz
+share/man/man1/snaphit-make.1.gz
+share/man/man1/snaphit-run.1.gz
 share/bash-completion/completions/snaphit-make
 share/doc/snaphit/copyright
-share/doc/snaphit/LICENSE
+share/doc/snaphit/changelog.gz
 share/doc/snaphit/playing.md
 EOF
 # Only what a player's copy needs: no played copies, screenshots or test output.
