@@ -5,7 +5,8 @@
 #              warnings and infos all fail)
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make bench - set up, build, and print the performance figures with their goals
-# make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`)
+# make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`);
+#              lists the served files with their sizes (make web-debug: with debug info)
 # make windows - the game for Windows, cross-built into build-win/ with
 #              build-win/snaphit-<version>-win64.zip; make test-windows runs
 #              its tests under Wine
@@ -64,9 +65,19 @@ web: build
 	@$(MAKE) --no-print-directory web-build
 
 web-build: build
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) | grep -v '^\[' || true
+	@test -f $(WEB_BUILD)/served-files.txt
+	@node tests/hosts/web/page-sizes.mjs $(WEB_BUILD)
+
+# The same page with debug information (DWARF in snaphit.wasm), for
+# developers; not for serving.
+.PHONY: web-debug
+web-debug: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)-debug -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)-debug -j $(JOBS)
 
 # SDL2, libpng and zlib are built for Windows from Debian's source packages
 # once (build-win/deps); the package takes the demo the native build made.
@@ -113,4 +124,4 @@ fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(BUILD)-package $(WEB_BUILD) $(WEB_BUILD)-debug $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

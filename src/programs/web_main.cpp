@@ -1,12 +1,20 @@
 // snaphit in a browser: the data files in the browser's storage, the game
 // on the page's canvas.
+#include <dirent.h>
+#include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "machine/trace.h"
 #include "hosts/web/web_backend.h"
 #include "hosts/web/web_page.h"
+#include "hosts/web/web_store.h"
+#include "programs/web_files.h"
 #include "shell/shell.h"
 
 namespace {
@@ -15,13 +23,67 @@ namespace {
 constexpr const char* kPackedDir = "/demo";
 constexpr const char* kStoreDir = "/snaphit";
 
+// (No <filesystem> or iostreams: they would double the size of the page's
+// program.)
+std::vector<std::string> regularFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      struct stat st {};
+      if (stat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<uint8_t> readAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    uint8_t chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// Stored files the game would refuse go aside, named; the packed files fill
+// in the names the store lacks (a stored file holds the player's high
+// scores: it is never overwritten).
+void settleFiles(bool kept) {
+  const std::string store = kStoreDir, packed = kPackedDir;
+  for (const std::string& name : regularFiles(store)) {
+    std::string why;
+    if (!webfiles::storedFileUsable(name, readAll(store + "/" + name), why))
+      webstore::setAside(kStoreDir, name.c_str(), why.c_str());
+  }
+  for (const std::string& name : regularFiles(packed)) {
+    if (exists(store + "/" + name) || !writeAll(store + "/" + name, readAll(packed + "/" + name))) continue;
+    if (kept) webstore::save(kStoreDir, name.c_str());
+  }
+  webstore::ready(kStoreDir, kPackedDir);
+}
+
 // A high-score table write is done only once the browser has stored it: a
 // page closed right after the name was typed keeps the score.
 class StoreOnWrite final : public TraceSink {
  public:
   explicit StoreOnWrite(bool kept) : kept_(kept) {}
-  void write(const std::string&, int64_t, int64_t) override {
-    if (kept_) webpage::syncStore();
+  void write(const std::string& file, int64_t, int64_t) override {
+    if (kept_) webstore::save(kStoreDir, file.c_str());
   }
   void tone(int, int) override {}
   void text(int, int, int, const std::string&) override {}
@@ -39,8 +101,21 @@ class StoreOnWrite final : public TraceSink {
 
 }  // namespace
 
+// The page asks before it stores a file the player added: "" and the name
+// to store it under, or the reason the game would refuse it. The text lasts
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snaphit_judge_file(const char* name, const uint8_t* bytes,
+                                                               int length) {
+  static std::string answer;
+  const webfiles::Verdict v =
+      webfiles::judgeAddedFile(name, {bytes, static_cast<size_t>(std::max(length, 0))});
+  answer = v.accepted ? "ok:" + v.storedName : "no:" + v.why;
+  return answer.c_str();
+}
+
 int main() {
-  const bool kept = webpage::openStore(kStoreDir, kPackedDir);
+  const bool kept = webstore::open(kStoreDir);
+  settleFiles(kept);
   if (chdir(kStoreDir) != 0) {
     webpage::ended(1);
     return 1;

@@ -36,6 +36,7 @@
 
 #include "machine/platform.h"
 #include "hosts/common/press_rule.h"
+#include "hosts/web/web_layout.h"
 #include "hosts/web/web_page.h"
 
 namespace {
@@ -265,12 +266,17 @@ void WebBackend::pointerWarped(int x, int y) { pointer_.follow(x, y); }
 
 void WebBackend::modeChanged(bool) { redraw_ = true; }
 
+// The picture in device pixels; the events' places come in CSS pixels.
 void WebBackend::layout() {
   int w = kScreenW, h = kScreenH;
-  webpage::area(w, h);
-  const hosts::Viewport vp = hosts::fitViewport(w, h, monitorAspect_);
-  viewport_ = {0, 0, vp.w, vp.h};
-  webpage::setCanvasSize(vp.w, vp.h);
+  double dpr = 1;
+  webpage::area(w, h, dpr);
+  const webhost::PageLayout page = webhost::pageLayout(w, h, monitorAspect_);
+  device_ = page.device;
+  fractional_ = page.fractional;
+  viewport_ = {0, 0, std::max(1, static_cast<int>(std::lround(device_.w / dpr))),
+               std::max(1, static_cast<int>(std::lround(device_.h / dpr)))};
+  webpage::setCanvasSize(device_.x, device_.y, device_.w, device_.h, dpr);
   redraw_ = true;
   input_ = true;
 }
@@ -287,10 +293,9 @@ void WebBackend::draw() {
     rgba_[j] = rgb_[i], rgba_[j + 1] = rgb_[i + 1], rgba_[j + 2] = rgb_[i + 2];
     rgba_[j + 3] = 0xFF;
   }
-  const webhost::Viewport& vp = viewport_;
-  const bool wholeMultiple = vp.w % kScreenW == 0 && vp.h % kScreenH == 0;
-  const int sharpW = wholeMultiple ? 0 : kScreenW * ((vp.w + kScreenW - 1) / kScreenW);
-  const int sharpH = wholeMultiple ? 0 : kScreenH * ((vp.h + kScreenH - 1) / kScreenH);
+  const hosts::Viewport& vp = device_;
+  const int sharpW = fractional_ ? kScreenW * ((vp.w + kScreenW - 1) / kScreenW) : 0;
+  const int sharpH = fractional_ ? kScreenH * ((vp.h + kScreenH - 1) / kScreenH) : 0;
   webpage::draw(rgba_.data(), vp.w, vp.h, sharpW, sharpH);
 }
 

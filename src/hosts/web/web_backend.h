@@ -63,7 +63,9 @@ class WebBackend final : public Backend {
   hosts::PresentPacer pacer_;
   bool redraw_ = true;  // the canvas needs drawing whatever changed
   bool monitorAspect_ = false;
-  webhost::Viewport viewport_;
+  webhost::Viewport viewport_;  // the canvas in CSS pixels, for input
+  hosts::Viewport device_;       // the canvas in device pixels
+  bool fractional_ = false;      // not a whole multiple: drawn sharp, then smoothed
   std::array<uint8_t, 320 * 200 * 3> rgb_{};
   std::array<uint8_t, 320 * 200 * 4> rgba_{};
 

@@ -21,21 +21,36 @@ EM_JS(void, snaphit_init, (), {
   // A message comes back sooner than a zero timeout, which browsers stretch
   // to 4 ms once timeouts nest.
   s.channel = new MessageChannel();
+  // A new device pixel ratio (zoom, another monitor) lays the picture out
+  // again, as a resize does.
+  var watchRatio = function() {
+    if (!window.matchMedia) return;
+    var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function() { q.removeEventListener('change', changed); window.dispatchEvent(new Event('resize')); watchRatio(); };
+    if (q.addEventListener) q.addEventListener('change', changed);
+  };
+  watchRatio();
   s.channel.port1.onmessage = function() { if (s.yielded) { var f = s.yielded; s.yielded = null; f(); } };
 });
 
-EM_JS(void, snaphit_area, (int* w, int* h), {
+EM_JS(void, snaphit_area, (int* w, int* h, double* dpr), {
   var stage = document.getElementById('stage');
-  HEAP32[w >> 2] = stage ? stage.clientWidth : window.innerWidth;
-  HEAP32[h >> 2] = stage ? stage.clientHeight : window.innerHeight;
+  var ratio = window.devicePixelRatio || 1;
+  var r = stage ? stage.getBoundingClientRect() : {width: window.innerWidth, height: window.innerHeight};
+  // A hair under a whole device pixel still counts as one.
+  HEAP32[w >> 2] = Math.floor(r.width * ratio + 0.01);
+  HEAP32[h >> 2] = Math.floor(r.height * ratio + 0.01);
+  HEAPF64[dpr >> 3] = ratio;
 });
 
-EM_JS(void, snaphit_set_canvas_size, (int w, int h), {
+EM_JS(void, snaphit_set_canvas_size, (int x, int y, int w, int h, double dpr), {
   var c = Module.snaphit.canvas;
   if (c.width !== w) c.width = w;
   if (c.height !== h) c.height = h;
-  c.style.width = w + 'px';
-  c.style.height = h + 'px';
+  c.style.width = (w / dpr) + 'px';
+  c.style.height = (h / dpr) + 'px';
+  c.style.left = (x / dpr) + 'px';
+  c.style.top = (y / dpr) + 'px';
 });
 
 EM_JS(void, snaphit_draw, (const uint8_t* rgba, int w, int h, int sharpW, int sharpH), {
@@ -141,54 +156,13 @@ EM_JS(void, snaphit_ended, (int status), {
   if (Module.snaphitEnded) Module.snaphitEnded(status);
 });
 
-EM_JS(int, snaphit_open_store, (const char* dirPtr, const char* packedPtr), {
-  return Asyncify.handleSleep(function(wakeUp) {
-    var dir = UTF8ToString(dirPtr);
-    var packed = UTF8ToString(packedPtr);
-    var copyMissing = function() {
-      var names = [];
-      try { names = FS.readdir(packed); } catch (e) {}
-      names.forEach(function(name) {
-        if (name === '.' || name === '..') return;
-        var to = dir + '/' + name;
-        // A stored file holds the player's high scores: never overwritten.
-        if (FS.analyzePath(to).exists) return;
-        FS.writeFile(to, FS.readFile(packed + '/' + name));
-      });
-    };
-    try { FS.mkdir(dir); } catch (e) {}
-    var kept = typeof indexedDB !== 'undefined';
-    if (kept) {
-      try { FS.mount(IDBFS, {}, dir); } catch (e) { kept = false; }
-    }
-    var notKept = function() {
-      if (Module.snaphitNotice) Module.snaphitNotice('no-storage');
-      wakeUp(0);
-    };
-    if (!kept) { copyMissing(); notKept(); return; }
-    FS.syncfs(true, function(err) {
-      copyMissing();
-      if (err) { notKept(); return; }
-      FS.syncfs(false, function(err2) { if (err2) notKept(); else wakeUp(1); });
-    });
-  });
-});
-
-EM_JS(int, snaphit_sync_store, (), {
-  return Asyncify.handleSleep(function(wakeUp) {
-    FS.syncfs(false, function(err) {
-      if (err && Module.snaphitNotice) Module.snaphitNotice('store-failed');
-      wakeUp(err ? 0 : 1);
-    });
-  });
-});
 // clang-format on
 
 namespace webpage {
 
 void init() { snaphit_init(); }
-void area(int& w, int& h) { snaphit_area(&w, &h); }
-void setCanvasSize(int w, int h) { snaphit_set_canvas_size(w, h); }
+void area(int& w, int& h, double& dpr) { snaphit_area(&w, &h, &dpr); }
+void setCanvasSize(int x, int y, int w, int h, double dpr) { snaphit_set_canvas_size(x, y, w, h, dpr); }
 void draw(const uint8_t* rgba, int w, int h, int sharpW, int sharpH) {
   snaphit_draw(rgba, w, h, sharpW, sharpH);
 }
@@ -198,7 +172,5 @@ void startAudio() { snaphit_start_audio(); }
 void tone(int frequency) { snaphit_tone(frequency); }
 void saveScreenshot() { snaphit_save_screenshot(); }
 void ended(int status) { snaphit_ended(status); }
-bool openStore(const char* dir, const char* packed) { return snaphit_open_store(dir, packed) != 0; }
-bool syncStore() { return snaphit_sync_store() != 0; }
 
 }  // namespace webpage

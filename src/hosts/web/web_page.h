@@ -7,9 +7,11 @@
 namespace webpage {
 
 void init();
-// The room the page gives the picture, in CSS pixels.
-void area(int& w, int& h);
-void setCanvasSize(int w, int h);
+// The room the page gives the picture, in device pixels, and the number of
+// device pixels to a CSS pixel.
+void area(int& w, int& h, double& dpr);
+// The canvas at (x, y) of that room, w x h device pixels.
+void setCanvasSize(int x, int y, int w, int h, double dpr);
 // Shows the 320x200 RGBA screen at w x h; with sharpW > 0 it is first blown
 // up to sharpW x sharpH without smoothing and then smoothed down.
 void draw(const uint8_t* rgba, int w, int h, int sharpW, int sharpH);
@@ -23,12 +25,5 @@ void startAudio();
 void tone(int frequency);  // 0: silence
 void saveScreenshot();
 void ended(int status);
-
-// The data files: `dir` is kept in the browser's storage (IndexedDB) and
-// gets any of `packed`'s files it lacks. False when the browser keeps
-// nothing (the files then last as long as the page).
-bool openStore(const char* dir, const char* packed);
-// Writes the stored files back; returns when the browser has them.
-bool syncStore();
 
 }  // namespace webpage

@@ -8,17 +8,30 @@
     'no-audio': 'This browser gives the page no sound; the game plays silently.',
     'no-storage': 'This browser keeps no files for this page: high scores last only until it is closed.',
     'store-failed': 'The browser could not store the high scores.',
+    'store-conflict': 'Another tab or window changed the stored file since this page read it, so this ' +
+      'page did not store its high scores over it; reload to play on the newer one:',
+    'set-aside': 'A stored file the game cannot use was set aside; the rest are stored as before:',
+    'elsewhere': 'Snap-Hit is open in another tab or window of this browser. It starts here once that one is closed.',
+    'update': 'A new version of the page is stored: it starts at the next visit.',
     'ended': 'The game has ended. Reload the page to play again.',
     'failed': 'The game stopped with an error. Reload the page to start again.'
   };
   var shown = {};
-  function notice(kind) {
-    if (shown[kind]) return;
-    shown[kind] = true;
+  // A line of the message, once; `detail` (a file's name) follows it.
+  function notice(kind, detail) {
+    var key = kind + (detail ? ':' + detail : '');
+    if (shown[key]) return;
     var line = document.createElement('span');
-    line.textContent = notices[kind] + ' ';
+    line.textContent = notices[kind] + (detail ? ' ' + detail + '.' : '') + ' ';
+    shown[key] = line;
     message.appendChild(line);
     message.hidden = false;
+  }
+  function unnotice(kind) {
+    if (!shown[kind]) return;
+    shown[kind].remove();
+    delete shown[kind];
+    message.hidden = !message.childNodes.length;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -36,7 +49,7 @@
   };
   // The game files first: they hold the program's start until they are in.
   var scripts = ['demo-files.js', 'snaphit.js'];
-  (function next() {
+  function next() {
     var src = scripts.shift();
     if (!src) return;
     var s = document.createElement('script');
@@ -44,5 +57,7 @@
     s.onload = next;
     s.onerror = function () { notice('failed'); };
     document.body.appendChild(s);
-  })();
+  }
+  if (window.SnaphitApp) window.SnaphitApp.start(window.Module, next, notice, unnotice);
+  else next();
 })();

@@ -1,0 +1,278 @@
+// The page as an app: one tab plays at a time, the page's files are kept for
+// offline play by a service worker, and the player's own game files are
+// added, listed, downloaded and removed here. page.js starts the game through
+// SnaphitApp.start.
+(function () {
+  'use strict';
+  var kLock = 'snaphit-game';
+  var packedDir = '/demo';
+  var notice = function () {};
+  var clearNotice = function () {};
+
+  function $(id) { return document.getElementById(id); }
+
+  // --- one tab at a time -------------------------------------------------------
+
+  // The game runs where it holds the lock; another tab waits for it and
+  // says so. Without Web Locks the stored files' versions still keep a
+  // second tab from writing over newer scores.
+  function whenAlone(start) {
+    if (!navigator.locks || !navigator.locks.request) {
+      start();
+      return;
+    }
+    var hold = function () {
+      clearNotice('elsewhere');
+      start();
+      return new Promise(function () {});  // held for the page's life
+    };
+    navigator.locks.request(kLock, { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      notice('elsewhere');
+      navigator.locks.request(kLock, hold);
+      return null;
+    }).catch(function () { start(); });
+  }
+
+  // --- offline -------------------------------------------------------------------
+
+  // A new build's worker waits until no page of the old one runs; a page that
+  // finds one waiting lets it take over before anything of the game loads,
+  // so the page's files always come from one build.
+  function withCurrentPage(go) {
+    var sw = navigator.serviceWorker;
+    if (!sw || !window.isSecureContext) {
+      go();
+      return;
+    }
+    var started = false;
+    var once = function () { if (!started) { started = true; go(); } };
+    sw.getRegistration().then(function (reg) {
+      if (reg && reg.waiting && sw.controller) {
+        sw.addEventListener('controllerchange', function () { location.reload(); });
+        reg.waiting.postMessage('take-over');
+        setTimeout(once, 3000);  // it did not take over: play what is here
+      } else {
+        once();
+      }
+    }, once);
+    sw.register('sw.js').then(function (reg) {
+      reg.addEventListener('updatefound', function () {
+        var next = reg.installing;
+        if (!next) return;
+        next.addEventListener('statechange', function () {
+          if (next.state === 'installed' && sw.controller) notice('update');
+        });
+      });
+    }, function (err) { console.warn('snaphit: no offline copy: ' + (err && err.message || err)); });
+  }
+
+  // --- the player's game files ------------------------------------------------
+
+  var changed = false;
+  var busy = false;
+
+  function judge(name, bytes) {
+    var M = window.Module;
+    var nameBytes = M.lengthBytesUTF8(name) + 1;
+    var namePtr = M._malloc(nameBytes), dataPtr = M._malloc(Math.max(bytes.length, 1));
+    try {
+      M.stringToUTF8(name, namePtr, nameBytes);
+      M.HEAPU8.set(bytes, dataPtr);
+      var answer = M.UTF8ToString(M._snaphit_judge_file(namePtr, dataPtr, bytes.length));
+      return answer.slice(0, 3) === 'ok:' ? { ok: true, name: answer.slice(3) } : { ok: false, why: answer.slice(3) };
+    } finally {
+      M._free(namePtr);
+      M._free(dataPtr);
+    }
+  }
+
+  function packedNames() {
+    try {
+      return window.FS.readdir(packedDir).filter(function (n) { return n !== '.' && n !== '..'; });
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function say(text, kind) {
+    var line = document.createElement('li');
+    line.textContent = text;
+    if (kind) line.className = kind;
+    $('games-log').appendChild(line);
+  }
+
+  // One question with its answers; resolves with the answer chosen.
+  function ask(text, answers) {
+    return new Promise(function (resolve) {
+      var box = $('games-question');
+      box.textContent = '';
+      var p = document.createElement('p');
+      p.textContent = text;
+      box.appendChild(p);
+      answers.forEach(function (a) {
+        var b = document.createElement('button');
+        b.type = 'button';
+        b.textContent = a;
+        b.addEventListener('click', function () {
+          box.hidden = true;
+          box.textContent = '';
+          resolve(a);
+        });
+        box.appendChild(b);
+      });
+      box.hidden = false;
+    });
+  }
+
+  function download(name) {
+    return window.SnaphitStore.get(name).then(function (record) {
+      if (!record) return;
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([record.bytes], { type: 'application/octet-stream' }));
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+    });
+  }
+
+  function refreshList() {
+    var packed = packedNames();
+    return window.SnaphitStore.list().then(function (files) {
+      var body = $('games-list');
+      body.textContent = '';
+      files.forEach(function (f) {
+        var row = document.createElement('tr');
+        var name = document.createElement('td');
+        name.textContent = f.name;
+        var size = document.createElement('td');
+        size.textContent = Math.round(f.size / 1024) + ' KB';
+        var what = document.createElement('td');
+        var demo = packed.indexOf(f.name) >= 0;
+        what.textContent = demo ? 'came with the page' : 'added';
+        var actions = document.createElement('td');
+        var get = document.createElement('button');
+        get.type = 'button';
+        get.textContent = 'Download';
+        get.addEventListener('click', function () { download(f.name); });
+        actions.appendChild(get);
+        if (!demo) {
+          var remove = document.createElement('button');
+          remove.type = 'button';
+          remove.textContent = 'Remove';
+          remove.addEventListener('click', function () { removeFile(f.name); });
+          actions.appendChild(remove);
+        }
+        [name, size, what, actions].forEach(function (c) { row.appendChild(c); });
+        row.dataset.name = f.name;
+        body.appendChild(row);
+      });
+    });
+  }
+
+  function markChanged() {
+    changed = true;
+    $('games-restart').hidden = false;
+  }
+
+  function removeFile(name) {
+    if (busy) return;
+    busy = true;
+    ask('Remove ' + name + ' and its high scores from this browser?', ['Remove', 'Keep it']).then(function (a) {
+      if (a !== 'Remove') return null;
+      return window.SnaphitStore.remove(name).then(function () {
+        say(name + ': removed.');
+        markChanged();
+      }, function (err) { say(name + ': could not be removed (' + (err && err.message || err) + ').', 'refused'); });
+    }).then(refreshList).then(function () { busy = false; }, function () { busy = false; });
+  }
+
+  function addOne(file) {
+    return file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var verdict = judge(file.name, bytes);
+      if (!verdict.ok) {
+        say(file.name + ': not added: ' + verdict.why + '.', 'refused');
+        return null;
+      }
+      return window.SnaphitStore.get(verdict.name).then(function (stored) {
+        if (!stored) return 'new';
+        return ask(verdict.name + ' is already stored here, with its high scores. Replace it with the file you added?',
+          ['Replace', 'Keep the stored one']);
+      }).then(function (answer) {
+        if (answer === 'Keep the stored one') {
+          say(file.name + ': not added; the stored ' + verdict.name + ' is kept.');
+          return null;
+        }
+        return window.SnaphitStore.put(verdict.name, bytes, null).then(function () {
+          say(file.name + ': stored' + (verdict.name !== file.name ? ' as ' + verdict.name : '') + '.', 'added');
+          markChanged();
+        });
+      });
+    }).catch(function (err) {
+      say(file.name + ': could not be stored (' + (err && err.message || err) + ').', 'refused');
+    });
+  }
+
+  function addFiles(files) {
+    if (busy || !files || !files.length) return;
+    busy = true;
+    openGames();
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+    Array.prototype.reduce.call(files, function (p, f) { return p.then(function () { return addOne(f); }); },
+      Promise.resolve()).then(refreshList).then(function () {
+      if (changed) say('The game lists the files it has when it starts again.');
+      busy = false;
+    }, function () { busy = false; });
+  }
+
+  function openGames() {
+    $('games').hidden = false;
+    refreshList();
+  }
+
+  function filesReady(dir, packed) {
+    packedDir = packed;
+    if (!window.SnaphitStore.kept()) return;  // the page has said why
+    $('add-games').hidden = false;
+    $('show-games').hidden = false;
+    var input = $('game-input');
+    $('add-games').addEventListener('click', function () { input.click(); });
+    $('games-add').addEventListener('click', function () { input.click(); });
+    input.addEventListener('change', function () {
+      addFiles(Array.prototype.slice.call(input.files));
+      input.value = '';
+    });
+    $('show-games').addEventListener('click', openGames);
+    $('games-close').addEventListener('click', function () {
+      if (busy) return;
+      $('games').hidden = true;
+      document.getElementById('canvas').focus();
+    });
+    $('games-restart').addEventListener('click', function () { location.reload(); });
+    document.addEventListener('dragover', function (e) {
+      if (e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0) {
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+      }
+    });
+    document.addEventListener('drop', function (e) {
+      if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+      e.preventDefault();
+      addFiles(Array.prototype.slice.call(e.dataTransfer.files));
+    });
+  }
+
+  window.SnaphitApp = {
+    // `load` loads the game's scripts; `say` and `unsay` show and take back
+    // a line of the page's message.
+    start: function (module, load, say, unsay) {
+      notice = say;
+      clearNotice = unsay;
+      module.snaphitFilesReady = filesReady;
+      withCurrentPage(function () { whenAlone(load); });
+    }
+  };
+})();

@@ -1,0 +1,91 @@
+// Asyncify suspends the program at each call until the browser has
+// answered; page/store.js makes sure every answer comes.
+#include "hosts/web/web_store.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(int, snaphit_store_open, (const char* dirPtr), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    var dir = UTF8ToString(dirPtr);
+    var st = Module.snaphitStore = {dir: dir, versions: {}, kept: false};
+    var notice = Module.snaphitNotice || function() {};
+    var woke = false;
+    var wake = function(v) { if (!woke) { woke = true; wakeUp(v); } };
+    try { FS.mkdir(dir); } catch (e) {}
+    var notKept = function(err) {
+      if (err) console.warn('snaphit: storage: ' + (err.message || err));
+      notice('no-storage');
+      wake(0);
+    };
+    if (!window.SnaphitStore) { notKept(); return; }
+    window.SnaphitStore.open().then(function(opened) {
+      try {
+        opened.files.forEach(function(f) {
+          FS.writeFile(dir + '/' + f.name, f.bytes);
+          st.versions[f.name] = f.version;
+        });
+        opened.aside.forEach(function(a) { notice('set-aside', a.name + ' (' + a.why + ')'); });
+        st.kept = true;
+        wake(1);
+      } catch (e) {
+        notKept(e);
+      }
+    }, notKept);
+  });
+});
+
+EM_JS(int, snaphit_store_save, (const char* dirPtr, const char* namePtr), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    var st = Module.snaphitStore;
+    var name = UTF8ToString(namePtr);
+    var notice = Module.snaphitNotice || function() {};
+    var woke = false;
+    var wake = function(v) { if (!woke) { woke = true; wakeUp(v); } };
+    if (!st || !st.kept) { wake(0); return; }
+    var bytes;
+    try { bytes = FS.readFile(UTF8ToString(dirPtr) + '/' + name); } catch (e) { wake(0); return; }
+    var base = st.versions[name] || 0;
+    window.SnaphitStore.put(name, bytes, base).then(function(version) {
+      st.versions[name] = version;
+      wake(1);
+    }, function(err) {
+      if (err && err.conflict) {
+        notice('store-conflict', name);
+      } else {
+        console.warn('snaphit: storage: ' + (err && err.message || err));
+        notice('store-failed');
+      }
+      wake(0);
+    });
+  });
+});
+
+EM_JS(void, snaphit_store_set_aside, (const char* dirPtr, const char* namePtr, const char* whyPtr), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var st = Module.snaphitStore || {versions: {}};
+    var name = UTF8ToString(namePtr), why = UTF8ToString(whyPtr);
+    try { FS.unlink(UTF8ToString(dirPtr) + '/' + name); } catch (e) {}
+    delete st.versions[name];
+    if (Module.snaphitNotice) Module.snaphitNotice('set-aside', name + ' (' + why + ')');
+    if (!st.kept) { wakeUp(); return; }
+    window.SnaphitStore.setAside(name, why).then(function() { wakeUp(); }, function(err) {
+      console.warn('snaphit: storage: ' + (err && err.message || err));
+      wakeUp();
+    });
+  });
+});
+
+EM_JS(void, snaphit_store_ready, (const char* dirPtr, const char* packedPtr), {
+  if (Module.snaphitFilesReady) Module.snaphitFilesReady(UTF8ToString(dirPtr), UTF8ToString(packedPtr));
+});
+// clang-format on
+
+namespace webstore {
+
+bool open(const char* dir) { return snaphit_store_open(dir) != 0; }
+bool save(const char* dir, const char* name) { return snaphit_store_save(dir, name) != 0; }
+void setAside(const char* dir, const char* name, const char* why) { snaphit_store_set_aside(dir, name, why); }
+void ready(const char* dir, const char* packed) { snaphit_store_ready(dir, packed); }
+
+}  // namespace webstore
