@@ -63,7 +63,8 @@ bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Stored files the game would refuse go aside, named; the packed files fill
 // in the names the store lacks (a stored file holds the player's high
 // scores: it is never overwritten).
-void settleFiles(bool kept) {
+// False when the store turned out to keep nothing.
+bool settleFiles(bool kept) {
   const std::string store = kStoreDir, packed = kPackedDir;
   for (const std::string& name : regularFiles(store)) {
     std::string why;
@@ -72,9 +73,10 @@ void settleFiles(bool kept) {
   }
   for (const std::string& name : regularFiles(packed)) {
     if (exists(store + "/" + name) || !writeAll(store + "/" + name, readAll(packed + "/" + name))) continue;
-    if (kept) webstore::save(kStoreDir, name.c_str());
+    if (kept && !webstore::save(kStoreDir, name.c_str(), true)) kept = false;
   }
   webstore::ready(kStoreDir, kPackedDir);
+  return kept;
 }
 
 // A high-score table write is done only once the browser has stored it: a
@@ -114,8 +116,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snaphit_judge_file(const char* name,
 }
 
 int main() {
-  const bool kept = webstore::open(kStoreDir);
-  settleFiles(kept);
+  const bool kept = settleFiles(webstore::open(kStoreDir));
   if (chdir(kStoreDir) != 0) {
     webpage::ended(1);
     return 1;

@@ -35,7 +35,7 @@ EM_JS(int, snaphit_store_open, (const char* dirPtr), {
   });
 });
 
-EM_JS(int, snaphit_store_save, (const char* dirPtr, const char* namePtr), {
+EM_JS(int, snaphit_store_save, (const char* dirPtr, const char* namePtr, int starting), {
   return Asyncify.handleSleep(function(wakeUp) {
     var st = Module.snaphitStore;
     var name = UTF8ToString(namePtr);
@@ -54,7 +54,10 @@ EM_JS(int, snaphit_store_save, (const char* dirPtr, const char* namePtr), {
         notice('store-conflict', name);
       } else {
         console.warn('snaphit: storage: ' + (err && err.message || err));
-        notice('store-failed');
+        // At the start nothing of the player's is lost yet: the page plays
+        // on as one whose browser keeps no files.
+        if (starting) st.kept = false;
+        notice(starting ? 'no-storage' : 'store-failed');
       }
       wake(0);
     });
@@ -84,7 +87,9 @@ EM_JS(void, snaphit_store_ready, (const char* dirPtr, const char* packedPtr), {
 namespace webstore {
 
 bool open(const char* dir) { return snaphit_store_open(dir) != 0; }
-bool save(const char* dir, const char* name) { return snaphit_store_save(dir, name) != 0; }
+bool save(const char* dir, const char* name, bool starting) {
+  return snaphit_store_save(dir, name, starting ? 1 : 0) != 0;
+}
 void setAside(const char* dir, const char* name, const char* why) { snaphit_store_set_aside(dir, name, why); }
 void ready(const char* dir, const char* packed) { snaphit_store_ready(dir, packed); }
 

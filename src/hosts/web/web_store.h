@@ -10,8 +10,9 @@ namespace webstore {
 bool open(const char* dir);
 // Stores the file `name` of `dir` over the copy that was read. False when it
 // was not stored (the page has said why): never over a copy another page
-// stored since.
-bool save(const char* dir, const char* name);
+// stored since. A failure while `starting` (the packed files going in)
+// leaves the page keeping nothing, as if the browser kept no files.
+bool save(const char* dir, const char* name, bool starting = false);
 // A stored file the game would refuse: out of `dir` and of play, its bytes
 // kept aside; the page names it with `why`.
 void setAside(const char* dir, const char* name, const char* why);

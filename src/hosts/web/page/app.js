@@ -235,7 +235,8 @@
 
   function filesReady(dir, packed) {
     packedDir = packed;
-    if (!window.SnaphitStore.kept()) return;  // the page has said why
+    var st = window.Module.snaphitStore;
+    if (!st || !st.kept) return;  // the page has said why
     $('add-games').hidden = false;
     $('show-games').hidden = false;
     var input = $('game-input');

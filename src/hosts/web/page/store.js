@@ -12,7 +12,8 @@
 (function () {
   'use strict';
   var kDb = 'snaphit-files', kDbVersion = 1, kFiles = 'files', kAside = 'aside';
-  var kWaitMs = 20000;
+  // (A test may shorten it.)
+  var kWaitMs = window.snaphitStorageWaitMs || 20000;
   // Where earlier versions of the page kept the files (emscripten's IDBFS).
   var kLegacyDb = '/snaphit', kLegacyStore = 'FILE_DATA', kLegacyPrefix = '/snaphit/';
 

@@ -1,0 +1,150 @@
+// What the browser tests share: finding Chromium and playwright-core, the
+// static server as a process of its own, and reading the game's screen off
+// the canvas.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  return '';
+}
+
+export async function loadPlaywright() {
+  try {
+    return await import(path.join(here, 'node_modules/playwright-core/index.mjs'));
+  } catch {
+    return null;
+  }
+}
+
+export const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+
+// The static server, a process of its own (ended by its PID with stop()).
+export async function startServer(root, fixtureDir) {
+  const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), root, fixtureDir || ''],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  server.stdout.setEncoding('utf8');
+  for await (const chunk of server.stdout) {
+    out += chunk;
+    const m = /port (\d+)/.exec(out);
+    if (m) {
+      const stop = async () => {
+        if (server.exitCode !== null || server.signalCode !== null) return;
+        process.kill(server.pid);
+        await once(server, 'exit');
+      };
+      return { server, port: Number(m[1]), stop };
+    }
+  }
+  throw new Error('the static server did not start');
+}
+
+export const level8 = (level) => Math.round((level & 63) * 255 / 63);
+export const rgbOf = ([r, g, b]) => [level8(r), level8(g), level8(b)];
+
+// The 320x200 screen read back off the canvas, one sample at the middle of
+// each game pixel.
+export async function screen(page) {
+  const { w, h, rgb } = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let y = 0; y < 200; y++) {
+      const cy = Math.floor((y + 0.5) * c.height / 200);
+      for (let x = 0; x < 320; x++) {
+        const i = 4 * (cy * c.width + Math.floor((x + 0.5) * c.width / 320));
+        bytes += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+      }
+    }
+    return { w: c.width, h: c.height, rgb: btoa(bytes) };
+  });
+  const data = Buffer.from(rgb, 'base64');
+  const pixel = (x, y) => {
+    const i = 3 * (y * 320 + x);
+    return [data[i], data[i + 1], data[i + 2]];
+  };
+  return { w, h, pixel };
+}
+
+export function count(s, x1, y1, x2, y2, rgb) {
+  let n = 0;
+  for (let y = y1; y <= y2; y++)
+    for (let x = x1; x <= x2; x++) {
+      const p = s.pixel(x, y);
+      if (p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2]) n++;
+    }
+  return n;
+}
+
+// Clicks with the game's pointer at (mx, my) mouse units: the cursor leaves
+// the canvas and comes back onto it there.
+export async function clickAt(page, mx, my) {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x - 10, box.y - 10);
+  const x = box.x + (mx + 0.5) * box.width / 640, y = box.y + (my + 0.5) * box.height / 200;
+  await page.mouse.move(x, y, { steps: 2 });
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+export async function until(what, check, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The home screen's chosen row (colour 5 over the list's).
+const chosen = rgbOf([16, 16, 16]);
+export const homeShown = async (page) => count(await screen(page), 80, 74, 230, 81, chosen) > 0;
+
+// The test game's screens, told apart by what they draw where.
+const prompt = rgbOf([60, 45, 30]);
+const nameBoxFace = rgbOf([48, 48, 48]);
+export const promptShown = (s) => count(s, 232, 167, 300, 183, prompt) > 20;
+export const clueShown = (s) => count(s, 24, 172, 200, 179, prompt) > 20;
+export const nameEntryShown = (s) => count(s, 75, 159, 235, 169, nameBoxFace) > 500;
+
+// Plays the selected game of the test files, whose every clue is the whole
+// picture, to its name entry, types `name` and waits for the home screen.
+export async function playToScore(page, name) {
+  await until('the home screen', () => homeShown(page));
+  await clickAt(page, 224, 152);  // sound off: the tones would hold the game up
+  await clickAt(page, 173, 170);  // Play
+  await until('the level intro prompt', async () => promptShown(await screen(page)));
+  await clickAt(page, 516, 170);
+  await until('a clue', async () => clueShown(await screen(page)));
+  let playing = true;
+  const end = Date.now() + 60000;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the game reached the name entry');
+    const s = await screen(page);
+    if (nameEntryShown(s)) break;
+    if (promptShown(s)) {
+      playing = false;
+      await clickAt(page, 516, 178);
+    } else if (playing) {
+      await clickAt(page, 212, 80);
+    }
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await until('the home screen again', () => homeShown(page));
+}
