@@ -216,16 +216,19 @@
     });
   }
 
+  // Files added while others are still being looked at wait their turn.
+  var queue = Promise.resolve();
   function addFiles(files) {
-    if (busy || !files || !files.length) return;
-    busy = true;
+    if (!files || !files.length) return;
     openGames();
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-    Array.prototype.reduce.call(files, function (p, f) { return p.then(function () { return addOne(f); }); },
-      Promise.resolve()).then(refreshList).then(function () {
-      if (changed) say('The game lists the files it has when it starts again.');
-      busy = false;
-    }, function () { busy = false; });
+    queue = queue.then(function () {
+      busy = true;
+      return files.reduce(function (p, f) { return p.then(function () { return addOne(f); }); }, Promise.resolve())
+        .then(refreshList).then(function () {
+          if (changed) say('The game lists the files it has when it starts again.');
+        });
+    }).then(function () { busy = false; }, function () { busy = false; });
   }
 
   function openGames() {
