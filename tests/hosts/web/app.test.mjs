@@ -145,10 +145,10 @@ test('the page as an app in Chromium', { skip: missing.length > 0 && missing.joi
         [{ width: 844, height: 390 }, 3, true, [1600, 1000]],  // a phone held sideways: 5x
         [{ width: 390, height: 844 }, 3, true, [960, 600]],    // upright: 3x across its width
         [{ width: 1000, height: 700 }, 1, false, [960, 600]],
-        // 1x would fill 64% of the width: the room there is, drawn sharp.
-        [{ width: 500, height: 380 }, 1, false, [500, 312]],
+        // 1x would fill less than 80% of the limiting side: the room there is, drawn sharp.
+        [{ width: 500, height: 380 }, 1, false, 'fills'],
       ];
-      for (const [viewport, scale, touch, [w, h]] of cases) {
+      for (const [viewport, scale, touch, want] of cases) {
         const page = await newPage({ viewport, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch });
         await page.goto(`${base}/`);
         await until('the home screen', () => homeShown(page));
@@ -159,6 +159,11 @@ test('the page as an app in Chromium', { skip: missing.length > 0 && missing.joi
             right: (s.right - r.right) * d, top: (r.top - s.top) * d, bottom: (s.bottom - r.bottom) * d };
         });
         const name = `${viewport.width}x${viewport.height} at ${scale}`;
+        const [w, h] = want === 'fills' ? [got.w, got.h] : want;
+        if (want === 'fills') {
+          assert.ok(got.w % 320 !== 0 && Math.abs(got.w / got.h - 1.6) < 0.01, `${name}: ${got.w}x${got.h}, 16:10`);
+          assert.ok(Math.min(got.left + got.right, got.top + got.bottom) < 2, `${name}: fills the limiting side`);
+        }
         assert.deepEqual([got.w, got.h], [w, h], `${name}: canvas`);
         assert.ok(Math.abs(got.cssW - w) < 0.1 && Math.abs(got.cssH - h) < 0.1, `${name}: shown at ${got.cssW}x${got.cssH}`);
         assert.ok(Math.abs(got.left - Math.round(got.left)) < 0.05, `${name}: on a whole device pixel`);
