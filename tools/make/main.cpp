@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "manifest.h"
+#include "playtest.h"
 #include "regions.h"
 #include "report.h"
 #include "review_commands.h"
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
   regionsCommand->add_option("-o,--output", regions.output, "the PNG to write, or a folder for one PNG a screen")
       ->required();
 
+  PlaytestOptions playtest;
+  auto* playtestCommand = app.add_subcommand(
+      "playtest", "Play the game through headless, trying every clue of every level where it is drawn");
+  playtestCommand->add_option("FILE", playtest.file, "a game manifest (JSON) or a game file")->required();
+  playtestCommand->add_option("--overlay", playtest.overlay, "the overlay to play with (default: the one beside FILE)");
+  playtestCommand->add_flag("--fit", playtest.manifest.fitAll, fitHelp);
+  playtestCommand->add_flag("-v,--verbose", playtest.verbose, "a line for every clue, not only for problems");
+
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
@@ -91,6 +100,7 @@ int main(int argc, char** argv) {
     if (*clues) return runCluesCommand(file, std::cout, reading);
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);
     if (*regionsCommand) return runRegionsCommand(regions, std::cout, std::cerr);
+    if (*playtestCommand) return runPlaytestCommand(playtest, std::cout, std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());

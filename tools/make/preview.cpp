@@ -392,40 +392,6 @@ bool isOverlayManifest(const std::string& path) {
   return j.is_object() && j.contains("format") && j["format"] == "snaphit-overlay";
 }
 
-// The overlay's bytes: a file, an overlay manifest, or "" for the one
-// beside `file` (none there: empty, not an error).
-bool readOverlay(const std::string& given, const std::string& file, std::vector<uint8_t>& bytes,
-                 std::ostream& out) {
-  std::string path = given;
-  if (path.empty()) {
-    std::error_code ec;
-    const fs::path folder = fs::absolute(file).parent_path();
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      std::string name = entry.path().filename().string();
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (name == format::kOverlayName) path = entry.path().string();
-    }
-    if (path.empty()) return true;
-  }
-  if (isOverlayManifest(path)) {
-    std::vector<std::string> warnings;
-    try {
-      bytes = buildOverlayFile(readOverlayManifest(path, warnings));
-    } catch (const std::exception& e) {
-      report(out, Severity::kError, e.what());
-      return false;
-    }
-    return true;
-  }
-  if (!readInputFile(path, bytes, out)) return false;
-  std::string why;
-  if (!acceptedAsOverlay(bytes, why)) {
-    report(out, Severity::kError, path, "not an overlay the game would take: " + why);
-    return false;
-  }
-  return true;
-}
-
 bool isDirectory(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -435,7 +401,7 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
   ClueSource source;
   if (!loadClueSource(o.file, source, out, o.manifest)) return 1;
   std::vector<uint8_t> overlay;
-  if (!readOverlay(o.overlay, o.file, overlay, out)) return 1;
+  if (!readOverlayFor(o.overlay, o.file, overlay, out)) return 1;
   if (overlay.empty())
     report(out, Severity::kWarning, o.file,
            std::string("no ") + format::kOverlayName + " beside it (give --overlay): the side panel stays empty");
@@ -519,7 +485,7 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
 // the empty game frame, side by side.
 int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   std::vector<uint8_t> overlay;
-  if (!readOverlay(o.file, o.file, overlay, out)) return 1;
+  if (!readOverlayFor(o.file, o.file, overlay, out)) return 1;
   ScratchFolder scratch;
   if (!writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
     report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copy");
@@ -573,6 +539,40 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
 }
 
 }  // namespace
+
+// The overlay's bytes: a file, an overlay manifest, or "" for the one
+// beside `file` (none there: empty, not an error).
+bool readOverlayFor(const std::string& given, const std::string& file, std::vector<uint8_t>& bytes,
+                 std::ostream& out) {
+  std::string path = given;
+  if (path.empty()) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(file).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (name == format::kOverlayName) path = entry.path().string();
+    }
+    if (path.empty()) return true;
+  }
+  if (isOverlayManifest(path)) {
+    std::vector<std::string> warnings;
+    try {
+      bytes = buildOverlayFile(readOverlayManifest(path, warnings));
+    } catch (const std::exception& e) {
+      report(out, Severity::kError, e.what());
+      return false;
+    }
+    return true;
+  }
+  if (!readInputFile(path, bytes, out)) return false;
+  std::string why;
+  if (!acceptedAsOverlay(bytes, why)) {
+    report(out, Severity::kError, path, "not an overlay the game would take: " + why);
+    return false;
+  }
+  return true;
+}
 
 int runPreviewCommand(const PreviewOptions& options, std::ostream& out) {
   try {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "manifest.h"
 
@@ -23,6 +24,12 @@ struct PreviewOptions {
 };
 
 int runPreviewCommand(const PreviewOptions& options, std::ostream& out);
+
+// The overlay's bytes for a game FILE: `given` (an overlay or its manifest),
+// or, when that is "", the snaphit.ovl beside `file` (none there: empty, not
+// an error). False once it has said what is wrong.
+bool readOverlayFor(const std::string& given, const std::string& file, std::vector<uint8_t>& bytes,
+                    std::ostream& out);
 
 // Sizes of what `preview` draws, for its readers and tests.
 namespace preview {

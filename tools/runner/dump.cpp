@@ -3,6 +3,8 @@
 // printable ASCII, so a reader gets the code-page-437 bytes back.
 #include "runner/dump.h"
 
+#include "runner/clue_aim.h"
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -48,6 +50,9 @@ bool writeDump(const std::string& path, int32_t tick, int64_t totalQuanta) {
   json state = json::object();
   for (const ScalarField& f : scalarFields()) state[f.name] = f.get();
   state["dataDir"] = bytes(gs.dataDir);
+  // currentClue counts the level's asked clues; this is the clue's number
+  // in its screen's list, as the manifest and `snaphit-make clues` count.
+  state["askedClue"] = askedClueNumber();
   d["state"] = state;
 
   json catalogue = json::array();

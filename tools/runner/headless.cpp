@@ -1,5 +1,6 @@
 #include "runner/headless.h"
 
+#include "runner/clue_aim.h"
 #include "runner/dump.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -10,6 +11,8 @@ SimProgram gameProgram() {
   program.main = programMain;
   for (const ScalarField& f : scalarFields()) program.fields.push_back({f.name, f.get});
   program.dump = runner::writeDump;
+  program.aim = aimAtAskedClue;
+  program.fields.push_back({"askedClue", [] { return int64_t{askedClueNumber()}; }});
   return program;
 }
 

@@ -63,7 +63,7 @@ std::optional<SimScript::Verb> verbOf(const std::string& v) {
   static const std::pair<const char*, V> kVerbs[] = {
       {"wait", V::kWait}, {"until", V::kUntil},     {"move", V::kMove}, {"click", V::kClick},
       {"press", V::kPress}, {"release", V::kRelease}, {"key", V::kKey},   {"type", V::kType},
-      {"shot", V::kShot}, {"view", V::kView},       {"dump", V::kDump}};
+      {"shot", V::kShot}, {"view", V::kView},       {"dump", V::kDump},  {"click-clue", V::kClickClue}};
   for (const auto& [name, verb] : kVerbs)
     if (v == name) return verb;
   return std::nullopt;
@@ -95,6 +95,11 @@ std::string check(const SimScript::Command& c, const std::vector<SimField>& fiel
     if (!keyText(a)) return "key: not a key: " + (a.empty() ? std::string("(nothing)") : a[0]);
   } else if (v == "type") {
     if (a.empty() || a[0].empty()) return "type needs text";
+  } else if (v == "click-clue") {
+    size_t at = 0;
+    if (at < a.size() && (a[at] == "centre" || a[at] == "edge" || a[at] == "outside")) ++at;
+    if (at < a.size() && (a.size() != at + 2 || a[at] != "within" || !parseNumber(a[at + 1], t) || t < 0))
+      return "click-clue takes [centre|edge|outside] [within T]";
   } else if (v == "shot" || v == "view" || v == "dump") {
     if (a.size() != 1) return v + " needs one FILE";
   } else {

@@ -41,6 +41,7 @@ struct SimHost::Impl {
   bool endedWithInput = false;  // the last command run gave the program input
   // The running `until`, read once when it starts: it is checked at every call.
   const SimField* untilField = nullptr;
+  std::string clueWhere;  // the running click-clue's target
   sim::Compare untilOp = sim::Compare::kEq;
   long long untilValue = 0;
   std::unique_ptr<sim::TraceWriter> trace;
@@ -80,6 +81,12 @@ struct SimHost::Impl {
     for (;;) {
       if (holding) {
         const SimScript::Command& c = queue.front();
+        if (c.kind == SimScript::Verb::kClickClue) {
+          // Answered in inputWanted, when the program asks for the click.
+          if (elapsedTicks() >= holdUntil)
+            return fail(c, "click-clue: no clue was asked to click " + clueWhere + " in time", kRunUntilTimedOut);
+          return;
+        }
         if (c.kind == SimScript::Verb::kUntil) {
           if (untilHolds()) {
             holding = false;
@@ -116,6 +123,17 @@ struct SimHost::Impl {
   // with input stops once nothing of it is left waiting.
   void inputWanted() {
     if (stopped) return stop(*stopped);
+    if (holding && queue.front().kind == SimScript::Verb::kClickClue && program.aim && !machine::inputWaiting()) {
+      if (const auto at = program.aim(clueWhere)) {
+        machine::feedPointerPosition(at->first, at->second);
+        machine::feedButton(1, true);
+        machine::feedButton(1, false);
+        holding = false;
+        queue.pop_front();
+        endedWithInput = true;
+        return;
+      }
+    }
     if (!options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
     if (!machine::inputWaiting()) stop(kRunOk);
   }
@@ -144,6 +162,14 @@ struct SimHost::Impl {
       untilOp = *sim::parseCompare(a[1]);
       sim::parseInteger(a[2], untilValue);
       holding = !untilHolds();
+      holdUntil = elapsedTicks() + within;
+    } else if (c.kind == V::kClickClue) {
+      double within = sim::kDefaultUntilTicks;
+      clueWhere = "centre";
+      size_t at = 0;
+      if (at < a.size() && a[at] != "within") clueWhere = a[at++];
+      if (at + 1 < a.size()) sim::parseNumber(a[at + 1], within);
+      holding = true;
       holdUntil = elapsedTicks() + within;
     } else if (c.kind == V::kMove) {
       machine::feedPointerPosition(integer(a[0]), integer(a[1]));

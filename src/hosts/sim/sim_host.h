@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/backend.h"
@@ -55,6 +57,10 @@ struct SimProgram {
   // Writes `dump FILE`: a snapshot at `tick` (virtual time `totalQuanta`);
   // false when the file cannot be written.
   std::function<bool(const std::string& path, int32_t tick, int64_t totalQuanta)> dump;
+  // Where `click-clue WHERE` clicks (mouse units) at this moment, or nothing
+  // while the program has no clue to answer; asked whenever the program
+  // wants input.
+  std::function<std::optional<std::pair<int, int>>(const std::string& where)> aim;
 };
 
 // One parsed script; `error` is non-empty (with the line number) when the
@@ -62,7 +68,7 @@ struct SimProgram {
 struct SimScript {
   // What a command does, known from its verb once it is parsed, so that a
   // run compares no strings while it waits.
-  enum class Verb { kWait, kUntil, kMove, kClick, kPress, kRelease, kKey, kType, kShot, kView, kDump };
+  enum class Verb { kWait, kUntil, kMove, kClick, kPress, kRelease, kKey, kType, kShot, kView, kDump, kClickClue };
   struct Command {
     int line = 0;
     std::string verb;  // as written, for messages
