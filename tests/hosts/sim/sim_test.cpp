@@ -467,7 +467,8 @@ TEST(Headless, ADumpHoldsTheStateTablesPointerAndPalette) {
   EXPECT_EQ(dump["tick"], 14);
   EXPECT_EQ(dump["state"]["mousePresent"], -1);
   EXPECT_TRUE(dump["state"].contains("speedNeedleX"));
-  EXPECT_EQ(dump["state"].size(), scalarFields().size() + 1);  // + dataDir
+  EXPECT_EQ(dump["state"].size(), scalarFields().size() + 2);  // + dataDir, askedClue
+  EXPECT_EQ(dump["state"]["askedClue"], -1) << "no clue on the home screen";
   for (const char* table : {"todayScores", "gameScores", "allTimeScores"}) {
     ASSERT_EQ(dump[table].size(), 10u) << table;
     EXPECT_EQ(dump[table][0].get<std::string>().size(), 25u) << table;
