@@ -15,7 +15,7 @@ seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_game_raw fuzz_game_sealed fuzz_overlay_raw fuzz_overlay_sealed
-  fuzz_make_check fuzz_make_info fuzz_make_extract fuzz_manifest fuzz_script)
+  fuzz_make_check fuzz_make_info fuzz_make_extract fuzz_manifest fuzz_script fuzz_recording fuzz_replay)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -G Ninja -DSNAPHIT_FUZZ=ON >/dev/null
@@ -31,12 +31,14 @@ seeds() {
     fuzz_make_*) echo "$here/corpus/game $here/corpus/overlay" ;;
     fuzz_manifest) echo "$here/corpus/manifest" ;;
     fuzz_script) echo "$here/corpus/script" ;;
+    fuzz_recording | fuzz_replay) echo "$here/corpus/recording" ;;
   esac
 }
 dictionary() {
   case $1 in
     fuzz_manifest) echo "-dict=$here/manifest.dict" ;;
     fuzz_script) echo "-dict=$here/script.dict" ;;
+    fuzz_recording | fuzz_replay) echo "-dict=$here/recording.dict" ;;
   esac
 }
 
