@@ -37,9 +37,11 @@ while IFS='|' read -r line want; do
   got=$(offers snaphit-make "${words[@]}")
   [ "$got" = "$want" ] || fail_later "'snaphit-make $line' offers '$got', not '$want'"
 done <<'EOF'
- |check clues extract game info overlay preview seal
+ |check clues extract game info overlay playtest preview regions seal
 ch|check
 c|check clues
+p|playtest preview
+r|regions
 --|--help --version
 game |out tour.json
 overlay tour.json -o |SNAPHIT.OVL out
@@ -54,6 +56,12 @@ preview tour.json -o |out shot.png
 preview tour.json --overlay |SNAPHIT.OVL out
 preview tour.json --screen |
 preview tour.json --a|--all
+game tour.json --f|--fit
+regions |game.snp out tour.json
+regions tour.json -o |out shot.png
+playtest |game.snp out tour.json
+playtest game.snp --overlay |SNAPHIT.OVL out
+playtest game.snp --v|--verbose
 EOF
 
 finish

@@ -8,8 +8,8 @@
 #include "manifest.h"
 
 struct PlaytestOptions {
-  std::string file;     // a game manifest or a game file
-  std::string overlay;  // default: the snaphit.ovl beside FILE, else a plain one
+  std::string file{};   // a game manifest or a game file
+  std::string overlay{};  // default: the snaphit.ovl beside FILE, else a plain one
   ManifestOptions manifest{};
   bool verbose = false;  // a line for every clue, not only for problems
 };

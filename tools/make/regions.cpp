@@ -97,14 +97,13 @@ std::vector<Area> unheldAreas(const ScreenSource& s) {
   return areas;
 }
 
-// A cell's corner in the author's coordinates, rounded.
-std::string authorPoint(const PictureFrame& f, int px, int py) {
-  return "(" + std::to_string(static_cast<long>(std::lround(f.sampleX(px)))) + ", " +
-         std::to_string(static_cast<long>(std::lround(f.sampleY(py)))) + ")";
-}
-
+// The author's pixels the cells from (x1, y1) to (x2, y2) cover.
 std::string areaText(const PictureFrame& f, const Area& a) {
-  return std::to_string(a.cells) + " from " + authorPoint(f, a.x1, a.y1) + " to " + authorPoint(f, a.x2, a.y2);
+  auto from = [](double origin, int cell, double scale) { return std::lround(origin + cell * scale); };
+  auto to = [](double origin, int cell, double scale) { return std::lround(origin + (cell + 1) * scale) - 1; };
+  return std::to_string(a.cells) + " from (" + std::to_string(from(f.x0, a.x1, f.scale)) + ", " +
+         std::to_string(from(f.y0, a.y1, f.scale)) + ") to (" + std::to_string(to(f.x0, a.x2, f.scale)) + ", " +
+         std::to_string(to(f.y0, a.y2, f.scale)) + ")";
 }
 
 // A round step in the author's coordinates that puts grid lines at least
@@ -194,25 +193,29 @@ Canvas drawScreen(const ClueSource& source, size_t index, std::ostream& out) {
       if (y == 0 || cellAt(screen, x, y - 1) != cell) canvas.fill(ox, oy, kScale, 1, t);
       if (y == kH - 1 || cellAt(screen, x, y + 1) != cell) canvas.fill(ox, oy + kScale - 1, kScale, 1, t);
     }
-  // The grid, every `step` of the author's coordinates, labelled every fifth line.
+  // The grid, every `step` of the author's coordinates, every fifth line
+  // brighter; labelled as often as the labels fit.
   const double step = gridStep(frame.scale, 10);
+  const double spacing = step / frame.scale * kScale;
+  const long labelEvery = std::max(1L, static_cast<long>(std::ceil(48 / spacing)));
   auto gridLines = [&](bool vertical) {
     const double from = vertical ? frame.sampleX(0) : frame.sampleY(0);
     const double to = vertical ? frame.sampleX(kW - 1) : frame.sampleY(kH - 1);
     for (double v = std::ceil(from / step) * step; v <= to + 1e-9; v += step) {
       int px = 0, py = 0;
       if (!frameCell(frame, vertical ? v : frame.sampleX(0), vertical ? frame.sampleY(0) : v, px, py)) continue;
-      const bool major = std::lround(v / step) % 5 == 0;
+      const long line = std::lround(v / step);
+      const bool major = line % 5 == 0, labelled = line % labelEvery == 0;
       const Rgb c = major ? Rgb{255, 255, 255} : Rgb{150, 150, 150};
       const std::string label = std::to_string(static_cast<long>(std::lround(v)));
       if (vertical) {
         const int sx = kMarginLeft + px * kScale;
         for (int sy = kMarginTop; sy < kMarginTop + kH * kScale; sy += major ? 1 : 3) canvas.set(sx, sy, c);
-        if (major) canvas.text(sx - static_cast<int>(label.size()) * 4, 6, label, kWhite);
+        if (labelled) canvas.text(sx - static_cast<int>(label.size()) * 4, 6, label, kWhite);
       } else {
         const int sy = kMarginTop + py * kScale;
         for (int sx = kMarginLeft; sx < kMarginLeft + kW * kScale; sx += major ? 1 : 3) canvas.set(sx, sy, c);
-        if (major) canvas.text(kMarginLeft - 4 - static_cast<int>(label.size()) * 8, sy - 4, label, kWhite);
+        if (labelled) canvas.text(kMarginLeft - 4 - static_cast<int>(label.size()) * 8, sy - 4, label, kWhite);
       }
     }
   };

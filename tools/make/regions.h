@@ -9,8 +9,8 @@
 #include "manifest.h"
 
 struct RegionsOptions {
-  std::string file;    // a game manifest or a game file
-  std::string output;  // a PNG (every screen, one under the other) or a folder (one PNG a screen)
+  std::string file{};    // a game manifest or a game file
+  std::string output{};  // a PNG (every screen, one under the other) or a folder (one PNG a screen)
   std::optional<int> screen{};
   ManifestOptions manifest{};
 };
