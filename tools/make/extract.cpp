@@ -297,6 +297,82 @@ size_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
   return n;
 }
 
+// The game file's manifest, its pictures and maps written beside it as
+// they are named; false with writer.error set when a PNG cannot be written.
+bool gameManifest(const GameSource& src, Writer& writer, ojson& root) {
+  root["format"] = "snaphit-game";
+  root["fourLevels"] = src.fourLevels;
+  const int games = src.fourLevels ? 1 : format::kOneLevelGames;
+  ojson list = ojson::array();
+  for (int k = 0; k < games; ++k)
+    list.push_back({{"code", cp437ToUtf8(trimRight(src.headers[k].gameCode))},
+                    {"title", cp437ToUtf8(trimRight(src.headers[k].title))}});
+  root["games"] = list;
+  root["info"] = linesUpToLast(src.infoLines, 0, format::kInfoPageLines);
+  bool anyScores = false;
+  ojson scores = ojson::array();
+  for (int k = 0; k < games; ++k) {
+    scores.push_back(tableJson(src.scoreTables[k]));
+    anyScores |= !scores.back().empty();
+  }
+  if (anyScores) root["scores"] = scores;
+  ojson screens = ojson::array();
+  int number = 1;
+  for (size_t s = 0; s < src.screens.size(); ++s) {
+    const bool intro = src.hasIntroScreen && s == 0;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "screen-%02d", number);
+    ojson j = ojson::object();
+    if (!screenJson(src.screens[s], intro ? "intro" : stem, intro, writer, j)) return false;
+    if (intro) {
+      root["introScreen"] = j;
+    } else {
+      screens.push_back(j);
+      ++number;
+    }
+  }
+  root["screens"] = screens;
+  return true;
+}
+
+bool overlayManifest(const OverlaySource& overlay, Writer& writer, ojson& root) {
+  root["format"] = "snaphit-overlay";
+  if (!writer.png("backdrop.png", format::kBackdropWidth, format::kBackdropHeight, overlay.backdrop.data(),
+                  pictureColours(overlay.backdropPalette, kSelectionScreenColours.data(),
+                                 kSelectionScreenColours.size())) ||
+      !writer.png("panel.png", format::kPanelWidth, format::kPanelHeight, overlay.panel.data(),
+                  pictureColours(std::array<int32_t, 240>{}, kGameScreenColours.data(), kGameScreenColours.size())))
+    return false;
+  root["backdrop"] = "backdrop.png";
+  root["backdropPalette"] = paletteJson(overlay.backdropPalette);
+  root["panel"] = "panel.png";
+  ojson pages = ojson::array();
+  for (const auto& page : overlay.infoPages) pages.push_back(linesUpToLast(page, 0, format::kInfoPageLines));
+  root["pages"] = pages;
+  ojson scores = tableJson(overlay.allTimeScores);
+  if (!scores.empty()) root["scores"] = scores;
+  return true;
+}
+
+// Build the written manifest again and compare: a faithful manifest gives
+// the same bytes; what differs is said as a warning.
+void checkRoundTrip(const std::string& file, const fs::path& manifest, bool isGame, const std::vector<uint8_t>& bytes,
+                    std::ostream& out) {
+  std::vector<uint8_t> rebuilt;
+  try {
+    std::vector<std::string> warnings;
+    rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string(), warnings))
+                     : buildOverlayFile(readOverlayManifest(manifest.string(), warnings));
+  } catch (const std::exception& e) {
+    report(out, Severity::kWarning, file, std::string("the extracted manifest does not build again: ") + e.what());
+    return;
+  }
+  if (rebuilt != bytes)
+    report(out, Severity::kWarning, file,
+           "the extracted manifest builds a different file (first difference at offset " +
+               std::to_string(firstDifference(rebuilt, bytes)) + "); the file holds data that a manifest cannot say");
+}
+
 }  // namespace
 
 int runExtractCommand(const std::string& file, const std::string& directory, std::ostream& out) {
@@ -306,8 +382,9 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
   ReadProblems problems;
   ParsedGame game;
   OverlaySource overlay;
-  bool readable = bytes.size() >= static_cast<size_t>(isGame ? format::kMinGameFileSize : format::kMinOverlaySize) &&
-                  (isGame ? parseGameFile(bytes, game, problems) : parseOverlayFile(bytes, overlay, problems));
+  const bool readable =
+      bytes.size() >= static_cast<size_t>(isGame ? format::kMinGameFileSize : format::kMinOverlaySize) &&
+      (isGame ? parseGameFile(bytes, game, problems) : parseOverlayFile(bytes, overlay, problems));
   if (!readable) {
     std::string why = "cannot be extracted";
     for (const auto& e : problems.errors) why += "; " + e;
@@ -322,84 +399,16 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
   }
   Writer writer{fs::path(directory), ""};
   ojson root = ojson::object();
-  const fs::path manifest = fs::path(directory) / "manifest.json";
-  if (isGame) {
-    const GameSource& src = game.source;
-    root["format"] = "snaphit-game";
-    root["fourLevels"] = src.fourLevels;
-    const int games = src.fourLevels ? 1 : format::kOneLevelGames;
-    ojson list = ojson::array();
-    for (int k = 0; k < games; ++k)
-      list.push_back({{"code", cp437ToUtf8(trimRight(src.headers[k].gameCode))},
-                      {"title", cp437ToUtf8(trimRight(src.headers[k].title))}});
-    root["games"] = list;
-    root["info"] = linesUpToLast(src.infoLines, 0, format::kInfoPageLines);
-    bool anyScores = false;
-    ojson scores = ojson::array();
-    for (int k = 0; k < games; ++k) {
-      scores.push_back(tableJson(src.scoreTables[k]));
-      anyScores |= !scores.back().empty();
-    }
-    if (anyScores) root["scores"] = scores;
-    ojson screens = ojson::array();
-    int number = 1;
-    for (size_t s = 0; s < src.screens.size(); ++s) {
-      const bool intro = src.hasIntroScreen && s == 0;
-      char stem[32];
-      std::snprintf(stem, sizeof stem, "screen-%02d", number);
-      ojson j = ojson::object();
-      if (!screenJson(src.screens[s], intro ? "intro" : stem, intro, writer, j)) {
-        report(out, Severity::kError, writer.error);
-        return 1;
-      }
-      if (intro) {
-        root["introScreen"] = j;
-      } else {
-        screens.push_back(j);
-        ++number;
-      }
-    }
-    root["screens"] = screens;
-  } else {
-    root["format"] = "snaphit-overlay";
-    if (!writer.png("backdrop.png", format::kBackdropWidth, format::kBackdropHeight,
-                    overlay.backdrop.data(),
-                    pictureColours(overlay.backdropPalette, kSelectionScreenColours.data(),
-                                   kSelectionScreenColours.size())) ||
-        !writer.png("panel.png", format::kPanelWidth, format::kPanelHeight, overlay.panel.data(),
-                    pictureColours(std::array<int32_t, 240>{}, kGameScreenColours.data(),
-                                   kGameScreenColours.size()))) {
-      report(out, Severity::kError, writer.error);
-      return 1;
-    }
-    root["backdrop"] = "backdrop.png";
-    root["backdropPalette"] = paletteJson(overlay.backdropPalette);
-    root["panel"] = "panel.png";
-    ojson pages = ojson::array();
-    for (const auto& page : overlay.infoPages) pages.push_back(linesUpToLast(page, 0, format::kInfoPageLines));
-    root["pages"] = pages;
-    ojson scores = tableJson(overlay.allTimeScores);
-    if (!scores.empty()) root["scores"] = scores;
+  if (!(isGame ? gameManifest(game.source, writer, root) : overlayManifest(overlay, writer, root))) {
+    report(out, Severity::kError, writer.error);
+    return 1;
   }
+  const fs::path manifest = fs::path(directory) / "manifest.json";
   std::string error;
   if (!writeManifest(manifest, root, error)) {
     report(out, Severity::kError, error);
     return 1;
   }
-
-  // Build it again and compare: a faithful manifest gives the same bytes.
-  std::vector<uint8_t> rebuilt;
-  try {
-    std::vector<std::string> warnings;
-    rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string(), warnings))
-                     : buildOverlayFile(readOverlayManifest(manifest.string(), warnings));
-  } catch (const std::exception& e) {
-    report(out, Severity::kWarning, file, std::string("the extracted manifest does not build again: ") + e.what());
-    return 0;
-  }
-  if (rebuilt != bytes)
-    report(out, Severity::kWarning, file,
-           "the extracted manifest builds a different file (first difference at offset " +
-               std::to_string(firstDifference(rebuilt, bytes)) + "); the file holds data that a manifest cannot say");
+  checkRoundTrip(file, manifest, isGame, bytes, out);
   return 0;
 }

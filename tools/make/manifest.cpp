@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
@@ -14,14 +13,11 @@
 #include "colour_fit.h"
 #include "data/format.h"
 #include "fit.h"
-#include "picture_files.h"
 #include "shapes.h"
-#include "file_reader.h"
 #include "game_colours.h"
 #include "png_io.h"
 #include "text_codec.h"
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
@@ -29,8 +25,8 @@ namespace {
 // Where a value sits: the manifest's name and the field path inside it.
 // Shape coordinates past this are a slip, not a picture.
 constexpr int kShapeCoordinateLimit = 100000;
-constexpr size_t kMaxPolygonCorners = 10000;
-constexpr size_t kMaxRegionShapes = 1000;
+constexpr size_t kMaxPolygonCorners = 1000;
+constexpr size_t kMaxRegionShapes = 100;
 
 // Messages name a screen as the game counts it ("screen 2") before the
 // field's path in the manifest ("screens[1].clues[3]"), so they read the
@@ -143,16 +139,6 @@ void readLines(const json& j, const Where& w, std::array<std::string, N>& lines,
   for (size_t i = 0; i < j.size(); ++i) lines[first + i] = expectText(j[i], w.at(i), maxLength);
 }
 
-json parseJsonFile(const std::string& path, const std::string& name) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!readWholeFile(path, bytes, error)) throw MakeError(name + ": " + error);
-  try {
-    return json::parse(bytes.begin(), bytes.end());
-  } catch (const json::exception& e) {
-    throw MakeError(name + ": not valid JSON: " + e.what());
-  }
-}
 
 void expectFormat(const json& root, const Where& w, const char* value) {
   const json& f = required(root, "format", w);
@@ -838,40 +824,6 @@ bool pointsInsideRegion(const std::array<uint8_t, 200 * 150>& map, int region,
   return true;
 }
 
-PictureLoader filePictures(const std::string& manifestPath) {
-  const fs::path folder = fs::path(manifestPath).parent_path();
-  return [folder](const std::string& rel, std::optional<PngSize> required, AnyPicture& picture,
-                  std::string& error) {
-    const fs::path full = folder / rel;
-    std::error_code ec;
-    if (!fs::exists(full, ec)) {
-      error = "no such file" + (folder.empty() ? std::string()
-                                               : " in " + folder.string() +
-                                                     " (paths are relative to the manifest's folder)");
-      return false;
-    }
-    if (!required) return readAnyPicture(full.string(), picture, error);
-    picture = AnyPicture{};
-    if (isJpeg(full.string())) {
-      if (!readAnyPicture(full.string(), picture, error)) return false;
-      if (picture.image.width == required->width && picture.image.height == required->height) return true;
-      error = "is " + std::to_string(picture.fullWidth) + "x" + std::to_string(picture.fullHeight) +
-              ", it must be " + std::to_string(required->width) + "x" + std::to_string(required->height);
-      return false;
-    }
-    if (!readPng(full.string(), picture.image, error, required)) return false;
-    picture.fullWidth = picture.image.width;
-    picture.fullHeight = picture.image.height;
-    return true;
-  };
-}
-
-GameSource readGameManifest(const std::string& path, std::vector<std::string>& warnings,
-                            const ManifestOptions& options, ManifestLayout* layout) {
-  const PictureLoader pictures = filePictures(path);
-  return readGameManifest(parseJsonFile(path, path), path, pictures, warnings, options, layout);
-}
-
 GameSource readGameManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
                             std::vector<std::string>& warnings, const ManifestOptions& options,
                             ManifestLayout* layout) {
@@ -923,10 +875,9 @@ GameSource readGameManifest(const nlohmann::json& root, const std::string& name,
   return game;
 }
 
-OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings) {
-  const PictureLoader pictures = filePictures(path);
+OverlaySource readOverlayManifest(const nlohmann::json& root, const std::string& path, const PictureLoader& pictures,
+                                  std::vector<std::string>& warnings) {
   Context ctx{"", &pictures, false};
-  json root = parseJsonFile(path, path);
   Where w{path, "", ""};
   expectObject(root, w, {"format", "backdrop", "panel", "pages", "scores", "backdropPalette"});
   expectFormat(root, w, "snaphit-overlay");

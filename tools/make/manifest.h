@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/writer.h"
-#include "picture_files.h"
+#include "png_io.h"
 #include "shapes.h"
 
 struct MakeError : std::runtime_error {
@@ -57,6 +57,12 @@ GameSource readGameManifest(const nlohmann::json& root, const std::string& name,
                             std::vector<std::string>& warnings, const ManifestOptions& options = {},
                             ManifestLayout* layout = nullptr);
 OverlaySource readOverlayManifest(const std::string& path, std::vector<std::string>& warnings);
+OverlaySource readOverlayManifest(const nlohmann::json& root, const std::string& name, const PictureLoader& pictures,
+                                  std::vector<std::string>& warnings);
+
+// The loader `readGameManifest(path, ...)` uses: PNG and JPEG files, named
+// relative to the manifest's folder.
+PictureLoader filePictures(const std::string& manifestPath);
 
 // Three reference points inside a region (cells holding region + 1): the
 // cell nearest the region's centroid and two towards its far ends. False

@@ -22,6 +22,7 @@ constexpr uintmax_t kMaxJpegBytes = 64u << 20;
 // A photograph is decoded no larger than needed to average it down well:
 // halving while both sides stay at least this many pixels.
 constexpr unsigned kEnoughWidth = 1600, kEnoughHeight = 1200;
+constexpr uint64_t kMostDecodedPixels = 16u << 20;
 
 struct JpegErrors {
   jpeg_error_mgr base;
@@ -71,6 +72,10 @@ bool decodeJpeg(JpegJob& job) {
   job.info.scale_denom = 1;
   while (job.info.scale_denom < 8 && job.info.image_width / (job.info.scale_denom * 2) >= kEnoughWidth &&
          job.info.image_height / (job.info.scale_denom * 2) >= kEnoughHeight)
+    job.info.scale_denom *= 2;
+  // And never more pixels than a picture needs to be averaged well.
+  while (job.info.scale_denom < 8 && uint64_t{job.info.image_width / job.info.scale_denom} *
+                                             (job.info.image_height / job.info.scale_denom) > kMostDecodedPixels)
     job.info.scale_denom *= 2;
   jpeg_start_decompress(&job.info);
   job.width = static_cast<int>(job.info.output_width);

@@ -10,10 +10,6 @@
 // 16384, a large one decoded at a half, a quarter or an eighth of its size).
 // `fullWidth` x `fullHeight` is the size the file gives, which shapes and
 // focus points are measured in even when fewer pixels were decoded.
-struct AnyPicture {
-  PngImage image;
-  int fullWidth = 0, fullHeight = 0;
-};
 bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& error);
 
 bool isJpeg(const std::string& path);

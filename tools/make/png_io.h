@@ -21,6 +21,13 @@ struct PngImage {
   std::vector<std::array<uint8_t, 3>> plte;
 };
 
+// A picture with the size its file gives, which shapes and focus points are
+// measured in even when fewer pixels were decoded (a large JPEG).
+struct AnyPicture {
+  PngImage image;
+  int fullWidth = 0, fullHeight = 0;
+};
+
 struct PngSize {
   int width = 0, height = 0;
 };

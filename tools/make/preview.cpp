@@ -397,6 +397,103 @@ bool isDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+// What a game's preview draws: the screens (entries of game.screens) at
+// the levels, and where to.
+struct PreviewPlan {
+  std::vector<int> levels;
+  std::vector<size_t> screens;
+  fs::path output;
+  bool toFolder = false;
+};
+
+// A --screen and --level the game has; false once it has said which not.
+bool checkChoice(const PreviewOptions& o, const GameSource& game, std::ostream& out) {
+  const int first = game.hasIntroScreen ? 0 : 1;
+  const int last = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
+  if (o.screen && (*o.screen < first || *o.screen > last)) {
+    report(out, Severity::kError, o.file,
+           "there is no screen " + std::to_string(*o.screen) + " (play screens 1.." + std::to_string(last) +
+               (game.hasIntroScreen ? ", 0 the introduction" : "") + ")");
+    return false;
+  }
+  if (o.level && (*o.level < 0 || *o.level >= format::kLevels)) {
+    report(out, Severity::kError, o.file, "level " + std::to_string(*o.level) + " is not 0..3");
+    return false;
+  }
+  return true;
+}
+
+// By default the first play screen at level 0; a folder or a contact sheet
+// takes every screen and level; --screen and --level narrow either.
+PreviewPlan planPreview(const PreviewOptions& o, const GameSource& game) {
+  PreviewPlan plan;
+  plan.output = fs::absolute(o.output);
+  plan.toFolder = isDirectory(o.output);
+  if (o.level)
+    plan.levels = {*o.level};
+  else if (plan.toFolder || o.all)
+    plan.levels = {0, 1, 2, 3};
+  else
+    plan.levels = {0};
+  for (size_t i = 0; i < game.screens.size(); ++i)
+    if (!o.screen || screenNumberOf(game, i) == *o.screen) plan.screens.push_back(i);
+  if (!o.screen && !o.all && !plan.toFolder)
+    plan.screens = {game.hasIntroScreen && game.screens.size() > 1 ? 1u : 0u};
+  return plan;
+}
+
+// The game file and the overlay where the game finds them.
+bool writeScratchCopies(const fs::path& folder, const std::vector<uint8_t>& game, const std::vector<uint8_t>& overlay,
+                        std::ostream& out) {
+  if (writeWholeFile((folder / kGameName).string(), game) &&
+      (overlay.empty() || writeWholeFile((folder / format::kOverlayName).string(), overlay)))
+    return true;
+  report(out, Severity::kError, folder.string(), "cannot write the scratch copies");
+  return false;
+}
+
+// One sheet: a row a screen, a column a level, the picture only.
+bool drawContactSheet(const GameSource& game, const PreviewPlan& plan, const fs::path& scratch, std::ostream& out) {
+  const int cellW = format::kPictureWidth + kSheetMargin;
+  const int cellH = format::kPictureHeight + kSheetLabel + kSheetMargin;
+  Canvas sheet(kSheetMargin + cellW * static_cast<int>(plan.levels.size()),
+               kSheetMargin + cellH * static_cast<int>(plan.screens.size()));
+  for (size_t col = 0; col < plan.levels.size(); ++col) {
+    MachineSession session(scratch);
+    openGame(game, plan.levels[col]);
+    for (size_t row = 0; row < plan.screens.size(); ++row) {
+      const size_t i = plan.screens[row];
+      const int number = screenNumberOf(game, i);
+      if (!game.screens[i].hasClues && col > 0) continue;
+      showScreen(number, plan.levels[col]);
+      const int x = kSheetMargin + cellW * static_cast<int>(col);
+      const int y = kSheetMargin + cellH * static_cast<int>(row);
+      sheet.text(x, y, "screen " + std::to_string(number) + ", level " + std::to_string(plan.levels[col]), kWhite);
+      drawAnnotated(sheet, MachineSession::view(), x, y + kSheetLabel, 1, true);
+    }
+  }
+  return writeCanvas(sheet, plan.toFolder ? plan.output / "sheet.png" : plan.output, out);
+}
+
+// A PNG for each screen and level, with its listing.
+bool drawScreenPreviews(const ClueSource& source, const PreviewPlan& plan, const fs::path& scratch,
+                        std::ostream& out) {
+  const GameSource& game = source.game;
+  for (int level : plan.levels) {
+    MachineSession session(scratch);
+    openGame(game, level);
+    for (size_t i : plan.screens) {
+      const int number = screenNumberOf(game, i);
+      if (!game.screens[i].hasClues && level != plan.levels.front()) continue;
+      Canvas c = screenPreview(source, i, level);
+      char name[40];
+      std::snprintf(name, sizeof name, "screen-%02d-level-%d.png", number, level);
+      if (!writeCanvas(c, plan.toFolder ? plan.output / name : plan.output, out)) return false;
+    }
+  }
+  return true;
+}
+
 int previewGame(const PreviewOptions& o, std::ostream& out) {
   ClueSource source;
   if (!loadClueSource(o.file, source, out, o.manifest)) return 1;
@@ -405,80 +502,18 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
   if (overlay.empty())
     report(out, Severity::kWarning, o.file,
            std::string("no ") + format::kOverlayName + " beside it (give --overlay): the side panel stays empty");
-
-  const GameSource& game = source.game;
-  const int first = game.hasIntroScreen ? 0 : 1;
-  const int last = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
-  if (o.screen && (*o.screen < first || *o.screen > last)) {
-    report(out, Severity::kError, o.file,
-           "there is no screen " + std::to_string(*o.screen) + " (play screens 1.." + std::to_string(last) +
-               (game.hasIntroScreen ? ", 0 the introduction" : "") + ")");
-    return 1;
-  }
-  if (o.level && (*o.level < 0 || *o.level >= format::kLevels)) {
-    report(out, Severity::kError, o.file, "level " + std::to_string(*o.level) + " is not 0..3");
-    return 1;
-  }
-
+  if (!checkChoice(o, source.game, out)) return 1;
   ScratchFolder scratch;
-  if (!writeWholeFile((scratch.path / kGameName).string(), source.bytes) ||
-      (!overlay.empty() && !writeWholeFile((scratch.path / format::kOverlayName).string(), overlay))) {
-    report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copies");
-    return 1;
-  }
-  const fs::path output = fs::absolute(o.output);
-  const bool toFolder = isDirectory(o.output);
-  std::vector<int> levels;
-  if (o.level)
-    levels = {*o.level};
-  else if (toFolder || o.all)
-    levels = {0, 1, 2, 3};
-  else
-    levels = {0};
-  std::vector<size_t> screens;
-  for (size_t i = 0; i < game.screens.size(); ++i)
-    if (!o.screen || screenNumberOf(game, i) == *o.screen) screens.push_back(i);
-  if (!o.screen && !o.all && !toFolder) screens = {game.hasIntroScreen && game.screens.size() > 1 ? 1u : 0u};
-
+  if (!writeScratchCopies(scratch.path, source.bytes, overlay, out)) return 1;
+  const PreviewPlan plan = planPreview(o, source.game);
   try {
-    if (o.all) {
-      const int cellW = format::kPictureWidth + kSheetMargin;
-      const int cellH = format::kPictureHeight + kSheetLabel + kSheetMargin;
-      Canvas sheet(kSheetMargin + cellW * static_cast<int>(levels.size()),
-                   kSheetMargin + cellH * static_cast<int>(screens.size()));
-      for (size_t col = 0; col < levels.size(); ++col) {
-        MachineSession session(scratch.path);
-        openGame(game, levels[col]);
-        for (size_t row = 0; row < screens.size(); ++row) {
-          const size_t i = screens[row];
-          const int number = screenNumberOf(game, i);
-          if (!game.screens[i].hasClues && col > 0) continue;
-          showScreen(number, levels[col]);
-          const int x = kSheetMargin + cellW * static_cast<int>(col);
-          const int y = kSheetMargin + cellH * static_cast<int>(row);
-          sheet.text(x, y, "screen " + std::to_string(number) + ", level " + std::to_string(levels[col]), kWhite);
-          drawAnnotated(sheet, MachineSession::view(), x, y + kSheetLabel, 1, true);
-        }
-      }
-      return writeCanvas(sheet, toFolder ? output / "sheet.png" : output, out) ? 0 : 1;
-    }
-    for (int level : levels) {
-      MachineSession session(scratch.path);
-      openGame(game, level);
-      for (size_t i : screens) {
-        const int number = screenNumberOf(game, i);
-        if (!game.screens[i].hasClues && level != levels.front()) continue;
-        Canvas c = screenPreview(source, i, level);
-        char name[40];
-        std::snprintf(name, sizeof name, "screen-%02d-level-%d.png", number, level);
-        if (!writeCanvas(c, toFolder ? output / name : output, out)) return 1;
-      }
-    }
+    const bool written = o.all ? drawContactSheet(source.game, plan, scratch.path, out)
+                               : drawScreenPreviews(source, plan, scratch.path, out);
+    return written ? 0 : 1;
   } catch (const ProgramExit&) {
     report(out, Severity::kError, o.file, "the game stopped while drawing it");
     return 1;
   }
-  return 0;
 }
 
 // The home screen (with the game files beside the overlay in its list) and

@@ -1,5 +1,6 @@
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,12 +45,48 @@ bool shapeHolds(const Shape& s, double x, double y, const PictureFrame& frame) {
   return false;
 }
 
+namespace {
+
+// The cells whose sample points may lie in the shape's bounding box (one
+// cell to spare either way), so that a small shape costs little.
+struct CellRange {
+  int x1 = 0, y1 = 0, x2 = kW - 1, y2 = kH - 1;
+};
+
+CellRange cellsNear(const Shape& s, const PictureFrame& f) {
+  CellRange r;
+  double minX, minY, maxX, maxY;
+  const auto& n = s.numbers;
+  switch (s.kind) {
+    case Shape::Kind::kRect: minX = n[0], minY = n[1], maxX = n[0] + n[2], maxY = n[1] + n[3]; break;
+    case Shape::Kind::kEllipse: minX = n[0] - n[2], minY = n[1] - n[3], maxX = n[0] + n[2], maxY = n[1] + n[3]; break;
+    case Shape::Kind::kPolygon:
+      if (s.corners.empty()) return r;
+      minX = maxX = s.corners[0].first, minY = maxY = s.corners[0].second;
+      for (const auto& [x, y] : s.corners)
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      break;
+    default:
+      return r;
+  }
+  auto cell = [](double v, double origin, double scale) { return (v + 0.5 - origin) / scale - 0.5; };
+  auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(hi))); };
+  r.x1 = std::max(0, clampTo(std::floor(cell(minX, f.x0, f.scale)) - 1, kW));
+  r.x2 = std::min(kW - 1, clampTo(std::ceil(cell(maxX, f.x0, f.scale)) + 1, kW));
+  r.y1 = std::max(0, clampTo(std::floor(cell(minY, f.y0, f.scale)) - 1, kH));
+  r.y2 = std::min(kH - 1, clampTo(std::ceil(cell(maxY, f.y0, f.scale)) + 1, kH));
+  return r;
+}
+
+}  // namespace
+
 size_t paintShape(std::array<uint8_t, 200 * 150>& map, const Shape& shape, uint8_t cell,
                   const PictureFrame& frame) {
   size_t painted = 0;
-  for (int py = 0; py < kH; ++py) {
+  const CellRange range = cellsNear(shape, frame);
+  for (int py = range.y1; py <= range.y2; ++py) {
     const double y = frame.sampleY(py);
-    for (int px = 0; px < kW; ++px)
+    for (int px = range.x1; px <= range.x2; ++px)
       if (shapeHolds(shape, frame.sampleX(px), y, frame)) {
         map[py * kW + px] = cell;
         ++painted;
