@@ -37,6 +37,7 @@ struct FileSum {
   std::string name;
   int64_t size = 0;
   uint32_t crc = 0;
+  bool operator==(const FileSum&) const = default;
 };
 
 struct Digest {

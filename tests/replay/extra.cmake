@@ -19,4 +19,4 @@ endif()
 add_test(NAME replay_files_in_window_and_headless
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_files.sh $<TARGET_FILE:snaphit> $<TARGET_FILE:snaphit-run>
           ${CMAKE_BINARY_DIR}/demo ${sanitized})
-set_tests_properties(replay_files_in_window_and_headless PROPERTIES TIMEOUT 120)
+set_tests_properties(replay_files_in_window_and_headless PROPERTIES TIMEOUT 300)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -265,13 +266,49 @@ TEST_F(Replay, TheRecordersCopyIsCompactAndSumsTheFilesAsTheyWereAtTheStart) {
   EXPECT_GT(parsed->events.size(), 1000u);
   EXPECT_LT(recorder->bytesHeld(), 8 * parsed->events.size());
   EXPECT_LT(recorder->bytesHeld() * 5, copy.size());
-  bool overlaySeen = false;
-  for (const replay::FileSum& f : parsed->files)
-    if (f.name == "snaphit.ovl") {
-      overlaySeen = true;
-      EXPECT_EQ(f.crc, replay::crc32(startOverlay.data(), startOverlay.size()));
-    }
-  EXPECT_TRUE(overlaySeen);
+  // With a file the sums were taken at the start, the overlay's before the
+  // game cleared its table.
+  EXPECT_EQ(parsed->files, replay::parseRecording(written, error)->files);
+  const auto overlay = std::find_if(parsed->files.begin(), parsed->files.end(),
+                                    [](const replay::FileSum& f) { return f.name == "snaphit.ovl"; });
+  ASSERT_NE(overlay, parsed->files.end());
+  EXPECT_EQ(overlay->crc, replay::crc32(startOverlay.data(), startOverlay.size()));
+}
+
+// Without a file nothing is read at the start: the game's files are summed
+// when the copy is saved, the one it wrote just before its write.
+TEST_F(Replay, ARecordingInMemorySumsTheGameFilesOnlyWhenSavedOrWritten) {
+  putAllTimeEntry(root_ / "played");
+  const std::string startOverlay = slurp(root_ / "played" / "snaphit.ovl");
+  std::unique_ptr<replay::Recorder> recorder;
+  SimOptions o;
+  o.front = [&](Backend& sim) -> Backend& {
+    recorder = std::make_unique<replay::Recorder>(sim, nullptr, "test", gameDigests());
+    return *recorder;
+  };
+  ASSERT_EQ(runHeadless((root_ / "played").string(), o, kClearAllTime), 0);
+  ASSERT_NE(slurp(root_ / "played" / "snaphit.ovl"), startOverlay);
+  // A file the game never wrote, changed after the start by someone else,
+  // shows as it is when the copy is saved: it was not read before.
+  std::string tour = slurp(root_ / "played" / "tour.snp");
+  tour[100] = static_cast<char>(tour[100] ^ 0x5A);
+  spit(root_ / "played" / "tour.snp", tour);
+
+  const fs::path here = fs::current_path();
+  fs::current_path(root_);
+  const std::string name = recorder->saveCopy();
+  fs::current_path(here);
+  std::string error;
+  const auto parsed = replay::parseRecording(slurp(root_ / name), error);
+  ASSERT_TRUE(parsed) << error;
+  int seen = 0;
+  for (const replay::FileSum& f : parsed->files) {
+    const std::string* expected = f.name == "snaphit.ovl" ? &startOverlay : f.name == "tour.snp" ? &tour : nullptr;
+    if (expected == nullptr) continue;
+    ++seen;
+    EXPECT_EQ(f.crc, replay::crc32(expected->data(), expected->size())) << f.name;
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 

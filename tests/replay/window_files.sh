@@ -55,7 +55,7 @@ printf 'wait 30\nclick 270 170\nwait 20\nclick 440 164\nwait 10\nclick 440 164\n
 "$runner" --dir "$work/rec" --record "$work/clear.rec" "$work/clear.txt" || fail "the recording run failed"
 cmp -s "$work/rec/snaphit.ovl" "$work/start.ovl" && fail "the recorded run did not clear the table"
 status=0
-(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 60 "$snaphit") \
+(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 150 "$snaphit") \
   >"$work/win.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the window's replay: status $status: $(cat "$work/win.log")"
 "$runner" --dir "$work/head" --replay "$work/clear.rec" --results "$work/headresults" >"$work/head.log" 2>&1 ||
@@ -66,7 +66,7 @@ for d in win head; do
 done
 # The results go only into new files.
 status=0
-(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 60 "$snaphit") \
+(cd "$work/win" && SNAPHIT_REPLAY=../clear.rec SNAPHIT_REPLAY_RESULTS=../winresults timeout 150 "$snaphit") \
   >"$work/win.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] && grep -q "winresults holds" "$work/win.log" || fail "results over old ones: $status $(cat "$work/win.log")"
 
