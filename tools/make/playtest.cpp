@@ -29,6 +29,7 @@
 #include "play/game_screen.h"
 #include "play/play.h"
 #include "report.h"
+#include "scratch_folder.h"
 #include "review_commands.h"
 #include "runner/clue_aim.h"
 #include "shell/game_state.h"
@@ -44,18 +45,6 @@ constexpr int kCluesPerLevel = 5;
 // hit sounds and rolls the score), and the prompts and screens between.
 constexpr double kTicksPerClue = 400, kTicksBesides = 20000;
 
-struct ScratchFolder {
-  fs::path path;
-  ScratchFolder() {
-    std::string t = (fs::temp_directory_path() / "snaphit-playtest-XXXXXX").string();
-    if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder");
-    path = t;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 // A side panel whose time track is free, for a game tried without its overlay.
 std::vector<uint8_t> plainOverlay() {
@@ -331,7 +320,7 @@ int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream
   }
   const GameSource& game = source.game;
   const int playScreens = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
-  ScratchFolder scratch;
+  ScratchFolder scratch("snaphit-playtest-");
   if (!writeWholeFile((scratch.path / kGameName).string(), source.bytes) ||
       !writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
     report(err, Severity::kError, scratch.path.string(), "cannot write the scratch copies");

@@ -34,6 +34,7 @@
 #include "panel/panel.h"
 #include "play/game_screen.h"
 #include "report.h"
+#include "scratch_folder.h"
 #include "review_commands.h"
 #include "shell/game_state.h"
 #include "text_codec.h"
@@ -80,29 +81,6 @@ std::string trimmed(std::string s) {
 
 // --- the game on the simulated machine ---------------------------------------
 
-struct ScratchFolder {
-  fs::path path;
-  ScratchFolder() {
-#ifdef _WIN32
-    // No mkdtemp: a fresh name that create_directory makes, or the next one.
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-      const fs::path t = fs::temp_directory_path() / ("snaphit-preview-" + std::to_string(random()));
-      std::error_code ec;
-      if (fs::create_directory(t, ec)) path = t;
-    }
-    if (path.empty()) throw std::runtime_error("cannot make a scratch folder");
-#else
-    std::string t = (fs::temp_directory_path() / "snaphit-preview-XXXXXX").string();
-    if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder");
-    path = t;
-#endif
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 // The game's state and machine, fresh, in `dir`; everything put back after.
 // Any wait the game might start ends at a deadline instead of hanging.
@@ -503,7 +481,7 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
     report(out, Severity::kWarning, o.file,
            std::string("no ") + format::kOverlayName + " beside it (give --overlay): the side panel stays empty");
   if (!checkChoice(o, source.game, out)) return 1;
-  ScratchFolder scratch;
+  ScratchFolder scratch("snaphit-preview-");
   if (!writeScratchCopies(scratch.path, source.bytes, overlay, out)) return 1;
   const PreviewPlan plan = planPreview(o, source.game);
   try {
@@ -521,7 +499,7 @@ int previewGame(const PreviewOptions& o, std::ostream& out) {
 int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   std::vector<uint8_t> overlay;
   if (!readOverlayFor(o.file, o.file, overlay, out)) return 1;
-  ScratchFolder scratch;
+  ScratchFolder scratch("snaphit-preview-");
   if (!writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
     report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copy");
     return 1;
