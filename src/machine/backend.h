@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/screen_size.h"
+
 struct ProgramExit {
   int status;
 };
@@ -62,7 +64,7 @@ namespace machine {
 PressWait setPressWait(PressWait wait);
 
 // Screen pixels (row by row) and palette (6-bit levels) as the game drew them.
-const std::array<uint8_t, 320 * 200>& screenPixels();
+const ScreenPixels& screenPixels();
 const std::array<std::array<uint8_t, 3>, 256>& paletteLevels();
 bool graphicsMode();
 // A DAC level 0..63 as an 8-bit channel, rounded to nearest (63 -> 255).
@@ -91,7 +93,7 @@ bool inputWaiting();
 
 // The screen as shown: 320x200 RGB (8 bits a channel), with the pointer
 // composed in when it is shown.
-void composeView(std::array<uint8_t, 320 * 200 * 3>& rgb, bool withPointer);
+void composeView(RgbScreen& rgb, bool withPointer);
 
 // Back to a freshly powered-on machine (default palette, text mode, no keys,
 // driver not reset).

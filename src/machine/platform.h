@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "machine/screen_size.h"
+
 // --- mouse driver ----------------------------------------------------------
 int16_t mouseReset();  // -1 when a mouse is present, else 0
 void mouseState(int16_t& x, int16_t& y, int16_t& buttons);
@@ -28,15 +30,16 @@ void mouseSetShape(int16_t hotX, int16_t hotY, const std::string& shape);
 std::string readKey();
 
 // --- clock, speaker, random ----------------------------------------------------
-inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+// The PC timer: its input clock divided by 65536 gives the BIOS tick.
+inline constexpr uint64_t kTimerHz = 1193182;
+inline constexpr uint64_t kTimerDivisor = 65536;
+inline constexpr double kTicksPerSecond = double(kTimerHz) / double(kTimerDivisor);
 int32_t tickCount();
 void speakerTone(int16_t frequency, int16_t ticks);  // blocks for the tone
 void seedRandom(int32_t seed);
 float randomUnit();  // [0, 1)
 
 // --- screen ------------------------------------------------------------------
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
 
 void enterGraphicsMode();
 void leaveGraphicsMode();

@@ -57,12 +57,12 @@ bool writeIndexedPng(const std::string& path, int w, int h, std::span<const uint
                   });
 }
 
-bool writeIndexedPng(const std::string& path, std::span<const uint8_t, 320 * 200> pixels,
+bool writeIndexedPng(const std::string& path, std::span<const uint8_t, kScreenPixelCount> pixels,
                      const PngColours& paletteLevels) {
   PngColours colours;
   for (size_t i = 0; i < colours.size(); ++i)
     for (int c = 0; c < 3; ++c) colours[i][c] = machine::levelTo8Bit(paletteLevels[i][c]);
-  return writeIndexedPng(path, 320, 200, pixels, colours);
+  return writeIndexedPng(path, kScreenWidth, kScreenHeight, pixels, colours);
 }
 
 bool writeRgbPng(const std::string& path, std::span<const uint8_t> rgb, int w, int h, std::string* error) {

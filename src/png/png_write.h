@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "machine/screen_size.h"
+
 using PngColours = std::array<std::array<uint8_t, 3>, 256>;
 
 // How hard to pack the data: screenshots take libpng's usual effort, pictures
@@ -22,7 +24,7 @@ bool writeIndexedPng(const std::string& path, int w, int h, std::span<const uint
                      const PngColours& colours, PngPacking packing = PngPacking::kUsual,
                      std::string* error = nullptr);
 // 320x200 colour indices with the palette in 6-bit levels.
-bool writeIndexedPng(const std::string& path, std::span<const uint8_t, 320 * 200> pixels,
+bool writeIndexedPng(const std::string& path, std::span<const uint8_t, kScreenPixelCount> pixels,
                      const PngColours& paletteLevels);
 // w x h pixels of 8-bit red, green, blue.
 bool writeRgbPng(const std::string& path, std::span<const uint8_t> rgb, int w, int h,

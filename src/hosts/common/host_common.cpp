@@ -10,7 +10,6 @@ namespace hosts {
 
 namespace {
 
-constexpr int kScreenW = 320, kScreenH = 200;
 constexpr int kAspectW = 4, kAspectH = 3;
 
 constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7E;
@@ -60,17 +59,23 @@ Viewport fitViewport(int areaW, int areaH, bool monitorAspect) {
     vp.w = std::min(areaW, areaH * kAspectW / kAspectH);
     vp.h = vp.w * kAspectH / kAspectW;
   } else {
-    const int scale = std::min(areaW / kScreenW, areaH / kScreenH);
+    const int scale = std::min(areaW / kScreenWidth, areaH / kScreenHeight);
     if (scale >= 1) {
-      vp.w = kScreenW * scale, vp.h = kScreenH * scale;
+      vp.w = kScreenWidth * scale, vp.h = kScreenHeight * scale;
     } else {
-      vp.w = std::min(areaW, areaH * kScreenW / kScreenH);
-      vp.h = vp.w * kScreenH / kScreenW;
+      vp.w = std::min(areaW, areaH * kScreenWidth / kScreenHeight);
+      vp.h = vp.w * kScreenHeight / kScreenWidth;
     }
   }
   vp.w = std::max(vp.w, 1), vp.h = std::max(vp.h, 1);
   vp.x = (areaW - vp.w) / 2, vp.y = (areaH - vp.h) / 2;
   return vp;
+}
+
+Size wholeMultipleCover(const Viewport& vp) {
+  if (vp.w % kScreenWidth == 0 && vp.h % kScreenHeight == 0) return {};
+  return {kScreenWidth * ((vp.w + kScreenWidth - 1) / kScreenWidth),
+          kScreenHeight * ((vp.h + kScreenHeight - 1) / kScreenHeight)};
 }
 
 MousePoint windowToMouse(int wx, int wy, const Viewport& vp) {
@@ -94,6 +99,18 @@ std::vector<std::string> keysFromText(const char* utf8) {
     if (byte >= 0) keys.emplace_back(1, static_cast<char>(byte));
   }
   return keys;
+}
+
+void HeldButtons::feed(int button, bool down) {
+  machine::feedButton(button, down);
+  mask_ = down ? mask_ | (1 << button) : mask_ & ~(1 << button);
+}
+
+void HeldButtons::releaseAll() {
+  for (int button = 1; button <= 3; ++button) {
+    if (held(button)) machine::feedButton(button, false);
+  }
+  mask_ = 0;
 }
 
 bool PresentPacer::due(double now, double frame, bool redraw, bool limited) {

@@ -1,13 +1,17 @@
 // What every host with a player at it does with the machine's units, kept
 // free of any host library so each host (window, web page) shares it:
-// where the 320x200 picture sits in an area, how a point on it becomes
-// mouse units, and how keys and typed text become the key texts readKey
-// returns.
+// where the 320x200 picture sits in an area and at what size it is blown
+// up, how a point on it becomes mouse units, which buttons the host holds
+// down, and how keys and typed text become the key texts readKey returns.
+// The clock and the tone's wait are in pc_clock.h, the press rule in
+// press_rule.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "machine/screen_size.h"
 
 namespace hosts {
 
@@ -15,7 +19,7 @@ inline constexpr int kMouseUnitsX = 640;  // two a pixel
 inline constexpr int kMouseUnitsY = 200;  // one a row
 
 struct Viewport {
-  int x = 0, y = 0, w = 320, h = 200;
+  int x = 0, y = 0, w = kScreenWidth, h = kScreenHeight;
   bool operator==(const Viewport&) const = default;
 };
 
@@ -27,6 +31,17 @@ struct Viewport {
 // - centred, the rest left black.
 Viewport fitViewport(int areaW, int areaH, bool monitorAspect);
 
+struct Size {
+  int w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// A picture that is no whole multiple of 320x200 (the 4:3 one) is first
+// blown up by whole multiples to at least its size, then smoothed down to
+// it, so rows of unequal height do not show: the blown-up size, or 0 x 0
+// when the viewport is a whole multiple and is scaled with nearest alone.
+Size wholeMultipleCover(const Viewport& vp);
+
 struct MousePoint {
   int x, y;
   bool operator==(const MousePoint&) const = default;
@@ -35,6 +50,22 @@ struct MousePoint {
 // A point of the area as mouse units; points on the black bars or outside
 // it give the nearest edge.
 MousePoint windowToMouse(int wx, int wy, const Viewport& vp);
+
+// The buttons a host has fed down to the machine and not yet up, so that it
+// can let them go when the player may let go where the host cannot see (the
+// window lost the focus, the pointer went past the range) and can tell a
+// release that belongs to a press the game had.
+class HeldButtons {
+ public:
+  // Feeds the change (button 1..3) to the machine and keeps it.
+  void feed(int button, bool down);
+  bool held(int button) const { return (mask_ & (1 << button)) != 0; }
+  // Feeds a release for every button held.
+  void releaseAll();
+
+ private:
+  int mask_ = 0;
+};
 
 // When a host shows the screen. The game hides the pointer around every
 // drawing and shows it again a moment later; a frame caught in between would

@@ -7,7 +7,7 @@ namespace sdlhost {
 
 namespace {
 
-constexpr int kW = 320, kH = 200;
+constexpr int kW = kScreenWidth, kH = kScreenHeight;
 constexpr int kTilesX = kW / FrameDamage::kTileW, kTilesY = kH / FrameDamage::kTileH;
 constexpr int kPointerSize = 16;
 constexpr uint32_t kWhite = 0xFFFFFF;

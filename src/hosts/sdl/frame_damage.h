@@ -28,7 +28,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-using Pixels = std::array<uint8_t, 320 * 200>;
+using Pixels = ScreenPixels;
 using Levels = std::array<std::array<uint8_t, 3>, 256>;
 
 class FrameDamage {
@@ -61,10 +61,10 @@ class ComposedFrame {
   void setPalette(const Levels& palette);
   // Recomposes `r` from the screen, the palette and the pointer.
   void compose(const Rect& r, const Pixels& screen, const machine::PointerView& pointer);
-  const std::array<uint32_t, 320 * 200>& pixels() const { return rgb_; }
+  const std::array<uint32_t, kScreenPixelCount>& pixels() const { return rgb_; }
 
  private:
-  std::array<uint32_t, 320 * 200> rgb_{};
+  std::array<uint32_t, kScreenPixelCount> rgb_{};
   std::array<uint32_t, 256> colours_{};
 };
 

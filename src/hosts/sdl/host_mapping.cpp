@@ -6,20 +6,14 @@
 
 namespace sdlhost {
 
-namespace {
-
-constexpr int kScreenW = 320, kScreenH = 200;
-
-}  // namespace
-
 int windowScale(int windowW, int windowH) {
-  return std::max(1, std::min(windowW / kScreenW, windowH / kScreenH));
+  return std::max(1, std::min(windowW / kScreenWidth, windowH / kScreenHeight));
 }
 
 int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred) {
   const int h = monitorAspect ? kMonitorHeight : kSquareHeight;
   int scale = std::max(preferred, 1);
-  while (scale > 1 && (kScreenW * scale > desktopW || h * scale > desktopH)) --scale;
+  while (scale > 1 && (kScreenWidth * scale > desktopW || h * scale > desktopH)) --scale;
   return scale;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/common/host_common.h"
+#include "machine/screen_size.h"
 
 namespace sdlhost {
 
@@ -22,7 +23,7 @@ using hosts::Viewport;
 using hosts::windowToMouse;
 
 // Height of the picture as a VGA monitor showed it: 320x200 stretched to 4:3.
-inline constexpr int kSquareHeight = 200;
+inline constexpr int kSquareHeight = kScreenHeight;
 inline constexpr int kMonitorHeight = 240;
 
 // The scale a window of w x h stands for: the largest whole multiple of

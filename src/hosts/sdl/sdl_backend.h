@@ -1,4 +1,8 @@
-// SDL2 host: window, pointer, keyboard, speaker, clock.
+// SDL2 host: window, pointer, keyboard, speaker, clock. Its member
+// functions are kept by what they do: the object and its poll in
+// sdl_backend.cpp, the player's input in sdl_input.cpp, the window and what
+// it shows (and the host's sleep) in sdl_present.cpp, the speaker in
+// sdl_sound.cpp.
 //
 // One object owns SDL for its lifetime (SDL_Init in the constructor, SDL_Quit
 // in the destructor); create it, setBackend it, run the game, then
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "machine/backend.h"
+#include "hosts/common/pc_clock.h"
 #include "hosts/sdl/frame_damage.h"
 #include "hosts/sdl/host_mapping.h"
 #include "hosts/sdl/speaker_wave.h"
@@ -33,6 +38,11 @@ struct SdlHostError : std::runtime_error {
 
 // The options a player sets from outside: SNAPHIT_ASPECT=4:3 starts in 4:3.
 SdlHostOptions hostOptionsFromEnvironment();
+
+namespace sdlhost {
+// What SDL said went wrong, after `what`.
+std::string failure(const char* what);
+}  // namespace sdlhost
 
 class SdlBackend final : public Backend {
  public:
@@ -97,6 +107,7 @@ class SdlBackend final : public Backend {
  private:
   void openAudio();
   void pump(bool mayIdle);
+  std::string chooseDrawing();
   SDL_Texture* createScreenTexture();
   void handleEvent(const SDL_Event& e, bool& input);
   bool handleHostKey(const SDL_KeyboardEvent& key);
@@ -110,8 +121,6 @@ class SdlBackend final : public Backend {
   void draw();
   bool openAudioDevice();
   void closeAudioWhenSilent(uint64_t now);
-  int32_t tickAt(uint64_t count) const;
-  uint64_t tickStart(int32_t tick) const;
   void sleepUntilDue(uint64_t now);
   void enterFullScreen();
   void leaveFullScreen();
@@ -143,7 +152,7 @@ class SdlBackend final : public Backend {
   std::vector<uint32_t> motionLatencies_;
   std::atomic<int> frequency_{0};
   sdlhost::SpeakerWave wave_;  // the audio thread's own
-  std::array<uint8_t, 320 * 200 * 3> rgb_{};
+  RgbScreen rgb_{};
 
   bool monitorAspect_ = false;
   int scale_ = 3;
@@ -153,7 +162,8 @@ class SdlBackend final : public Backend {
   int windowedX_ = 0, windowedY_ = 0;
 
   // Clock.
-  uint64_t start_ = 0, frequencyHz_ = 1, lastCounter_ = 0;
+  hosts::PcClock clock_{0, 1};
+  uint64_t lastCounter_ = 0;
 
   // Presenting and idling.
   uint64_t frameInterval_ = 0, lastPresent_ = 0;
@@ -178,6 +188,6 @@ class SdlBackend final : public Backend {
   bool warpPending_ = false;
   bool echoPending_ = false;  // a warp's own motion event is still to come
   int echoX_ = 0, echoY_ = 0;
-  int heldButtons_ = 0;
+  hosts::HeldButtons heldButtons_;
   bool feedsInput_ = true;
 };

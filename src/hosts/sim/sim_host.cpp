@@ -187,7 +187,7 @@ struct SimHost::Impl {
       if (!writeIndexedPng(a[0], machine::screenPixels(), machine::paletteLevels()))
         fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.kind == V::kView) {
-      static std::array<uint8_t, 320 * 200 * 3> rgb;
+      static RgbScreen rgb;
       machine::composeView(rgb, true);
       if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.kind == V::kDump) {

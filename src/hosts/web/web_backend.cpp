@@ -41,12 +41,11 @@
 
 namespace {
 
-constexpr int kScreenW = 320, kScreenH = 200;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kSpinMsBeforeSleep = 0.5;
-// The PC timer: 1193182 Hz divided by 65536.
-constexpr double kTicksPerMs = 1193182.0 / 65536.0 / 1000.0;
-constexpr int kTickLowByte = 0xFF;
+// The clock counts the page's milliseconds in microseconds.
+constexpr uint64_t kCounterHz = 1000000;
+constexpr double kCountsPerMs = 1000.0;
 constexpr const char* kCanvas = "#canvas";
 constexpr int kTouchButton = 1;
 
@@ -66,7 +65,9 @@ int hostButton(unsigned short domButton) {
 WebBackend::WebBackend() {
   running = this;
   webpage::init();
-  start_ = lastNow_ = lastYield_ = idleSince_ = emscripten_get_now();
+  lastYield_ = idleSince_ = emscripten_get_now();
+  clock_ = hosts::PcClock(counter(), kCounterHz);
+  lastCount_ = clock_.start();
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebBackend::onMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, &WebBackend::onMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::onMouse);
@@ -87,11 +88,16 @@ WebBackend::~WebBackend() {
 
 // --- clock -------------------------------------------------------------------
 
-int32_t WebBackend::ticks() { return static_cast<int32_t>(std::floor(preciseTicks())); }
+uint64_t WebBackend::counter() { return static_cast<uint64_t>(emscripten_get_now() * kCountsPerMs); }
+
+int32_t WebBackend::ticks() {
+  lastCount_ = std::max(counter(), lastCount_);
+  return clock_.tickAt(lastCount_);
+}
 
 double WebBackend::preciseTicks() {
-  lastNow_ = std::max(emscripten_get_now(), lastNow_);
-  return (lastNow_ - start_) * kTicksPerMs;
+  lastCount_ = std::max(counter(), lastCount_);
+  return clock_.preciseTicks(lastCount_);
 }
 
 // --- speaker -----------------------------------------------------------------
@@ -102,10 +108,7 @@ void WebBackend::tone(int frequency, int ticks) {
     ~Silence() { webpage::tone(0); }
   } silence;
   webpage::tone(frequency);
-  for (int boundary = 0; boundary < ticks; ++boundary) {
-    const int low = this->ticks() & kTickLowByte;
-    while ((this->ticks() & kTickLowByte) == low) poll();
-  }
+  hosts::waitTickBoundaries(*this, ticks);
 }
 
 // --- polling -------------------------------------------------------------------
@@ -130,8 +133,8 @@ void WebBackend::poll() {
 // Nothing changes by itself before the next tick boundary.
 void WebBackend::rest(double now) {
   present(now);
-  const double tick = std::floor((now - start_) * kTicksPerMs);
-  double until = start_ + (tick + 1) / kTicksPerMs;
+  const int32_t tick = clock_.tickAt(static_cast<uint64_t>(now * kCountsPerMs));
+  double until = double(clock_.tickStart(tick + 1)) / kCountsPerMs;
   // A frame held back for the pointer's show goes out within a frame.
   if (redraw_ || pacer_.behind()) until = std::min(until, pacer_.hiddenSince() + kFrameMs);
   webpage::wait(std::max(until - now, 0.0) + 0.05);
@@ -183,11 +186,10 @@ bool WebBackend::mouseEvent(int type, const EmscriptenMouseEvent& e) {
         // A click without a move before it (the page opened under the
         // cursor) lands where the cursor is.
         if (!pointer_.entered()) pointerAt(pointer_.enter(e.targetX, e.targetY, viewport_));
-      } else if ((heldButtons_ & (1 << button)) == 0) {
+      } else if (!heldButtons_.held(button)) {
         return false;  // pressed outside the canvas
       }
-      machine::feedButton(button, down);
-      heldButtons_ = down ? heldButtons_ | (1 << button) : heldButtons_ & ~(1 << button);
+      heldButtons_.feed(button, down);
       break;
     }
     default: return false;
@@ -228,25 +230,19 @@ void WebBackend::touch(Touch phase, double x, double y) {
   const hosts::MousePoint hand = hosts::windowToMouse(static_cast<int>(std::floor(x)),
                                                       static_cast<int>(std::floor(y)), viewport_);
   pointerAt(hand);
-  const int bit = 1 << kTouchButton;
-  if (phase == Touch::Down && !touchHeld_ && (heldButtons_ & bit) == 0 &&
+  if (phase == Touch::Down && !touchHeld_ && !heldButtons_.held(kTouchButton) &&
       hosts::pressReachesGame(hand, machine::pointer())) {
-    machine::feedButton(kTouchButton, true);
-    heldButtons_ |= bit;
+    heldButtons_.feed(kTouchButton, true);
     touchHeld_ = true;
   } else if (phase == Touch::Up && touchHeld_) {
     touchHeld_ = false;
-    if ((heldButtons_ & bit) != 0) machine::feedButton(kTouchButton, false);
-    heldButtons_ &= ~bit;
+    if (heldButtons_.held(kTouchButton)) heldButtons_.feed(kTouchButton, false);
   }
   inputArrived();
 }
 
 void WebBackend::releaseButtons() {
-  for (int button = 1; button <= 3; ++button) {
-    if (heldButtons_ & (1 << button)) machine::feedButton(button, false);
-  }
-  heldButtons_ = 0;
+  heldButtons_.releaseAll();
   touchHeld_ = false;
   inputArrived();
 }
@@ -268,7 +264,7 @@ void WebBackend::modeChanged(bool) { redraw_ = true; }
 
 // The picture in device pixels; the events' places come in CSS pixels.
 void WebBackend::layout() {
-  int w = kScreenW, h = kScreenH;
+  int w = kScreenWidth, h = kScreenHeight;
   double dpr = 1;
   webpage::area(w, h, dpr);
   const webhost::PageLayout page = webhost::pageLayout(w, h, monitorAspect_);
@@ -294,9 +290,8 @@ void WebBackend::draw() {
     rgba_[j + 3] = 0xFF;
   }
   const hosts::Viewport& vp = device_;
-  const int sharpW = fractional_ ? kScreenW * ((vp.w + kScreenW - 1) / kScreenW) : 0;
-  const int sharpH = fractional_ ? kScreenH * ((vp.h + kScreenH - 1) / kScreenH) : 0;
-  webpage::draw(rgba_.data(), vp.w, vp.h, sharpW, sharpH);
+  const hosts::Size sharp = fractional_ ? hosts::wholeMultipleCover(vp) : hosts::Size{};
+  webpage::draw(rgba_.data(), vp.w, vp.h, sharp.w, sharp.h);
 }
 
 // page/touch.js calls this for the finger or pen that plays.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "machine/backend.h"
+#include "hosts/common/pc_clock.h"
 #include "hosts/web/web_input.h"
 
 struct EmscriptenMouseEvent;
@@ -52,9 +53,10 @@ class WebBackend final : public Backend {
   void rest(double now);
   void inputArrived();
 
-  double start_ = 0;      // ms, performance.now() at start
-  double lastNow_ = 0;    // the clock never goes back
-  double lastYield_ = 0;  // when the page last had the thread
+  static uint64_t counter();  // performance.now() in microseconds
+  hosts::PcClock clock_{0, 1};
+  uint64_t lastCount_ = 0;  // the clock never goes back
+  double lastYield_ = 0;    // ms, when the page last had the thread
   double idleSince_ = 0;
   uint64_t lastChange_ = ~uint64_t{0};
   bool input_ = false;  // an event arrived since the last poll
@@ -66,11 +68,11 @@ class WebBackend final : public Backend {
   webhost::Viewport viewport_;  // the canvas in CSS pixels, for input
   hosts::Viewport device_;       // the canvas in device pixels
   bool fractional_ = false;      // not a whole multiple: drawn sharp, then smoothed
-  std::array<uint8_t, 320 * 200 * 3> rgb_{};
-  std::array<uint8_t, 320 * 200 * 4> rgba_{};
+  RgbScreen rgb_{};
+  RgbaScreen rgba_{};
 
   // Pointer.
   webhost::RelativePointer pointer_;
-  int heldButtons_ = 0;
+  hosts::HeldButtons heldButtons_;
   bool touchHeld_ = false;  // a finger's press reached the game and is held
 };

@@ -4,10 +4,6 @@
 
 namespace webhost {
 
-namespace {
-constexpr int kScreenW = 320, kScreenH = 200;
-}
-
 PageLayout pageLayout(int stageW, int stageH, bool monitorAspect) {
   stageW = std::max(stageW, 1), stageH = std::max(stageH, 1);
   PageLayout out;
@@ -17,14 +13,14 @@ PageLayout pageLayout(int stageW, int stageH, bool monitorAspect) {
     return out;
   }
   // The side that limits the picture, and how much of it the multiple fills.
-  const bool widthLimits = int64_t{stageW} * kScreenH <= int64_t{stageH} * kScreenW;
+  const bool widthLimits = int64_t{stageW} * kScreenHeight <= int64_t{stageH} * kScreenWidth;
   const double fill = widthLimits ? double(out.device.w) / stageW : double(out.device.h) / stageH;
-  const bool whole = out.device.w % kScreenW == 0 && out.device.h % kScreenH == 0;
+  const bool whole = out.device.w % kScreenWidth == 0 && out.device.h % kScreenHeight == 0;
   if (whole && fill >= kLeastWholeMultipleFill) return out;
   // The largest 16:10 picture that fits.
   hosts::Viewport& vp = out.device;
-  vp.w = std::min<int64_t>(stageW, int64_t{stageH} * kScreenW / kScreenH);
-  vp.h = std::max<int>(1, int64_t{vp.w} * kScreenH / kScreenW);
+  vp.w = std::min<int64_t>(stageW, int64_t{stageH} * kScreenWidth / kScreenHeight);
+  vp.h = std::max<int>(1, int64_t{vp.w} * kScreenHeight / kScreenWidth);
   vp.w = std::max(vp.w, 1);
   vp.x = (stageW - vp.w) / 2, vp.y = (stageH - vp.h) / 2;
   out.fractional = true;

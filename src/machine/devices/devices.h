@@ -20,7 +20,7 @@ inline constexpr int kColourMask = 0xFF;
 using Palette = std::array<std::array<uint8_t, 3>, kPaletteSize>;
 
 // Screen memory of mode 13h: one byte a pixel, row by row.
-extern std::array<uint8_t, 320 * 200> screen;
+extern ScreenPixels screen;
 // The DAC's 256 entries, 6-bit levels.
 extern Palette palette;
 // True between enterGraphicsMode and leaveGraphicsMode.
@@ -35,8 +35,8 @@ inline void changed() { ++changes; }
 
 // Plots one pixel when it lies on the screen; colour's low byte only.
 inline void plot(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= 320 || y >= 200) return;
-  screen[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>(colour & kColourMask);
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  screen[static_cast<size_t>(y) * kScreenWidth + x] = static_cast<uint8_t>(colour & kColourMask);
 }
 
 // The mouse driver's record: what interrupt 33h keeps between calls.

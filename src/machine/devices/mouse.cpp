@@ -200,7 +200,7 @@ void feedButton(int button, bool down) {
 
 // Each pixel of the 16x16 square: (screen AND screen-mask) XOR pointer-mask,
 // in colours: transparent, black, white, or the screen's colour inverted.
-void composeView(std::array<uint8_t, 320 * 200 * 3>& rgb, bool withPointer) {
+void composeView(RgbScreen& rgb, bool withPointer) {
   std::array<std::array<uint8_t, 3>, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i)
     for (int ch = 0; ch < 3; ++ch) colours[i][ch] = levelTo8Bit(detail::palette[i][ch]);

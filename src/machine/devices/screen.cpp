@@ -16,7 +16,7 @@
 #include "machine/trace.h"
 
 namespace machine::detail {
-std::array<uint8_t, 320 * 200> screen{};
+ScreenPixels screen{};
 Palette palette = defaultPalette();
 bool graphics = false;
 uint64_t changes = 0;
@@ -48,7 +48,7 @@ void line(int x1, int y1, int x2, int y2, int colour) {
 }  // namespace
 
 namespace machine {
-const std::array<uint8_t, 320 * 200>& screenPixels() { return screen; }
+const ScreenPixels& screenPixels() { return screen; }
 const std::array<std::array<uint8_t, 3>, 256>& paletteLevels() { return palette; }
 
 uint8_t levelTo8Bit(uint8_t level) {
