@@ -179,3 +179,18 @@ TEST(PictureFit, APhotographIsCroppedTo4By3RoundItsFocusAndAveragedDown) {
   EXPECT_EQ(up[(0 * 200 + 0) * 4 + 0], 0);
   EXPECT_GT(up[(75 * 200 + 100) * 4 + 0], 0) << "the middle mixes the four corners";
 }
+
+TEST(RegionShapes, AShapeTheFitCutsIsSaid) {
+  TempDir dir;
+  Case c{"", json::array({{{"name", "inside"}, {"rect", {500, 10, 40, 30}}},
+                          {{"name", "cut"}, {"rect", {380, 10, 40, 30}}}}),
+         nullptr, [](const TempDir&) {}, {{"fit", {{"focus", {700, 150}}}}}, 800, 300};
+  writeJson(dir.file("game.json"), gameFor(c, dir));
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_NE(r.text.find("screens[0].regions[1]: region \"cut\": shape 0 reaches past the part of the photograph "
+                        "the fit keeps (x 400..799, y 0..299): it is cut there"),
+            std::string::npos)
+      << r.text;
+  EXPECT_EQ(r.text.find("\"inside\""), std::string::npos) << r.text;
+}

@@ -723,11 +723,28 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
       w.key("regionMap").warn(warnings, unlistedColoursText(unlisted));
   }
   // Shapes over the map, in the manifest's order.
+  // A fitted picture loses what lies outside its crop: a shape reaching
+  // there is said, as the author drew it on the whole photograph.
+  const PictureFrame& f = picture.frame;
+  const double keptX2 = f.x0 + format::kPictureWidth * f.scale, keptY2 = f.y0 + format::kPictureHeight * f.scale;
   for (size_t r = 0; r < regions.size(); ++r)
-    for (size_t s = 0; s < regions[r].shapes.size(); ++s)
-      if (paintShape(screen.regionMap, regions[r].shapes[s], static_cast<uint8_t>(r + 1), picture.frame) == 0)
-        w.key("regions").at(r).warn(warnings, "region \"" + regions[r].name + "\": shape " + std::to_string(s) +
-                                                  " covers no pixel of the picture");
+    for (size_t s = 0; s < regions[r].shapes.size(); ++s) {
+      const Shape& shape = regions[r].shapes[s];
+      const std::string which = "region \"" + regions[r].name + "\": shape " + std::to_string(s);
+      if (paintShape(screen.regionMap, shape, static_cast<uint8_t>(r + 1), f) == 0) {
+        w.key("regions").at(r).warn(warnings, which + " covers no pixel of the picture");
+        continue;
+      }
+      double x1, y1, x2, y2;
+      if (picture.fitted && shapeBounds(shape, x1, y1, x2, y2) &&
+          (x1 < f.x0 - 0.5 || y1 < f.y0 - 0.5 || x2 > keptX2 + 0.5 || y2 > keptY2 + 0.5) &&
+          !(x1 <= 0 && y1 <= 0 && x2 >= f.width && y2 >= f.height))
+        w.key("regions").at(r).warn(
+            warnings, which + " reaches past the part of the photograph the fit keeps (x " +
+                          std::to_string(std::lround(f.x0)) + ".." + std::to_string(std::lround(keptX2) - 1) + ", y " +
+                          std::to_string(std::lround(f.y0)) + ".." + std::to_string(std::lround(keptY2) - 1) +
+                          "): it is cut there");
+    }
   std::vector<bool> painted(regions.size() + 1, false);
   for (uint8_t cell : screen.regionMap)
     if (cell <= regions.size()) painted[cell] = true;

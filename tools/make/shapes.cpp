@@ -56,19 +56,7 @@ struct CellRange {
 CellRange cellsNear(const Shape& s, const PictureFrame& f) {
   CellRange r;
   double minX, minY, maxX, maxY;
-  const auto& n = s.numbers;
-  switch (s.kind) {
-    case Shape::Kind::kRect: minX = n[0], minY = n[1], maxX = n[0] + n[2], maxY = n[1] + n[3]; break;
-    case Shape::Kind::kEllipse: minX = n[0] - n[2], minY = n[1] - n[3], maxX = n[0] + n[2], maxY = n[1] + n[3]; break;
-    case Shape::Kind::kPolygon:
-      if (s.corners.empty()) return r;
-      minX = maxX = s.corners[0].first, minY = maxY = s.corners[0].second;
-      for (const auto& [x, y] : s.corners)
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-      break;
-    default:
-      return r;
-  }
+  if (!shapeBounds(s, minX, minY, maxX, maxY)) return r;
   auto cell = [](double v, double origin, double scale) { return (v + 0.5 - origin) / scale - 0.5; };
   auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(hi))); };
   r.x1 = std::max(0, clampTo(std::floor(cell(minX, f.x0, f.scale)) - 1, kW));
@@ -79,6 +67,24 @@ CellRange cellsNear(const Shape& s, const PictureFrame& f) {
 }
 
 }  // namespace
+
+bool shapeBounds(const Shape& s, double& minX, double& minY, double& maxX, double& maxY) {
+  const auto& n = s.numbers;
+  switch (s.kind) {
+    case Shape::Kind::kRect: minX = n[0], minY = n[1], maxX = n[0] + n[2], maxY = n[1] + n[3]; return true;
+    case Shape::Kind::kEllipse:
+      minX = n[0] - n[2], minY = n[1] - n[3], maxX = n[0] + n[2], maxY = n[1] + n[3];
+      return true;
+    case Shape::Kind::kPolygon:
+      if (s.corners.empty()) return false;
+      minX = maxX = s.corners[0].first, minY = maxY = s.corners[0].second;
+      for (const auto& [x, y] : s.corners)
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      return true;
+    case Shape::Kind::kMask: return false;
+  }
+  return false;
+}
 
 size_t paintShape(std::array<uint8_t, 200 * 150>& map, const Shape& shape, uint8_t cell,
                   const PictureFrame& frame) {

@@ -53,6 +53,10 @@ bool shapeHolds(const Shape& shape, double x, double y, const PictureFrame& fram
 size_t paintShape(std::array<uint8_t, 200 * 150>& map, const Shape& shape, uint8_t cell,
                   const PictureFrame& frame);
 
+// The smallest box [x1, x2] x [y1, y2] holding the shape, in the author's
+// coordinates; false for a mask, which covers the whole picture.
+bool shapeBounds(const Shape& shape, double& x1, double& y1, double& x2, double& y2);
+
 // A point of the author's picture as the map cell that samples it, or
 // nothing when the cell would lie off the 200x150 map.
 bool frameCell(const PictureFrame& frame, double x, double y, int& px, int& py);
