@@ -18,6 +18,8 @@
 //   modification time as at its last read. The inode alone would miss a
 //   file copied over in place or a number reused after a delete; what was
 //   read (the table's place among others) holds only for that file.
+// - Names lie on the machine's drive (onDrive), the folder the host mounted
+//   as the program's current directory.
 // - The overlay is found like the game files, without regard to case (a
 //   copy from a DOS disk is SNAPHIT.OVL); every reader and the all-time
 //   table write go through the one lookup so they always use the same file.
@@ -50,6 +52,7 @@
 #include "data/records.h"
 #include "bytes/little_endian.h"
 #include "machine/feed_watch.h"
+#include "machine/platform.h"
 #include "machine/trace.h"
 #include "shell/game_state.h"
 
@@ -90,7 +93,7 @@ std::vector<std::string> matchingNames(const std::string& pattern) {
   std::string directory, namePattern;
   splitPattern(pattern, directory, namePattern);
   std::error_code error;
-  std::filesystem::directory_iterator it(pathFromUtf8(directory), error), end;
+  std::filesystem::directory_iterator it(pathFromUtf8(onDrive(directory)), error), end;
   for (; !error && it != end; it.increment(error)) {
     const std::string name = utf8Of(it->path().filename());
     if (name.size() > format::kFileNameSize) continue;
@@ -234,7 +237,7 @@ int openChecked(const std::string& path, int flags, struct stat& info, std::stri
 }  // namespace
 
 std::FILE* openDataFile(const std::string& name) {
-  const std::string path = trimmedName(name);
+  const std::string path = onDrive(trimmedName(name));
   if (path.empty()) return nullptr;
 #ifdef _WIN32
   FileIdentity identity{};
@@ -281,7 +284,7 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
 }
 
 int32_t fileSize(const std::string& name) {
-  const std::string path = trimmedName(name);
+  const std::string path = onDrive(trimmedName(name));
   if (path.empty()) return -1;
 #ifdef _WIN32
   FileIdentity identity{};
@@ -355,7 +358,7 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
                  std::string* why) {
   std::string reason;
   const bool ok = [&] {
-    const std::string path = trimmedName(name);
+    const std::string path = onDrive(trimmedName(name));
     if (path.empty() || offset < 0) {
       reason = "no such place in the file";
       return false;

@@ -99,4 +99,9 @@ void composeView(RgbScreen& rgb, bool withPointer);
 // driver not reset).
 void resetMachine();
 
+// The folder the program finds its files in, as its current directory ("."
+// is the process's own, the default). A reset leaves it mounted.
+void mountDrive(const std::string& folder);
+const std::string& mountedDrive();
+
 }  // namespace machine

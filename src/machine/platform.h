@@ -58,5 +58,11 @@ void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue);
 void setPalette(std::span<const int32_t, 256> table);  // packed colours, -1 keeps the entry
 void drawText(int16_t row, int16_t column, const std::string& text, int16_t colour);
 
+// --- drive -------------------------------------------------------------------
+// Where a file name of the program's current directory lies: on the folder
+// the host mounted as the machine's drive (machine::mountDrive). A name with
+// a leading '/' stands as it is.
+std::string onDrive(const std::string& name);
+
 // Bit n (taken as unsigned 16-bit) of a byte string used as a set: -1 or 0.
 int16_t bitIsSet(std::span<const uint8_t> bits, int32_t n);

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "machine/platform.h"
+
 namespace replay {
 
 namespace {
 
+// The machine's drive, absolute: the folder whose game files the program sees.
 std::string currentFolder() {
+  if (machine::mountedDrive() != ".") return machine::mountedDrive();
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   return ec ? std::string(".") : here.string();
@@ -86,7 +90,8 @@ std::string Recorder::saveCopy() {
     // Created here or not at all; an existing entry, a dangling symlink
     // included, makes the open fail and the next number is tried.
     std::string why;
-    std::FILE* f = createRecordingFile(name, why);
+    const std::string path = onDrive(name);  // beside the game's files
+    std::FILE* f = createRecordingFile(path, why);
     if (f == nullptr) {
       if (errno == EEXIST) continue;
       return "";
@@ -94,7 +99,7 @@ std::string Recorder::saveCopy() {
     bool ok = std::fputs(head.c_str(), f) >= 0;
     log_.forEach([&](const Event& e) { ok = ok && std::fputs((eventLine(e) + "\n").c_str(), f) >= 0; });
     if (std::fclose(f) != 0 || !ok) {
-      std::remove(name);
+      std::remove(path.c_str());
       return "";
     }
     return name;

@@ -25,8 +25,8 @@ namespace replay {
 class Recorder final : public Backend, public FeedWatcher {
  public:
   // Records into `file` (taken over, closed by finish; opened by
-  // createRecordingFile), writing the header now with the current folder's
-  // game files. With nullptr the recording is only kept in memory (for
+  // createRecordingFile), writing the header now with the game files of
+  // the machine's drive. With nullptr the recording is only kept in memory (for
   // saveCopy).
   Recorder(Backend& host, std::FILE* file, const std::string& build, DigestSource digests);
   ~Recorder() override;
@@ -38,7 +38,7 @@ class Recorder final : public Backend, public FeedWatcher {
   bool finish(int status);
   // The recording so far, from the program's start (no end line: it
   // replays as far as it goes), into the next free snaphit-NNNN.rec of the
-  // current folder; never over an existing entry, never through a symlink.
+  // machine's drive; never over an existing entry, never through a symlink.
   // Returns its name, or "" when none could be written.
   std::string saveCopy();
   // The memory the events take.

@@ -10,5 +10,5 @@
 #include "support/rig.h"
 
 inline RigSetup loadingIn(const std::string& dir) {
-  return {.script = "key x", .maxTicks = 100000, .switchedOn = false, .enterDir = dir};
+  return {.script = "key x", .maxTicks = 100000, .switchedOn = false, .folder = dir};
 }

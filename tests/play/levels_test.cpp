@@ -223,7 +223,7 @@ TEST(EndLevel, TheLastScreenShowsTheClosingTextAndAPromptBeforeTheEndOfTheGame) 
 // The tiny game's files in the rig's folder (the current one), and the
 // selected game opened on its screen 1 as the game start leaves it.
 void openGame(const GameSource& game, int16_t entry) {
-  fixtures::writeFixtureDir(".", {{"tiny.snp", game}});
+  fixtures::writeFixtureDir(machine::mountedDrive(), {{"tiny.snp", game}});
   scanGameFiles();
   gs.selectedGame = entry;
   loadGameStructure();

@@ -176,8 +176,8 @@ TEST(DataFileOpens, NeverWaitOnAFifoInPlaceOfAFile) {
     Rig rig(loadingIn(dir.path()));
     scanGameFiles();
     ASSERT_EQ(gs.gameCount, 1);
-    ASSERT_EQ(unlink(c.file), 0);
-    ASSERT_EQ(mkfifo(c.file, 0600), 0);
+    ASSERT_EQ(unlink(dir.file(c.file).c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file(c.file).c_str(), 0600), 0);
 
     auto done = std::async(std::launch::async, c.read);
     bool waited = false;

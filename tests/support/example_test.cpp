@@ -48,7 +48,7 @@ TEST(Example, APlayerWhoSaysYesLeavesTheProgram) {
 }
 
 // A player who has put one game in the game's folder finds it listed. The
-// rig makes a fresh folder and enters it (inTempDir); fixtures.h writes
+// rig makes a fresh folder and mounts it (inTempDir); fixtures.h writes
 // small game files there.
 TEST(Example, APlayerFindsTheGameTheyPutInTheFolder) {
   Rig rig({.inTempDir = true});

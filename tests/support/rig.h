@@ -14,17 +14,18 @@
 //   instead of hanging it; call() reports that as `ended`.
 // - The script goes on after its last line: a procedure under test returns
 //   by itself or runs into the tick limit.
-// - `inTempDir` makes a fresh temporary folder the current one for the rig's
-//   life (the game reads and writes its files there), as `dir`; `enterDir`
-//   enters a folder the test made.
+// - `inTempDir` mounts a fresh temporary folder as the machine's drive for
+//   the rig's life (the game reads and writes its files there), as `dir`;
+//   `folder` mounts a folder the test made. The process's current directory
+//   is never changed.
+// - It stands the game up with SimSession, the runner's own way, and puts
+//   itself in front of the session's simulated host.
 // - One rig at a time: it installs itself as the machine's host.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,33 +39,10 @@
 #include "machine/backend.h"
 #include "machine/platform.h"
 #include "hosts/sim/sim_host.h"
+#include "hosts/sim/sim_session.h"
 #include "shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
-
-// A directory made the current one for the length of a scope: the game looks
-// for its data files in the current directory. One that cannot be entered
-// fails the test and throws, so nothing runs in the wrong place.
-class EnteredDir {
- public:
-  explicit EnteredDir(const std::string& dir) {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here)) back_ = here;
-    if (chdir(dir.c_str()) != 0) {
-      // Stop here: game code run in the wrong directory could write there.
-      ADD_FAILURE() << "cannot enter " << dir;
-      throw std::runtime_error("cannot enter " + dir);
-    }
-  }
-  ~EnteredDir() {
-    if (!back_.empty() && chdir(back_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << back_;
-  }
-  EnteredDir(const EnteredDir&) = delete;
-  EnteredDir& operator=(const EnteredDir&) = delete;
-
- private:
-  std::string back_;
-};
 
 struct RigSetup {
   std::string script{};    // runner script lines, from the first platform call on
@@ -72,8 +50,8 @@ struct RigSetup {
   int32_t startTick = 0;   // what tickCount() reads at the start
   bool mouse = true;       // a mouse driver is there
   bool switchedOn = true;  // graphics mode on and the driver reset (its answer in gs.mousePresent)
-  bool inTempDir = false;  // a fresh temporary folder, entered
-  std::string enterDir{};  // or this folder, entered
+  bool inTempDir = false;  // a fresh temporary folder, mounted
+  std::string folder{};    // or this folder, mounted
 };
 
 class Rig : public Backend {
@@ -81,16 +59,11 @@ class Rig : public Backend {
   explicit Rig(RigSetup setup = {}) : setup_(std::move(setup)) {
     if (setup_.inTempDir) {
       dir.emplace();
-      entered_.emplace(dir->path());
-    } else if (!setup_.enterDir.empty()) {
-      entered_.emplace(setup_.enterDir);
+      setup_.folder = dir->path();
     }
     start(setup_.script);
   }
-  ~Rig() override {
-    setBackend(nullptr);
-    entered_.reset();
-  }
+  ~Rig() override { session_.reset(); }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
 
@@ -109,7 +82,7 @@ class Rig : public Backend {
   // A fresh game state, machine and trace again, with a new script; the
   // folder and what is in it stay.
   void start(const std::string& script) {
-    setBackend(nullptr);
+    session_.reset();
     events_.clear();
     trace.clear();
     sounded.clear();
@@ -121,12 +94,16 @@ class Rig : public Backend {
     options.startTick = setup_.startTick;
     options.maxTicks = setup_.maxTicks;
     options.stopWhenScriptDone = false;
+    options.front = [this](Backend&) -> Backend& { return *this; };
     SimScript parsed = parseSimScript(script);
     if (!parsed.error.empty()) throw std::invalid_argument(parsed.error);
-    sim_ = std::make_unique<SimHost>(options, std::move(parsed));
-    resetGameState();
-    machine::resetMachine();
-    setBackend(this);
+    try {
+      session_.emplace(setup_.folder, options, std::move(parsed), SimProgram{.reset = resetGameState});
+    } catch (const std::runtime_error& e) {
+      // Stop here: game code run on the wrong folder could write there.
+      ADD_FAILURE() << e.what();
+      throw;
+    }
     if (setup_.switchedOn) {
       enterGraphicsMode();
       gs.mousePresent = mouseReset();
@@ -137,7 +114,7 @@ class Rig : public Backend {
   static constexpr double kQuantum = 1.0 / 128;
 
   // The tick count with its fraction.
-  double now() { return sim_->preciseTicks(); }
+  double now() { return session_->host().preciseTicks(); }
   // Runs `action` at the first platform call once the clock has reached `tick`.
   void at(double tick, std::function<void()> action) { events_.emplace(tick, std::move(action)); }
   // The same every `period` ticks from `first` on, `count` times.
@@ -145,7 +122,7 @@ class Rig : public Backend {
     for (int i = 0; i < count; ++i) at(first + i * period, action);
   }
   // More script lines, after those queued.
-  void addScript(const std::string& text) { sim_->addScript(text); }
+  void addScript(const std::string& text) { session_->host().addScript(text); }
 
   // Runs a procedure; true when it returned by itself, false when the
   // program ended inside it (see `ended`, `status`).
@@ -175,29 +152,28 @@ class Rig : public Backend {
   static int pixel(int x, int y) { return machine::screenPixels()[y * kScreenWidth + x]; }
   static std::array<uint8_t, 3> levels(int index) { return machine::paletteLevels()[index]; }
 
-  bool hasMouse() override { return sim_->hasMouse(); }
+  bool hasMouse() override { return session_->host().hasMouse(); }
   void poll() override {
-    sim_->poll();
+    session_->host().poll();
     fire();
   }
-  int32_t ticks() override { return sim_->ticks(); }
-  double preciseTicks() override { return sim_->preciseTicks(); }
+  int32_t ticks() override { return session_->host().ticks(); }
+  double preciseTicks() override { return session_->host().preciseTicks(); }
   void tone(int hz, int ticks) override {
     sounded.emplace_back(hz, ticks);
-    sim_->tone(hz, ticks);
+    session_->host().tone(hz, ticks);
     fire();
   }
   void pointerWarped(int x, int y) override {
     warped.emplace_back(x, y);
-    sim_->pointerWarped(x, y);
+    session_->host().pointerWarped(x, y);
   }
-  void modeChanged(bool graphics) override { sim_->modeChanged(graphics); }
-  void inputWanted() override { sim_->inputWanted(); }
+  void modeChanged(bool graphics) override { session_->host().modeChanged(graphics); }
+  void inputWanted() override { session_->host().inputWanted(); }
 
  private:
   RigSetup setup_;
-  std::optional<EnteredDir> entered_;
-  std::unique_ptr<SimHost> sim_;
+  std::optional<SimSession> session_;
   std::multimap<double, std::function<void()>> events_;  // by due time
   bool firing_ = false;
 
@@ -211,7 +187,7 @@ class Rig : public Backend {
       bool& flag;
       ~Done() { flag = false; }
     } done{firing_};
-    while (!events_.empty() && events_.begin()->first <= sim_->preciseTicks()) {
+    while (!events_.empty() && events_.begin()->first <= session_->host().preciseTicks()) {
       auto action = std::move(events_.begin()->second);
       events_.erase(events_.begin());
       action();

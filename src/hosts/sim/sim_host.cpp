@@ -184,14 +184,15 @@ struct SimHost::Impl {
     } else if (c.kind == V::kType) {
       for (char ch : a[0]) machine::feedKey(std::string(1, ch));
     } else if (c.kind == V::kShot) {
-      if (!writeIndexedPng(a[0], machine::screenPixels(), machine::paletteLevels()))
+      if (!writeIndexedPng(onDrive(a[0]), machine::screenPixels(), machine::paletteLevels()))
         fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.kind == V::kView) {
       static RgbScreen rgb;
       machine::composeView(rgb, true);
-      if (!writeRgbPng(a[0], rgb, kScreenWidth, kScreenHeight)) fail(c, "cannot write " + a[0], kRunScriptError);
+      if (!writeRgbPng(onDrive(a[0]), rgb, kScreenWidth, kScreenHeight))
+        fail(c, "cannot write " + a[0], kRunScriptError);
     } else if (c.kind == V::kDump) {
-      if (!program.dump || !program.dump(a[0], tickNow(), totalQuanta()))
+      if (!program.dump || !program.dump(onDrive(a[0]), tickNow(), totalQuanta()))
         fail(c, "cannot write " + a[0], kRunScriptError);
     }
   }

@@ -98,8 +98,8 @@ class SimHost final : public Backend {
   // Queue more commands (tests may add as they go).
   void addScript(const std::string& text);
   bool scriptDone() const;
-  // Output files written by `shot`, `view`, `dump` go relative to the
-  // current directory, like the game's own files.
+  // Output files written by `shot`, `view`, `dump` go on the machine's
+  // drive, beside the game's own files.
 
  private:
   struct Impl;
