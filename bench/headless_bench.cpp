@@ -16,11 +16,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
 #include "data/format.h"
+#include "hosts/sim/sim_session.h"
 #include "integration/player_bot.h"
 #include "runner/headless.h"
 #include "shell/game_state.h"
@@ -44,12 +46,17 @@ void copyDemo(const fixtures::TempDir& dir) {
   for (const char* f : {"tour.snp", "quick.snp", "snaphit.ovl"}) fs::copy_file(kDemo + f, dir.file(f));
 }
 
-// Runs the game's code in `dir` as the game does (names are relative to the
-// current directory), putting the directory back after.
-struct InDirectory {
-  fs::path previous = fs::current_path();
-  explicit InDirectory(const std::string& dir) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(previous); }
+// The game's code on `dir` as the runner stands it up, without a tick limit:
+// a benchmark's iterations run as long as they need.
+struct OnFolder {
+  static SimOptions unlimited() {
+    SimOptions options;
+    options.maxTicks = std::numeric_limits<double>::infinity();
+    options.stopWhenScriptDone = false;
+    return options;
+  }
+  SimSession session;
+  explicit OnFolder(const std::string& dir) : session(dir, unlimited(), {}, gameProgram()) {}
 };
 
 // Opens `name`, reads `length` bytes from `offset`, closes it: what any
@@ -122,10 +129,10 @@ void StartUpScan(benchmark::State& state) {
     fs::copy_file(kDemo + (i % 2 ? "quick.snp" : "tour.snp"), dir.file(name));
   }
   fs::copy_file(kDemo + "snaphit.ovl", dir.file("snaphit.ovl"));
-  InDirectory here(dir.path());
-  const std::vector<std::string> names = [] {
+  OnFolder here(dir.path());
+  const std::vector<std::string> names = [&] {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(".")) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path())) out.push_back(e.path().string());
     return out;
   }();
   std::vector<uint8_t> buffer;
@@ -142,12 +149,12 @@ void StartUpScan(benchmark::State& state) {
         // The folder listed, each file's length and its headers read; the
         // overlay read whole (the scan reads its table and pages, less).
         size_t total = 0;
-        for (const auto& e : fs::directory_iterator(".")) benchmark::DoNotOptimize(e.path());
-        for (const std::string& name : names) {
+        for (const auto& e : fs::directory_iterator(dir.path())) benchmark::DoNotOptimize(e.path());
+        for (const std::string& path : names) {
           std::error_code ec;
-          benchmark::DoNotOptimize(fs::file_size(name, ec));
-          total += name == "snaphit.ovl" ? readPlainly(name, 0, fs::file_size(name), buffer)
-                                         : readPlainly(name, 0, headerBytes, buffer);
+          benchmark::DoNotOptimize(fs::file_size(path, ec));
+          total += path.ends_with("/snaphit.ovl") ? readPlainly(path, 0, fs::file_size(path), buffer)
+                                                  : readPlainly(path, 0, headerBytes, buffer);
         }
         benchmark::DoNotOptimize(total);
       });
@@ -156,8 +163,7 @@ void StartUpScan(benchmark::State& state) {
 void ScreenLoad(benchmark::State& state) {
   fixtures::TempDir dir;
   copyDemo(dir);
-  InDirectory here(dir.path());
-  resetGameState();
+  OnFolder here(dir.path());
   scanGameFiles();
   for (gs.selectedGame = 1; gs.selectedGame <= gs.gameCount; ++gs.selectedGame)
     if (gs.catalogue[gs.selectedGame].fourLevels) break;
@@ -165,7 +171,7 @@ void ScreenLoad(benchmark::State& state) {
   // Each screen's record runs to the next record in the file; the last one
   // is taken to the end of the file, which can only make the plain read the
   // longer.
-  const std::string file = "tour.snp";
+  const std::string file = dir.file("tour.snp");
   const int64_t fileSize = static_cast<int64_t>(fs::file_size(file));
   const int first = gs.hasIntroScreen ? 0 : 1;
   const int last = gs.screenCount;

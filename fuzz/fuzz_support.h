@@ -1,6 +1,6 @@
 // What every fuzz target shares: a scratch folder the game's readers work in
-// (the game finds its files in the current directory), and a machine that
-// never waits, so no input can stall a run.
+// (mounted as the machine's drive) and the authoring tool's targets are
+// started in, and a machine that never waits, so no input can stall a run.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sim/sim_session.h"
 #include "machine/backend.h"
 #include "machine/platform.h"
 #include "shell/game_state.h"
@@ -43,9 +44,10 @@ class QuietMachine final : public Backend {
   int keysBeforeRefill_ = 0;
 };
 
-// A folder of its own under $TMPDIR (or /tmp), made once and entered; it is
-// left for the operating system's clean-up of temporary files, since a
-// fuzzer may stop anywhere.
+// A folder of its own under $TMPDIR (or /tmp), made once and entered (the
+// authoring tool takes its names relative to where it runs, as from a
+// command line); it is left for the operating system's clean-up of
+// temporary files, since a fuzzer may stop anywhere.
 inline const std::string& scratchDir() {
   static const std::string dir = [] {
     const char* base = std::getenv("TMPDIR");
@@ -79,7 +81,8 @@ inline Bytes readFile(const std::string& path) {
 // One run of the game's readers on a file from the fuzzer: `partner` (the
 // other data file the game needs, made once) and the input are written into
 // the scratch folder under their names, the input sealed first by `seal`
-// when given, then `read` runs on a fresh game state and machine.
+// when given, then `read` runs on a fresh game state and machine, stood up
+// on the scratch folder with the quiet machine in front.
 template <typename Read>
 void readWithPartner(const std::string& partnerName, Bytes (*partner)(), const std::string& inputName,
                      std::span<const uint8_t> input, void (*seal)(Bytes&), Read read) {
@@ -89,11 +92,10 @@ void readWithPartner(const std::string& partnerName, Bytes (*partner)(), const s
   if (seal) seal(bytes);
   writeFile(inputName, bytes);
   QuietMachine host;
-  resetGameState();
-  machine::resetMachine();
-  setBackend(&host);
+  SimOptions options;
+  options.front = [&host](Backend&) -> Backend& { return host; };
+  SimSession session(scratchDir(), options, {}, SimProgram{.reset = resetGameState});
   read();
-  setBackend(nullptr);
 }
 
 }  // namespace fuzz

@@ -31,6 +31,7 @@
 #include "machine/platform.h"
 #include "png/png_write.h"
 #include "hosts/sim/sim_host.h"
+#include "hosts/sim/sim_session.h"
 #include "panel/panel.h"
 #include "play/game_screen.h"
 #include "report.h"
@@ -82,20 +83,13 @@ std::string trimmed(std::string s) {
 // --- the game on the simulated machine ---------------------------------------
 
 
-// The game's state and machine, fresh, in `dir`; everything put back after.
-// Any wait the game might start ends at a deadline instead of hanging.
+// The game's state and machine, fresh, on `dir` (SimSession); everything put
+// back after. Any wait the game might start ends at a deadline instead of
+// hanging.
 class MachineSession {
  public:
   explicit MachineSession(const fs::path& dir)
-      : home_(fs::current_path()), previous_(&backend()) {
-    fs::current_path(dir);
-    resetGameState();
-    machine::resetMachine();
-    SimOptions options;
-    options.maxTicks = 20000;
-    options.stopWhenScriptDone = false;
-    sim_ = std::make_unique<SimHost>(options);
-    setBackend(sim_.get());
+      : session_(dir.string(), deadline(), {}, SimProgram{.reset = resetGameState}) {
     enterGraphicsMode();
     gs.mousePresent = mouseReset();
     // The start-up scan's settings: palette entries 0..15 are the
@@ -103,12 +97,6 @@ class MachineSession {
     std::fill_n(gs.palette.begin(), 16, -1);
     gs.soundOn = -1;
     gs.camOn = 0;
-  }
-  ~MachineSession() {
-    setBackend(previous_ == sim_.get() ? nullptr : previous_);
-    sim_.reset();
-    std::error_code ignored;
-    fs::current_path(home_, ignored);
   }
   MachineSession(const MachineSession&) = delete;
   MachineSession& operator=(const MachineSession&) = delete;
@@ -120,9 +108,13 @@ class MachineSession {
   }
 
  private:
-  fs::path home_;
-  Backend* previous_;
-  std::unique_ptr<SimHost> sim_;
+  static SimOptions deadline() {
+    SimOptions options;
+    options.maxTicks = 20000;
+    options.stopWhenScriptDone = false;
+    return options;
+  }
+  SimSession session_;
 };
 
 using ScreenView = std::array<uint8_t, 320 * 200 * 3>;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "machine/backend.h"
 #include "machine/platform.h"
 #include "hosts/sdl/sdl_backend.h"
+#include "hosts/sim/sim_session.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "hosts/sdl/x11_geometry.h"
@@ -45,17 +47,22 @@ class SdlHost : public ::testing::Test {
   void SetUp() override { start({}); }
   void TearDown() override { stop(); }
 
+  // Stood up as the runner stands the game up (SimSession), with the SDL
+  // host in front, made once the machine is fresh.
   void start(const SdlHostOptions& options, const char* audioDriver = "dummy") {
     setenv("SDL_VIDEODRIVER", videoDriver(), 1);
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    machine::resetMachine();
-    host = std::make_unique<SdlBackend>(options);
-    setBackend(host.get());
+    SimOptions inFront;
+    inFront.front = [this, options](Backend&) -> Backend& {
+      host = std::make_unique<SdlBackend>(options);
+      return *host;
+    };
+    session.emplace("", inFront);
     enterGraphicsMode();
     ASSERT_EQ(mouseReset(), -1);
   }
   void stop() {
-    setBackend(nullptr);
+    session.reset();
     host.reset();
   }
   void restart(const SdlHostOptions& options, const char* audioDriver = "dummy") {
@@ -167,6 +174,7 @@ class SdlHost : public ::testing::Test {
   }
 
   std::unique_ptr<SdlBackend> host;
+  std::optional<SimSession> session;
 };
 
 }  // namespace
