@@ -264,6 +264,8 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
     }
     made.path = recordPath;
   }
+  // The game's files are those of the folder it was started in.
+  machine::mountDrive(".");
   SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
   host.screenshotFolder = folder;
   std::unique_ptr<PacedHost> paced;
