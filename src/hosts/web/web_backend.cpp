@@ -216,11 +216,23 @@ bool WebBackend::keyEvent(const EmscriptenKeyboardEvent& e) {
     inputArrived();
     return true;
   }
-  const std::vector<std::string> keys = webhost::keysFromDomKey(key, e.ctrlKey, e.altKey, e.metaKey);
+  return feedDomKey(key, e.ctrlKey, e.altKey, e.metaKey);
+}
+
+// False for a key that sends the game nothing: the browser keeps it (a
+// phone's keyboard names most of its keys "Unidentified" and types them as
+// input events, which page/keyboard.js hands to typed()).
+bool WebBackend::feedDomKey(const std::string& key, bool ctrl, bool alt, bool meta) {
+  const std::vector<std::string> keys = webhost::keysFromDomKey(key, ctrl, alt, meta);
   if (keys.empty()) return false;
   for (const std::string& k : keys) machine::feedKey(k);
   inputArrived();
   return true;
+}
+
+void WebBackend::typed(const std::string& domKey) {
+  webpage::startAudio();
+  feedDomKey(domKey, false, false, false);
 }
 
 WebBackend* WebBackend::live() { return running; }
@@ -299,4 +311,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_touch(int phase, double x, double y
   WebBackend* host = WebBackend::live();
   if (host == nullptr || phase < 0 || phase > 2) return;
   host->touch(static_cast<WebBackend::Touch>(phase), x, y);
+}
+
+// page/keyboard.js calls this for each key typed on the phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_key(const char* domKey) {
+  WebBackend* host = WebBackend::live();
+  if (host == nullptr || domKey == nullptr) return;
+  host->typed(domKey);
 }

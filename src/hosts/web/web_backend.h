@@ -34,6 +34,10 @@ class WebBackend final : public Backend {
   // the canvas: the game's pointer goes under it.
   enum class Touch { Down = 0, Move = 1, Up = 2 };
   void touch(Touch phase, double x, double y);
+  // A key typed on the phone's own keyboard (page/keyboard.js), named as a
+  // DOM key ("a", "Backspace", "Escape"): it reaches the game as the same
+  // key from a physical keyboard does.
+  void typed(const std::string& domKey);
   // The backend that is running, or nullptr.
   static WebBackend* live();
 
@@ -45,6 +49,7 @@ class WebBackend final : public Backend {
 
   bool mouseEvent(int type, const EmscriptenMouseEvent& e);
   bool keyEvent(const EmscriptenKeyboardEvent& e);
+  bool feedDomKey(const std::string& key, bool ctrl, bool alt, bool meta);
   void pointerAt(const webhost::MousePoint& m);
   void releaseButtons();
   void layout();
