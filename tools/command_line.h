@@ -9,8 +9,16 @@
 
 inline constexpr int kUsageStatus = 2;
 
+// Only --long and -s options: CLI11 would also take /option on Windows,
+// and a path such as /tmp/game.json is no option.
+inline void posixStyleOnly(CLI::App& app) {
+  app.allow_windows_style_options(false);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) posixStyleOnly(*sub);
+}
+
 // The status to exit with now, or nothing when the program goes on.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
+  posixStyleOnly(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 
+#include "bytes/utf8_path.h"
 #include "colour_fit.h"
 #include "commands.h"
 #include "data/format.h"
@@ -142,8 +143,8 @@ struct Writer {
   bool png(const std::string& name, int w, int h, const uint8_t* pixels, const Plte& plte) {
     std::vector<uint8_t> indices(pixels, pixels + static_cast<size_t>(w) * h);
     std::string why;
-    if (!writeIndexedPng((dir / name).string(), w, h, indices, plte, PngPacking::kSmallest, &why)) {
-      error = (dir / name).string() + ": " + why;
+    if (!writeIndexedPng(utf8Of(dir / name), w, h, indices, plte, PngPacking::kSmallest, &why)) {
+      error = utf8Of(dir / name) + ": " + why;
       return false;
     }
     return true;
@@ -284,7 +285,7 @@ bool writeManifest(const fs::path& path, const ojson& j, std::string& error) {
   prettyJson(j, 0, text);
   outFile << text << "\n";
   if (!outFile) {
-    error = path.string() + ": cannot write the manifest";
+    error = utf8Of(path) + ": cannot write the manifest";
     return false;
   }
   return true;
@@ -361,8 +362,8 @@ void checkRoundTrip(const std::string& file, const fs::path& manifest, bool isGa
   std::vector<uint8_t> rebuilt;
   try {
     std::vector<std::string> warnings;
-    rebuilt = isGame ? buildGameFile(readGameManifest(manifest.string(), warnings))
-                     : buildOverlayFile(readOverlayManifest(manifest.string(), warnings));
+    rebuilt = isGame ? buildGameFile(readGameManifest(utf8Of(manifest), warnings))
+                     : buildOverlayFile(readOverlayManifest(utf8Of(manifest), warnings));
   } catch (const std::exception& e) {
     report(out, Severity::kWarning, file, std::string("the extracted manifest does not build again: ") + e.what());
     return;
@@ -392,18 +393,18 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
     return 1;
   }
   std::error_code ec;
-  fs::create_directories(directory, ec);
+  fs::create_directories(pathFromUtf8(directory), ec);
   if (ec) {
     report(out, Severity::kError, directory, "cannot create the folder: " + ec.message());
     return 1;
   }
-  Writer writer{fs::path(directory), ""};
+  Writer writer{pathFromUtf8(directory), ""};
   ojson root = ojson::object();
   if (!(isGame ? gameManifest(game.source, writer, root) : overlayManifest(overlay, writer, root))) {
     report(out, Severity::kError, writer.error);
     return 1;
   }
-  const fs::path manifest = fs::path(directory) / "manifest.json";
+  const fs::path manifest = pathFromUtf8(directory) / "manifest.json";
   std::string error;
   if (!writeManifest(manifest, root, error)) {
     report(out, Severity::kError, error);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bytes/utf8_path.h"
 #include "data/check.h"
 #include "data/data_io.h"
 #include "data/format.h"
@@ -135,8 +136,8 @@ bool decodeRegionMapChecked(const uint8_t* block, size_t length,
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = std::filesystem::exists(path, ec) ? "not a file" : "no such file";
+  if (!std::filesystem::is_regular_file(pathFromUtf8(path), ec)) {
+    error = std::filesystem::exists(pathFromUtf8(path), ec) ? "not a file" : "no such file";
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 
+#include "bytes/utf8_path.h"
 #include "colour_fit.h"
 #include "commands.h"
 #include "data/data_io.h"
@@ -320,7 +321,7 @@ bool looksLikeDataFile(const std::string& path, const std::vector<uint8_t>& byte
 }
 
 std::string fileNameProblem(const std::string& path, bool isGame) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = utf8Of(pathFromUtf8(path).filename());
   if (!isGame) {
     // The game finds the overlay the way it finds game files, case ignored.
     if (matchesDosPattern(format::kOverlayName, name)) return "";

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bytes/utf8_path.h"
 #include "file_reader.h"
 #include "manifest.h"
 #include "picture_files.h"
@@ -28,27 +29,27 @@ json parseJsonFile(const std::string& path, const std::string& name) {
 }  // namespace
 
 PictureLoader filePictures(const std::string& manifestPath) {
-  const fs::path folder = fs::path(manifestPath).parent_path();
+  const fs::path folder = pathFromUtf8(manifestPath).parent_path();
   return [folder](const std::string& rel, std::optional<PngSize> required, AnyPicture& picture,
                   std::string& error) {
-    const fs::path full = folder / rel;
+    const fs::path full = folder / pathFromUtf8(rel);
     std::error_code ec;
     if (!fs::exists(full, ec)) {
       error = "no such file" + (folder.empty() ? std::string()
-                                               : " in " + folder.string() +
+                                               : " in " + utf8Of(folder) +
                                                      " (paths are relative to the manifest's folder)");
       return false;
     }
-    if (!required) return readAnyPicture(full.string(), picture, error);
+    if (!required) return readAnyPicture(utf8Of(full), picture, error);
     picture = AnyPicture{};
-    if (isJpeg(full.string())) {
-      if (!readAnyPicture(full.string(), picture, error)) return false;
+    if (isJpeg(utf8Of(full))) {
+      if (!readAnyPicture(utf8Of(full), picture, error)) return false;
       if (picture.image.width == required->width && picture.image.height == required->height) return true;
       error = "is " + std::to_string(picture.fullWidth) + "x" + std::to_string(picture.fullHeight) +
               ", it must be " + std::to_string(required->width) + "x" + std::to_string(required->height);
       return false;
     }
-    if (!readPng(full.string(), picture.image, error, required)) return false;
+    if (!readPng(utf8Of(full), picture.image, error, required)) return false;
     picture.fullWidth = picture.image.width;
     picture.fullHeight = picture.image.height;
     return true;

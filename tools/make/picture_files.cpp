@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bytes/utf8_path.h"
 #include "file_reader.h"
 
 namespace {
@@ -96,7 +97,7 @@ bool decodeJpeg(JpegJob& job) {
 
 bool isJpeg(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;  // never opens a FIFO
+  if (!std::filesystem::is_regular_file(pathFromUtf8(path), ec)) return false;  // never opens a FIFO
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::vector<uint8_t> start(3);

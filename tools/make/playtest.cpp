@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 
+#include "bytes/utf8_path.h"
 #include "clue_source.h"
 #include "data/data.h"
 #include "data/format.h"
@@ -304,7 +305,7 @@ int playOne(const fs::path& dir, const GameSource& game, int level, int expected
     return *front;
   };
   player.startGame(expectedClues);
-  return runProgram(dir.string(), options, "", program);
+  return runProgram(utf8Of(dir), options, "", program);
 }
 
 }  // namespace
@@ -321,9 +322,9 @@ int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream
   const GameSource& game = source.game;
   const int playScreens = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
   ScratchFolder scratch("snaphit-playtest-");
-  if (!writeWholeFile((scratch.path / kGameName).string(), source.bytes) ||
-      !writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
-    report(err, Severity::kError, scratch.path.string(), "cannot write the scratch copies");
+  if (!writeWholeFile(utf8Of(scratch.path / kGameName), source.bytes) ||
+      !writeWholeFile(utf8Of(scratch.path / format::kOverlayName), overlay)) {
+    report(err, Severity::kError, utf8Of(scratch.path), "cannot write the scratch copies");
     return 1;
   }
   out << "playtest: " << o.file << ": "

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bytes/utf8_path.h"
 #include "file_reader.h"
 #include "png/png_errors.h"
 
@@ -191,7 +192,7 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
 
 bool readPng(const std::string& path, PngImage& image, std::string& error, std::optional<PngSize> required) {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec) &&
+  if (std::filesystem::is_regular_file(pathFromUtf8(path), ec) &&
       std::filesystem::file_size(path, ec) > kMaxFileBytes) {
     error = "file too large for a picture";
     return false;
@@ -200,7 +201,7 @@ bool readPng(const std::string& path, PngImage& image, std::string& error, std::
   // read: its size stands in the header chunk, which comes first.
   // Sizes libpng would refuse anyway are left for it to name.
   std::vector<uint8_t> start;
-  if (required && std::filesystem::is_regular_file(path, ec) && readFileStart(path, kHeaderChunkEnd, start) &&
+  if (required && std::filesystem::is_regular_file(pathFromUtf8(path), ec) && readFileStart(path, kHeaderChunkEnd, start) &&
       start.size() == kHeaderChunkEnd && png_sig_cmp(start.data(), 0, 8) == 0 &&
       std::memcmp(start.data() + 12, "IHDR", 4) == 0) {
     const png_uint_32 w = png_get_uint_32(start.data() + 16), h = png_get_uint_32(start.data() + 20);

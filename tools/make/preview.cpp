@@ -21,6 +21,7 @@
 #include <set>
 
 #include "canvas.h"
+#include "bytes/utf8_path.h"
 #include "clue_source.h"
 #include "commands.h"
 #include "data/data.h"
@@ -326,8 +327,8 @@ int listingHeight(const std::vector<ListingLine>& lines) {
 }
 
 bool writeCanvas(const Canvas& canvas, const fs::path& path, std::ostream& out) {
-  if (writeRgbPng(path.string(), canvas.rgb, canvas.w, canvas.h)) return true;
-  report(out, Severity::kError, path.string(), "cannot write the file");
+  if (writeRgbPng(utf8Of(path), canvas.rgb, canvas.w, canvas.h)) return true;
+  report(out, Severity::kError, utf8Of(path), "cannot write the file");
   return false;
 }
 
@@ -364,7 +365,7 @@ bool isOverlayManifest(const std::string& path) {
 
 bool isDirectory(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(path, ec);
+  return fs::is_directory(pathFromUtf8(path), ec);
 }
 
 // What a game's preview draws: the screens (entries of game.screens) at
@@ -397,7 +398,7 @@ bool checkChoice(const PreviewOptions& o, const GameSource& game, std::ostream& 
 // takes every screen and level; --screen and --level narrow either.
 PreviewPlan planPreview(const PreviewOptions& o, const GameSource& game) {
   PreviewPlan plan;
-  plan.output = fs::absolute(o.output);
+  plan.output = fs::absolute(pathFromUtf8(o.output));
   plan.toFolder = isDirectory(o.output);
   if (o.level)
     plan.levels = {*o.level};
@@ -415,10 +416,10 @@ PreviewPlan planPreview(const PreviewOptions& o, const GameSource& game) {
 // The game file and the overlay where the game finds them.
 bool writeScratchCopies(const fs::path& folder, const std::vector<uint8_t>& game, const std::vector<uint8_t>& overlay,
                         std::ostream& out) {
-  if (writeWholeFile((folder / kGameName).string(), game) &&
-      (overlay.empty() || writeWholeFile((folder / format::kOverlayName).string(), overlay)))
+  if (writeWholeFile(utf8Of(folder / kGameName), game) &&
+      (overlay.empty() || writeWholeFile(utf8Of(folder / format::kOverlayName), overlay)))
     return true;
-  report(out, Severity::kError, folder.string(), "cannot write the scratch copies");
+  report(out, Severity::kError, utf8Of(folder), "cannot write the scratch copies");
   return false;
 }
 
@@ -492,14 +493,14 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   std::vector<uint8_t> overlay;
   if (!readOverlayFor(o.file, o.file, overlay, out)) return 1;
   ScratchFolder scratch("snaphit-preview-");
-  if (!writeWholeFile((scratch.path / format::kOverlayName).string(), overlay)) {
-    report(out, Severity::kError, scratch.path.string(), "cannot write the scratch copy");
+  if (!writeWholeFile(utf8Of(scratch.path / format::kOverlayName), overlay)) {
+    report(out, Severity::kError, utf8Of(scratch.path), "cannot write the scratch copy");
     return 1;
   }
   int games = 0;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(fs::absolute(o.file).parent_path(), ec)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::directory_iterator(fs::absolute(pathFromUtf8(o.file)).parent_path(), ec)) {
+    const std::string name = utf8Of(entry.path().filename());
     if (!endsWithFolded(name, ".snp") || !fileNameProblem(name, true).empty()) continue;
     if (fs::copy_file(entry.path(), scratch.path / name, fs::copy_options::overwrite_existing, ec)) ++games;
   }
@@ -530,7 +531,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
         c.fill(ox + x * kScale, y * kScale, kScale, kScale, {p[0], p[1], p[2]});
       }
   };
-  const fs::path output = fs::absolute(o.output);
+  const fs::path output = fs::absolute(pathFromUtf8(o.output));
   if (isDirectory(o.output)) {
     Canvas a(kShownWidth, kShownHeight), b(kShownWidth, kShownHeight);
     draw(a, home, 0);
@@ -552,11 +553,11 @@ bool readOverlayFor(const std::string& given, const std::string& file, std::vect
   std::string path = given;
   if (path.empty()) {
     std::error_code ec;
-    const fs::path folder = fs::absolute(file).parent_path();
+    const fs::path folder = fs::absolute(pathFromUtf8(file)).parent_path();
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      std::string name = entry.path().filename().string();
+      std::string name = utf8Of(entry.path().filename());
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (name == format::kOverlayName) path = entry.path().string();
+      if (name == format::kOverlayName) path = utf8Of(entry.path());
     }
     if (path.empty()) return true;
   }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 
+#include "bytes/utf8_path.h"
 #include "canvas.h"
 #include "clue_source.h"
 #include "colour_fit.h"
@@ -255,19 +256,19 @@ int runRegionsCommand(const RegionsOptions& o, std::ostream& out, std::ostream& 
     return 1;
   }
   std::error_code ec;
-  const bool toFolder = fs::is_directory(o.output, ec);
+  const bool toFolder = fs::is_directory(pathFromUtf8(o.output), ec);
   std::vector<Canvas> drawn;
   for (size_t i : screens) drawn.push_back(drawScreen(source, i, out));
   auto write = [&](const Canvas& c, const fs::path& path) {
-    if (writeRgbPng(path.string(), c.rgb, c.w, c.h)) return true;
-    report(err, Severity::kError, path.string(), "cannot write the file");
+    if (writeRgbPng(utf8Of(path), c.rgb, c.w, c.h)) return true;
+    report(err, Severity::kError, utf8Of(path), "cannot write the file");
     return false;
   };
   if (toFolder) {
     for (size_t k = 0; k < screens.size(); ++k) {
       char name[40];
       std::snprintf(name, sizeof name, "regions-screen-%02d.png", screenNumberOf(source.game, screens[k]));
-      if (!write(drawn[k], fs::path(o.output) / name)) return 1;
+      if (!write(drawn[k], pathFromUtf8(o.output) / name)) return 1;
     }
     return 0;
   }

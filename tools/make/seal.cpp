@@ -1,5 +1,6 @@
 // Sealing in place: only bytes 3..17 change, so the length stays what the
 // check field says.
+#include "bytes/utf8_path.h"
 #include "make/seal.h"
 
 #include <cctype>
@@ -17,7 +18,7 @@
 namespace {
 
 bool hasGameExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  std::string extension = utf8Of(pathFromUtf8(path).extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension == ".snp";
 }
@@ -31,8 +32,8 @@ int fail(const std::string& path, const std::string& why) {
 
 int runSeal(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return fail(path, "no such file");
-  if (!std::filesystem::is_regular_file(path, error)) return fail(path, "not an ordinary file");
+  if (!std::filesystem::exists(pathFromUtf8(path), error)) return fail(path, "no such file");
+  if (!std::filesystem::is_regular_file(pathFromUtf8(path), error)) return fail(path, "not an ordinary file");
 
   std::FILE* file = std::fopen(path.c_str(), "r+b");
   if (!file) return fail(path, "cannot open for reading and writing");

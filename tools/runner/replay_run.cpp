@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "bytes/utf8_path.h"
 #include "machine/platform.h"
 #include "png/png_write.h"
 #include "programs/game_digests.h"
@@ -16,7 +17,7 @@
 namespace {
 
 std::string absolute(const std::string& path) {
-  return path.empty() ? path : std::filesystem::absolute(path).string();
+  return path.empty() ? path : utf8Of(std::filesystem::absolute(pathFromUtf8(path)));
 }
 
 void writeView(const std::string& path) {

@@ -1,0 +1,366 @@
+#!/usr/bin/python3
+"""The Windows build as a player and an author get it, under Wine.
+
+  wine_tests.py prefix PREFIX
+      makes the Wine prefix the other tests share (once per test run)
+  wine_tests.py play PREFIX ZIP NATIVE_BUILD
+      unpacks the zip into a folder whose name has a space and non-ASCII
+      letters and starts snaphit.exe from there under Xvfb (run this under
+      xvfb-run): the home screen is the native runner's picture of it pixel
+      for pixel; a game (a hit where CAM rests, misses until the pins are
+      gone, a name) leaves its score in the copies in %APPDATA%\\snaphit and
+      none in the unpacked demo; a second start keeps it
+  wine_tests.py make PREFIX ZIP NATIVE_BUILD
+      snaphit-make.exe builds the demo's first game from its manifest, in a
+      folder with a space and non-ASCII letters, byte for byte as the Linux
+      build did, and its check accepts it
+  wine_tests.py replay PREFIX ZIP NATIVE_BUILD
+      a game recorded by the Linux runner (a hit, misses, a name) replays in
+      snaphit-run.exe without leaving the recorded path: status 0, the same
+      game files and the same trace, byte for byte, as the Linux replay
+
+Every process started here is ended by its PID.
+"""
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent.parent / "tests"))
+import installed_play as linux  # noqa: E402  the Linux test's screen readers
+
+AWKWARD = "Spiele für alle – Snap"   # a space, an umlaut, an en dash
+DEMO = ["tour.snp", "quick.snp", "snaphit.ovl"]
+
+
+def fail(why):
+    print("FAIL:", why)
+    sys.exit(1)
+
+
+def wine_env(prefix):
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("SDL_VIDEODRIVER", None)  # the X11 driver of Wine, not SDL's dummy
+    return env
+
+
+def run(args, **kw):
+    return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
+
+
+def unpack(zip_path, into):
+    with zipfile.ZipFile(zip_path) as z:
+        z.extractall(into)
+        top = {name.split("/")[0] for name in z.namelist()}
+    if len(top) != 1:
+        fail(f"the zip holds more than one folder at its top: {sorted(top)}")
+    return into / top.pop()
+
+
+def roaming(prefix):
+    """%APPDATA% of the prefix's user, as a Linux path."""
+    users = [p for p in (prefix / "drive_c" / "users").iterdir() if p.name.lower() != "public"]
+    for user in users:
+        folder = user / "AppData" / "Roaming"
+        if folder.is_dir():
+            return folder
+    fail(f"no AppData\\Roaming in {prefix}")
+
+
+# --- prefix -----------------------------------------------------------------------
+
+def make_prefix(prefix):
+    if prefix.exists():
+        shutil.rmtree(prefix)
+    prefix.parent.mkdir(parents=True, exist_ok=True)
+    started = time.monotonic()
+    out = run(["wineboot", "--init"], env=wine_env(prefix), timeout=240)
+    run(["wineserver", "--wait"], env=wine_env(prefix), timeout=120)
+    if not roaming(prefix).is_dir():
+        fail(f"wineboot made no usable prefix: {out.stdout}{out.stderr}")
+    print(f"PASS: Wine prefix made in {time.monotonic() - started:.1f} s")
+
+
+# --- play ---------------------------------------------------------------------------
+
+class WineGame:
+    """One start of snaphit.exe under Wine, and its window."""
+
+    def __init__(self, exe, prefix, folder, log_path, cwd):
+        self.folder = folder
+        self.log = open(log_path, "ab")
+        self.proc = subprocess.Popen(["wine", str(exe)], env=wine_env(prefix), cwd=cwd,
+                                     stdout=self.log, stderr=self.log, start_new_session=True)
+        out = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Snap-Hit$"])
+        if out.returncode != 0 or not out.stdout.split():
+            self.end()
+            fail("the window did not appear")
+        self.window = out.stdout.split()[0]
+        run(["timeout", "5", "xdotool", "windowfocus", "--sync", self.window])
+        geometry = run(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout
+        size = dict(line.split("=") for line in geometry.split())
+        if (size["WIDTH"], size["HEIGHT"]) != (str(320 * linux.SCALE), str(200 * linux.SCALE)):
+            self.end()
+            fail(f"the window is {size['WIDTH']}x{size['HEIGHT']}, not {linux.SCALE} times 320x200")
+
+    def end(self):
+        """Ends wine's process group (the game and the wine loader it runs in)."""
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            self.proc.wait(10)
+
+    def wait_end(self, seconds):
+        try:
+            return self.proc.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.end()
+            fail("the game did not end")
+
+    # The Linux test's input and screenshots work on this window as they are.
+    point = linux.Game.point
+    move = linux.Game.move
+    click = linux.Game.click
+    key = linux.Game.key
+    type = linux.Game.type
+    pointer = linux.Game.pointer
+    shot = linux.Game.shot
+
+
+def play(prefix, zip_path, native):
+    work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-wine-play-"))
+    game = None
+    passed = False
+    log = work / "game.log"
+    try:
+        top = unpack(zip_path, work / AWKWARD)
+        exe = top / "snaphit.exe"
+        shipped = {name: (top / "demo" / name).read_bytes() for name in DEMO}
+        folder = roaming(prefix) / "snaphit"
+        shutil.rmtree(folder, ignore_errors=True)
+
+        # What the home screen must look like: the Linux runner's picture.
+        ref = work / "ref"
+        ref.mkdir()
+        for name in DEMO:
+            (ref / name).write_bytes(shipped[name])
+        (work / "look.txt").write_text("wait 30\nmove 320 100\nwait 5\nview home.png\n")
+        out = run([native / "tools/runner/snaphit-run", "--dir", ref, work / "look.txt"])
+        if out.returncode != 0:
+            fail(f"the runner could not draw the home screen: {out.stderr}")
+        home_ref = linux.Image.open(ref / "home.png").convert("RGB")
+
+        # --- the first start: from another folder, as a shortcut would -------------------
+        elsewhere = work / "elsewhere"
+        elsewhere.mkdir()
+        game = WineGame(exe, prefix, folder, log, elsewhere)
+        time.sleep(2.0)
+        game.move(320, 100)
+        time.sleep(0.5)
+        if not linux.same(game.shot(), home_ref, (0, 0, 320, 200)):
+            fail("the first start did not show the home screen as the runner draws it")
+        game.click(400, 152)   # CAM on
+        time.sleep(0.3)
+        game.click(172, 170)   # Play
+
+        clue_ref = None
+        for _ in range(60):
+            time.sleep(0.5)
+            s = game.shot()
+            if linux.looks_like_buttons(s):
+                clue_ref = s
+                break
+            game.click(*linux.PROMPT)
+        if clue_ref is None:
+            fail("no clue was asked")
+
+        # CAM pulls the pointer onto the thing asked for: click where it rests.
+        start = game.pointer()
+        last, still, moved = start, 0, False
+        for _ in range(100):
+            time.sleep(0.25)
+            now = game.pointer()
+            moved = moved or now != start
+            still = still + 1 if now == last else 0
+            last = now
+            if moved and still >= 4:
+                break
+        if not moved:
+            fail("CAM did not move the pointer")
+        game.click()
+        time.sleep(2.5)
+
+        spots = [(14, 7), (408, 7)]
+        back_home = False
+        for i in range(200):
+            s = game.shot()
+            if linux.looks_like_name_entry(s):
+                game.type(linux.NAME)
+                game.key("Return")
+                time.sleep(1.0)
+            elif linux.mostly_same(s, home_ref):
+                back_home = True
+                break
+            elif linux.looks_like_buttons(s):
+                game.click(*spots[i % 2])
+                time.sleep(0.6)
+            else:
+                game.click(*linux.PROMPT)
+                time.sleep(0.6)
+        if not back_home:
+            fail("the game did not come back to the home screen")
+        game.key("Escape")
+        time.sleep(0.5)
+        game.key("y")
+        status = game.wait_end(20)
+        if status != 0:
+            fail(f"the first start ended with status {status}")
+
+        # The player's folder: the demo files at their lengths, the score in them.
+        have = {p.name: p.stat().st_size for p in folder.iterdir()
+                if not p.name.startswith("snaphit-") and p.name != "window.conf"}
+        if have != {name: len(data) for name, data in shipped.items()}:
+            fail(f"%APPDATA%\\snaphit holds {have}")
+        score = linux.recorded_score(folder / "tour.snp")
+        if score is None or score <= 0:
+            fail(f"tour.snp in %APPDATA%\\snaphit holds no score for {linux.NAME} (found {score})")
+        if linux.NAME.encode() not in (folder / "snaphit.ovl").read_bytes():
+            fail("the all-time table in snaphit.ovl does not hold the score")
+        if not (folder / "window.conf").is_file():
+            fail("the window's settings were not kept in %APPDATA%\\snaphit")
+        for name, data in shipped.items():
+            if (top / "demo" / name).read_bytes() != data:
+                fail(f"the unpacked demo file {name} was written to")
+        if list(elsewhere.iterdir()):
+            fail(f"the folder it was started in got files: {list(elsewhere.iterdir())}")
+
+        # --- a second start keeps the score -------------------------------------------
+        game = WineGame(exe, prefix, folder, log, top)
+        time.sleep(2.0)
+        game.move(320, 100)
+        time.sleep(0.5)
+        if not linux.same(game.shot(), home_ref, (0, 0, 320, 200)):
+            fail("the second start did not show the home screen")
+        game.key("Escape")
+        time.sleep(0.5)
+        game.key("y")
+        if game.wait_end(20) != 0:
+            fail("the second start did not end with status 0")
+        if linux.recorded_score(folder / "tour.snp") != score:
+            fail("the second start lost the score of the first")
+        print(f"PASS: unpacked into '{AWKWARD}', played under Wine, scored {score} in %APPDATA%\\snaphit, kept it")
+        passed = True
+    finally:
+        if game is not None:
+            game.end()
+        if not passed and log.exists() and log.stat().st_size:
+            print("--- game.log\n" + log.read_text(errors="replace"))
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- make ---------------------------------------------------------------------------
+
+def make(prefix, zip_path, native):
+    work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-wine-make-"))
+    try:
+        top = unpack(zip_path, work / "unpacked")
+        sources = work / AWKWARD
+        shutil.copytree(native / "demo-src", sources)
+        out_name = "Tür.snp"  # 8 bytes: the game lists names of at most 12
+        made = run(["wine", top / "snaphit-make.exe", "game", sources / "tour.json", "-o", sources / out_name],
+                   env=wine_env(prefix), cwd=work, timeout=300)
+        if made.returncode != 0:
+            fail(f"snaphit-make.exe game failed ({made.returncode}): {made.stdout}{made.stderr}")
+        if (sources / out_name).read_bytes() != (native / "demo" / "tour.snp").read_bytes():
+            fail("snaphit-make.exe built tour.snp other than the Linux build did")
+        left = sorted(p.name for p in sources.iterdir() if p.name.startswith("."))
+        if left:
+            fail(f"temporary files were left behind: {left}")
+        # Over an existing file, again: replaced whole.
+        (sources / out_name).write_bytes(b"old")
+        again = run(["wine", top / "snaphit-make.exe", "game", sources / "tour.json", "-o", sources / out_name],
+                    env=wine_env(prefix), cwd=work, timeout=300)
+        if again.returncode != 0 or (sources / out_name).read_bytes() != (native / "demo" / "tour.snp").read_bytes():
+            fail(f"snaphit-make.exe did not replace an existing file: {again.stdout}{again.stderr}")
+        checked = run(["wine", top / "snaphit-make.exe", "check", sources / out_name],
+                      env=wine_env(prefix), cwd=work, timeout=120)
+        if checked.returncode != 0 or "accepted" not in checked.stdout:
+            fail(f"snaphit-make.exe check did not accept it: {checked.stdout}{checked.stderr}")
+        print("PASS: snaphit-make.exe built the demo's first game byte for byte as the Linux build did")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- replay -------------------------------------------------------------------------
+
+def game_script():
+    """Quick 1 with CAM on: a hit where CAM rests, then misses until the pins
+    are gone, the name WINE, and quit."""
+    lines = ["wait 30", "move 320 100", "wait 5", "click 400 152", "wait 5", "click 300 88", "wait 5",
+             "click 172 170", "wait 60", "click 520 170", "wait 60", "until clueNumber >= 1 within 500",
+             "wait 80", "click", "wait 60"]
+    for _ in range(14):
+        lines += ["click 14 7", "wait 12", "click 520 170", "wait 12"]
+    lines += ["wait 100", "click 520 170", "wait 100", "click 520 170", "wait 100",
+              "type WINE", "key enter", "wait 100", "key esc", "wait 20", "key y", "wait 20"]
+    return "\n".join(lines) + "\n"
+
+
+def replay(prefix, zip_path, native):
+    work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-wine-replay-"))
+    runner = native / "tools/runner/snaphit-run"
+    try:
+        top = unpack(zip_path, work / "unpacked")
+        dirs = {name: work / name for name in ["recorded", "linux", AWKWARD]}
+        for d in dirs.values():
+            d.mkdir()
+            for name in DEMO:
+                shutil.copy(top / "demo" / name, d / name)
+        (work / "game.txt").write_text(game_script())
+        rec = work / "game.rec"
+        out = run([runner, "--dir", dirs["recorded"], "--record", rec, work / "game.txt"])
+        if out.returncode != 0:
+            fail(f"the Linux runner could not record the game: {out.stderr}")
+        if b"WINE" not in (dirs["recorded"] / "quick.snp").read_bytes():
+            fail("the recorded game left no score in quick.snp")
+        out = run([runner, "--replay", rec, "--dir", dirs["linux"], "--trace", work / "linux.jsonl"])
+        if out.returncode != 0:
+            fail(f"the Linux replay failed ({out.returncode}): {out.stderr}")
+        windows_dir = dirs[AWKWARD]
+        out = run(["wine", top / "snaphit-run.exe", "--replay", rec, "--dir", windows_dir,
+                   "--trace", work / "windows.jsonl"], env=wine_env(prefix), cwd=work, timeout=300)
+        if out.returncode != 0:
+            fail(f"snaphit-run.exe --replay ended with status {out.returncode}: {out.stdout}{out.stderr}")
+        for name in DEMO:
+            if (windows_dir / name).read_bytes() != (dirs["recorded"] / name).read_bytes():
+                fail(f"the replay under Wine left {name} other than the recorded game did")
+        if (work / "windows.jsonl").read_bytes() != (work / "linux.jsonl").read_bytes():
+            fail("the trace of the replay under Wine differs from the Linux replay's")
+        print("PASS: a Linux recording replayed in snaphit-run.exe on the recorded path, same files, same trace")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    what, prefix = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()
+    for tool in ["wine", "wineboot", "wineserver"] + (["xdotool"] if what == "play" else []):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} missing (bash scripts/setup.sh windows)")
+            sys.exit(77)
+    if what == "prefix":
+        return make_prefix(prefix)
+    if not (prefix / "drive_c").is_dir():
+        fail(f"no Wine prefix at {prefix} (the windows_wine_prefix test makes it)")
+    zip_path, native = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
+    {"play": play, "make": make, "replay": replay}[what](prefix, zip_path, native)
+
+
+if __name__ == "__main__":
+    main()
