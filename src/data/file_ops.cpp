@@ -182,6 +182,13 @@ HANDLE openChecked(const std::string& path, Access access, FileIdentity& identit
     CloseHandle(file);
     return INVALID_HANDLE_VALUE;
   }
+  // Windows refuses the write access itself; said here too, for file
+  // systems (and Wine run as root) that would let it through.
+  if (access == Access::kWrite && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    why = "it is read-only";
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
   identity = identityOf(info);
   return file;
 }

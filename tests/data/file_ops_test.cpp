@@ -141,7 +141,9 @@ TEST(WriteFileAt, NeverCreatesOrLengthensAFile) {
 }
 
 TEST(WriteFileAt, LeavesAReadOnlyFileAlone) {
+#ifndef _WIN32  // Windows has no root that writes read-only files
   if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+#endif
   TempDir dir;
   dir.write("locked.snp", std::vector<uint8_t>(10, 0));
   chmod(dir.file("locked.snp").c_str(), 0444);

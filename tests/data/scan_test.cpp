@@ -211,7 +211,9 @@ TEST(StartUp, AMissingShortOrDamagedOverlayStopsWithTheOverlayMessage) {
 }
 
 TEST(StartUp, AReadOnlyGameFileIsStillPlayable) {
+#ifndef _WIN32  // Windows has no root that writes read-only files
   if (geteuid() == 0) GTEST_SKIP() << "root opens read-only files for writing";
+#endif
   TempDir dir;
   fixtures::writeFixtureDir(dir.path(), {{"locked.snp", fixtures::tinyGame(1)}});
   chmod(dir.file("locked.snp").c_str(), 0444);

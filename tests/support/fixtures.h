@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@
 
 #include "data/writer.h"
 #include "bytes/little_endian.h"
+#include "bytes/utf8_path.h"
 
 namespace fixtures {
 
@@ -230,13 +232,28 @@ inline std::string field(const char* chars, size_t n) { return std::string(chars
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // No mkdtemp; a name with a space, so every test run on Windows also
+    // runs in such a folder (tests/file_rules adds non-ASCII letters).
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const auto dir = std::filesystem::temp_directory_path() /
+                       pathFromUtf8("snaphit test-" + std::to_string(random()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(dir, ec)) path_ = utf8Of(dir);
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
+    for (char& c : path_)
+      if (c == '\\') c = '/';
+#else
     char name[] = "/tmp/snaphit-test-XXXXXX";
     if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
     path_ = name;
+#endif
   }
   ~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(pathFromUtf8(path_), ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
