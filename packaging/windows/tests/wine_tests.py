@@ -332,13 +332,17 @@ def replay(prefix, zip_path, native):
         if out.returncode != 0:
             fail(f"the Linux replay failed ({out.returncode}): {out.stderr}")
         windows_dir = dirs[AWKWARD]
+        results = work / (AWKWARD + " results")
         out = run(["wine", top / "snaphit-run.exe", "--replay", rec, "--dir", windows_dir,
-                   "--trace", work / "windows.jsonl"], env=wine_env(prefix), cwd=work, timeout=300)
+                   "--trace", work / "windows.jsonl", "--results", results], env=wine_env(prefix), cwd=work,
+                  timeout=300)
         if out.returncode != 0:
             fail(f"snaphit-run.exe --replay ended with status {out.returncode}: {out.stdout}{out.stderr}")
         for name in DEMO:
-            if (windows_dir / name).read_bytes() != (dirs["recorded"] / name).read_bytes():
+            if (results / name).read_bytes() != (dirs["recorded"] / name).read_bytes():
                 fail(f"the replay under Wine left {name} other than the recorded game did")
+            if (windows_dir / name).read_bytes() != (top / "demo" / name).read_bytes():
+                fail(f"the replay under Wine wrote into the game files it was given ({name})")
         if (work / "windows.jsonl").read_bytes() != (work / "linux.jsonl").read_bytes():
             fail("the trace of the replay under Wine differs from the Linux replay's")
         print("PASS: a Linux recording replayed in snaphit-run.exe on the recorded path, same files, same trace")
