@@ -122,7 +122,7 @@ bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& e
   return false;
 #else
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > kMaxJpegBytes) {
+  if (std::filesystem::file_size(pathFromUtf8(path), ec) > kMaxJpegBytes) {
     error = "file too large for a picture";
     return false;
   }

@@ -193,7 +193,7 @@ bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& 
 bool readPng(const std::string& path, PngImage& image, std::string& error, std::optional<PngSize> required) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(pathFromUtf8(path), ec) &&
-      std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+      std::filesystem::file_size(pathFromUtf8(path), ec) > kMaxFileBytes) {
     error = "file too large for a picture";
     return false;
   }
