@@ -39,7 +39,7 @@ Bytes patterned(size_t size, uint8_t seed) {
 fs::path at(const std::string& dir, const std::string& name) { return pathFromUtf8(dir) / pathFromUtf8(name); }
 
 RigSetup in(const std::string& dir) {
-  return {.script = "key x", .maxTicks = 100000, .switchedOn = false, .enterDir = dir};
+  return {.script = "key x", .maxTicks = 100000, .switchedOn = false, .folder = dir};
 }
 
 void readAsTheGameDoes(const std::string& name) {
