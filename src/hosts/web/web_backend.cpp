@@ -31,6 +31,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -42,7 +43,7 @@
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr double kSpinMsBeforeSleep = 0.5;
+constexpr double kSpinMsBeforeSleep = 0.05;
 // The clock counts the page's milliseconds in microseconds.
 constexpr uint64_t kCounterHz = 1000000;
 constexpr double kCountsPerMs = 1000.0;
@@ -284,8 +285,13 @@ void WebBackend::layout() {
   fractional_ = page.fractional;
   viewport_ = {0, 0, std::max(1, static_cast<int>(std::lround(device_.w / dpr))),
                std::max(1, static_cast<int>(std::lround(device_.h / dpr)))};
-  webpage::setCanvasSize(device_.x, device_.y, device_.w, device_.h, dpr);
+  // A whole multiple is the browser's to scale (image-rendering: pixelated
+  // keeps every pixel square): the page draws only the 320x200 screen,
+  // which costs a tenth of drawing it blown up at every pointer move.
+  const int backingW = fractional_ ? device_.w : kScreenWidth, backingH = fractional_ ? device_.h : kScreenHeight;
+  webpage::setCanvasSize(device_.x, device_.y, device_.w, device_.h, dpr, backingW, backingH);
   redraw_ = true;
+  shownValid_ = false;
   input_ = true;
 }
 
@@ -301,8 +307,13 @@ void WebBackend::draw() {
     rgba_[j] = rgb_[i], rgba_[j + 1] = rgb_[i + 1], rgba_[j + 2] = rgb_[i + 2];
     rgba_[j + 3] = 0xFF;
   }
+  if (!fractional_) {
+    drawChanged();
+    return;
+  }
+  shownValid_ = false;
   const hosts::Viewport& vp = device_;
-  const hosts::Size sharp = fractional_ ? hosts::wholeMultipleCover(vp) : hosts::Size{};
+  const hosts::Size sharp = hosts::wholeMultipleCover(vp);
   webpage::draw(rgba_.data(), vp.w, vp.h, sharp.w, sharp.h);
 }
 
@@ -318,4 +329,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_key(const char* domKey) {
   WebBackend* host = WebBackend::live();
   if (host == nullptr || domKey == nullptr) return;
   host->typed(domKey);
+}
+
+// The rectangle of the 320x200 canvas that differs from what it holds.
+void WebBackend::drawChanged() {
+  int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+  if (!shownValid_) {
+    x1 = 0, y1 = 0, x2 = kScreenWidth - 1, y2 = kScreenHeight - 1;
+  } else {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const size_t row = static_cast<size_t>(y) * kScreenWidth * 4;
+      if (std::memcmp(&rgba_[row], &shown_[row], kScreenWidth * 4) == 0) continue;
+      y1 = std::min(y1, y), y2 = y;
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (std::memcmp(&rgba_[row + x * 4], &shown_[row + x * 4], 4) != 0) x1 = std::min(x1, x), x2 = std::max(x2, x);
+    }
+  }
+  if (x2 < 0) return;
+  webpage::drawPart(rgba_.data(), x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+  shown_ = rgba_;
+  shownValid_ = true;
 }

@@ -55,6 +55,7 @@ class WebBackend final : public Backend {
   void layout();
   void present(double now);
   void draw();
+  void drawChanged();
   void rest(double now);
   void inputArrived();
 
@@ -75,6 +76,8 @@ class WebBackend final : public Backend {
   bool fractional_ = false;      // not a whole multiple: drawn sharp, then smoothed
   RgbScreen rgb_{};
   RgbaScreen rgba_{};
+  RgbaScreen shown_{};  // what the canvas holds
+  bool shownValid_ = false;
 
   // Pointer.
   webhost::RelativePointer pointer_;

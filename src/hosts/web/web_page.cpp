@@ -43,10 +43,10 @@ EM_JS(void, snaphit_area, (int* w, int* h, double* dpr), {
   HEAPF64[dpr >> 3] = ratio;
 });
 
-EM_JS(void, snaphit_set_canvas_size, (int x, int y, int w, int h, double dpr), {
+EM_JS(void, snaphit_set_canvas_size, (int x, int y, int w, int h, double dpr, int backingW, int backingH), {
   var c = Module.snaphit.canvas;
-  if (c.width !== w) c.width = w;
-  if (c.height !== h) c.height = h;
+  if (c.width !== backingW) c.width = backingW;
+  if (c.height !== backingH) c.height = backingH;
   c.style.width = (w / dpr) + 'px';
   c.style.height = (h / dpr) + 'px';
   c.style.left = (x / dpr) + 'px';
@@ -71,6 +71,16 @@ EM_JS(void, snaphit_draw, (const uint8_t* rgba, int w, int h, int sharpW, int sh
     s.ctx.imageSmoothingEnabled = false;
     s.ctx.drawImage(s.screen, 0, 0, w, h);
   }
+});
+
+// Only the rectangle (x, y, w, h) of the screen changed: on a canvas of
+// 320x200 that the browser scales, a pointer move then repaints a few
+// pixels, not the whole picture.
+EM_JS(void, snaphit_draw_part, (const uint8_t* rgba, int x, int y, int w, int h), {
+  var s = Module.snaphit;
+  s.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  s.screenCtx.putImageData(s.image, 0, 0, x, y, w, h);
+  s.ctx.putImageData(s.image, 0, 0, x, y, w, h);
 });
 
 EM_JS(void, snaphit_wait, (double ms), {
@@ -103,6 +113,9 @@ EM_JS(void, snaphit_wake, (), {
   if (s.wake) { var f = s.wake; Promise.resolve().then(f); }
 });
 
+// The context is made at the player's first click or key; each tone gets an
+// oscillator of its own, stopped once the tone has faded, so that between
+// tones nothing plays and the audio thread has nothing to compute.
 EM_JS(void, snaphit_start_audio, (), {
   var s = Module.snaphit;
   if (s.audio === undefined) {
@@ -111,14 +124,10 @@ EM_JS(void, snaphit_start_audio, (), {
     if (!Context) { if (Module.snaphitNotice) Module.snaphitNotice('no-audio'); return; }
     try {
       var ctx = new Context();
-      var osc = ctx.createOscillator();
       var gain = ctx.createGain();
-      osc.type = 'square';
       gain.gain.value = 0;
-      osc.connect(gain);
       gain.connect(ctx.destination);
-      osc.start();
-      s.audio = {ctx: ctx, osc: osc, gain: gain};
+      s.audio = {ctx: ctx, gain: gain, osc: null};
     } catch (e) {
       if (Module.snaphitNotice) Module.snaphitNotice('no-audio');
       return;
@@ -133,8 +142,20 @@ EM_JS(void, snaphit_tone, (int frequency), {
   var t = a.ctx.currentTime;
   // A few milliseconds' slope, so that starts and stops do not click.
   a.gain.gain.cancelScheduledValues(t);
-  if (frequency > 0) a.osc.frequency.setValueAtTime(frequency, t);
-  a.gain.gain.setTargetAtTime(frequency > 0 ? 0.15 : 0, t, 0.002);
+  if (frequency > 0) {
+    if (!a.osc) {
+      a.osc = a.ctx.createOscillator();
+      a.osc.type = 'square';
+      a.osc.connect(a.gain);
+      a.osc.start(t);
+    }
+    a.osc.frequency.setValueAtTime(frequency, t);
+    a.gain.gain.setTargetAtTime(0.15, t, 0.002);
+  } else if (a.osc) {
+    a.gain.gain.setTargetAtTime(0, t, 0.002);
+    a.osc.stop(t + 0.02);  // ten time constants: silent by then
+    a.osc = null;
+  }
 });
 
 EM_JS(void, snaphit_save_screenshot, (), {
@@ -162,10 +183,13 @@ namespace webpage {
 
 void init() { snaphit_init(); }
 void area(int& w, int& h, double& dpr) { snaphit_area(&w, &h, &dpr); }
-void setCanvasSize(int x, int y, int w, int h, double dpr) { snaphit_set_canvas_size(x, y, w, h, dpr); }
+void setCanvasSize(int x, int y, int w, int h, double dpr, int backingW, int backingH) {
+  snaphit_set_canvas_size(x, y, w, h, dpr, backingW, backingH);
+}
 void draw(const uint8_t* rgba, int w, int h, int sharpW, int sharpH) {
   snaphit_draw(rgba, w, h, sharpW, sharpH);
 }
+void drawPart(const uint8_t* rgba, int x, int y, int w, int h) { snaphit_draw_part(rgba, x, y, w, h); }
 void wait(double ms) { snaphit_wait(ms); }
 void wake() { snaphit_wake(); }
 void startAudio() { snaphit_start_audio(); }

@@ -159,12 +159,15 @@ test('the page as an app in Chromium', { skip: missing.length > 0 && missing.joi
             right: (s.right - r.right) * d, top: (r.top - s.top) * d, bottom: (s.bottom - r.bottom) * d };
         });
         const name = `${viewport.width}x${viewport.height} at ${scale}`;
+        // A whole multiple: the canvas holds the 320x200 screen and the
+        // browser scales it; otherwise it holds the picture drawn sharp.
         const [w, h] = want === 'fills' ? [got.w, got.h] : want;
         if (want === 'fills') {
           assert.ok(got.w % 320 !== 0 && Math.abs(got.w / got.h - 1.6) < 0.01, `${name}: ${got.w}x${got.h}, 16:10`);
           assert.ok(Math.min(got.left + got.right, got.top + got.bottom) < 2, `${name}: fills the limiting side`);
+        } else {
+          assert.deepEqual([got.w, got.h], [320, 200], `${name}: canvas`);
         }
-        assert.deepEqual([got.w, got.h], [w, h], `${name}: canvas`);
         assert.ok(Math.abs(got.cssW - w) < 0.1 && Math.abs(got.cssH - h) < 0.1, `${name}: shown at ${got.cssW}x${got.cssH}`);
         assert.ok(Math.abs(got.left - Math.round(got.left)) < 0.05, `${name}: on a whole device pixel`);
         assert.ok(Math.abs(got.left - got.right) < 2 && Math.abs(got.top - got.bottom) < 2,
@@ -172,7 +175,8 @@ test('the page as an app in Chromium', { skip: missing.length > 0 && missing.joi
         if (viewport.width === 390) {
           // Turned sideways: 5x.
           await page.setViewportSize({ width: 844, height: 390 });
-          await until('the picture at 5x', () => page.evaluate(() => document.getElementById('canvas').width === 1600));
+          await until('the picture at 5x', () => page.evaluate(() =>
+            Math.round(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio) === 1600));
         }
         await page.context().close();
       }

@@ -173,8 +173,11 @@ test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') },
         const s = await screen(page);
         return count(s, 80, 74, 230, 81, chosen) > 0 ? s : null;
       });
-      assert.equal(s.w, 960, 'the largest whole multiple that fits 1000x700 less the help line');
-      assert.equal(s.h, 600);
+      // The canvas holds the 320x200 screen; the browser shows it at the
+      // largest whole multiple that fits 1000x700 less the help line.
+      assert.deepEqual([s.w, s.h], [320, 200]);
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual([box.width, box.height], [960, 600]);
       // The first game's row: the chosen title on the list's colour; the
       // next rows: the other titles.
       assert.ok(count(s, 80, 74, 230, 81, chosen) > 40, 'chosen title');
@@ -192,8 +195,8 @@ test('the page in Chromium', { skip: missing.length > 0 && missing.join('; ') },
 
       // F10: the 4:3 picture takes the room there is; F10 again, square pixels.
       const size = () => page.evaluate(() => {
-        const c = document.getElementById('canvas');
-        return [c.width, c.height];
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [Math.round(r.width), Math.round(r.height)];
       });
       await page.keyboard.press('F10');
       const [w43, h43] = await size();

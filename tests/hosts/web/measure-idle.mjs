@@ -1,43 +1,96 @@
-// How much of the CPU the page takes while the game waits on its home
-// screen, measured in Chromium: the main thread's busy share (its task
-// time over wall time) and the renderer process's CPU time.
+// What the page costs the machine while the game waits on its home screen,
+// still and with the pointer moving, beside a floor measured in the same
+// run: a static page showing a canvas of the same size, which the browser
+// must composite and hit-test too but which draws nothing.
 //
-//   node tests/hosts/web/measure-idle.mjs [build-web] [seconds]
+// Each figure is the CPU time of all of Chromium's processes (the page's
+// renderer, the browser, the GPU and audio services) over wall time, in
+// percent of a core, over `seconds`; the rounds alternate game and floor so
+// both see the same load, and the best (lowest) round of each is printed
+// with the median.
+//
+//   node tests/hosts/web/measure-idle.mjs [build-web] [seconds] [rounds]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
-import { startServer } from './serve.mjs';
+import { findChromium, loadPlaywright, chromiumArgs, startServer, homeShown, until, clickAt } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = process.argv[2] || path.join(here, '../../../build-web');
-const seconds = Number(process.argv[3] || 10);
-const { chromium } = await import(path.join(here, 'node_modules/playwright-core/index.mjs'));
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const seconds = Number(process.argv[3] || 8);
+const rounds = Number(process.argv[4] || 3);
+const movesPerSecond = 50;
 
-const server = await startServer(root);
-const browser = await chromium.launch({ executablePath, headless: true,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'] });
-try {
+const playwright = await loadPlaywright();
+const { stop, port } = await startServer(root);
+const browser = await playwright.chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
+
+const floorPage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
+<div style="height:100vh;display:flex;align-items:center;justify-content:center">
+<canvas id="canvas" width="960" height="600" style="cursor:none"></canvas></div>
+<script>const c = document.getElementById('canvas').getContext('2d');
+for (let i = 0; i < 16; i++) { c.fillStyle = 'hsl(' + i * 22 + ',60%,40%)'; c.fillRect(i * 60, 0, 60, 600); }</script>
+</body></html>`;
+
+async function open(kind) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForTimeout(3000);  // past loading and the first drawing
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const browserCdp = await browser.newBrowserCDPSession();
-  const metric = async (name) =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-  const rendererCpu = async () => {
-    const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
-    return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
-  };
-  const t0 = Date.now(), task0 = await metric('TaskDuration'), cpu0 = await rendererCpu();
-  await page.waitForTimeout(seconds * 1000);
+  if (kind === 'game') {
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await until('the home screen', () => homeShown(page), 30000);
+    await clickAt(page, 600, 20);  // a click on the backdrop: the sound starts, as with a player
+  } else {
+    await page.setContent(floorPage);
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(box.x + 600 * box.width / 640, box.y + 20);
+  }
+  await page.waitForTimeout(2000);
+  return page;
+}
+
+const cdp = await browser.newBrowserCDPSession();
+const cpuTime = async () => {
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  return processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+};
+
+// The pointer goes to and fro over the canvas's middle, one move every
+// 1/movesPerSecond s, for the whole window.
+async function measure(page, moving) {
+  const box = await page.locator('#canvas').boundingBox();
+  const cpu0 = await cpuTime(), t0 = Date.now();
+  if (moving) {
+    let i = 0;
+    while (Date.now() - t0 < seconds * 1000) {
+      const phase = (i++ % 100) / 100;
+      const x = box.x + box.width * (0.3 + 0.4 * Math.abs(2 * phase - 1)), y = box.y + box.height * 0.5;
+      await page.mouse.move(x, y);
+      const next = t0 + i * 1000 / movesPerSecond;
+      await new Promise((r) => setTimeout(r, Math.max(0, next - Date.now())));
+    }
+  } else {
+    await page.waitForTimeout(seconds * 1000);
+  }
   const wall = (Date.now() - t0) / 1000;
-  const task = (await metric('TaskDuration')) - task0, cpu = (await rendererCpu()) - cpu0;
-  console.log(`home screen, ${wall.toFixed(1)} s: main thread busy ${(100 * task / wall).toFixed(2)} %, ` +
-    `renderer CPU ${(cpu / wall).toFixed(3)} s per s`);
+  return 100 * ((await cpuTime()) - cpu0) / wall;
+}
+
+const results = { game: { still: [], moving: [] }, floor: { still: [], moving: [] } };
+try {
+  const pages = { game: await open('game'), floor: await open('floor') };
+  for (let r = 0; r < rounds; r++) {
+    for (const state of ['still', 'moving']) {
+      for (const kind of ['game', 'floor']) results[kind][state].push(await measure(pages[kind], state === 'moving'));
+    }
+  }
 } finally {
   await browser.close();
-  server.close();
+  await stop();
+}
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const best = (xs) => Math.min(...xs);
+console.log(`Chromium, all processes, % of a core; ${rounds} rounds of ${seconds} s (best / median):`);
+for (const state of ['still', 'moving']) {
+  const g = results.game[state], f = results.floor[state];
+  console.log(`  home ${state === 'still' ? 'still        ' : `pointer moving (${movesPerSecond}/s)`}` +
+    `  game ${best(g).toFixed(1)} / ${median(g).toFixed(1)}   floor ${best(f).toFixed(1)} / ${median(f).toFixed(1)}` +
+    `   ratio ${(median(g) / Math.max(median(f), 0.01)).toFixed(2)}`);
 }
