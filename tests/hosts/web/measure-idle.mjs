@@ -73,8 +73,31 @@ async function measure(page, moving) {
   return 100 * ((await cpuTime()) - cpu0) / wall;
 }
 
+// First visit (nothing stored) and the next (the service worker's copy),
+// from navigation to the home screen drawn, in fresh contexts.
+async function loadTimes() {
+  const first = [], next = [];
+  for (let r = 0; r < 3; r++) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const page = await context.newPage();
+    let t0 = Date.now();
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await until('the home screen', () => homeShown(page), 30000);
+    first.push(Date.now() - t0);
+    await until('the worker', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+    t0 = Date.now();
+    await page.reload();
+    await until('the home screen', () => homeShown(page), 30000);
+    next.push(Date.now() - t0);
+    await context.close();
+  }
+  return { first, next };
+}
+
 const results = { game: { still: [], moving: [] }, floor: { still: [], moving: [] } };
+let loads;
 try {
+  loads = await loadTimes();
   const pages = { game: await open('game'), floor: await open('floor') };
   for (let r = 0; r < rounds; r++) {
     for (const state of ['still', 'moving']) {
@@ -87,6 +110,8 @@ try {
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
+console.log(`First load on 127.0.0.1 to the home screen: ${best(loads.first)} / ${median(loads.first)} ms; ` +
+  `the next, from the stored copy: ${best(loads.next)} / ${median(loads.next)} ms (best / median)`);
 console.log(`Chromium, all processes, % of a core; ${rounds} rounds of ${seconds} s (best / median):`);
 for (const state of ['still', 'moving']) {
   const g = results.game[state], f = results.floor[state];
