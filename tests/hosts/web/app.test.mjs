@@ -323,6 +323,34 @@ test('the page as an app in Chromium', { skip: missing.length > 0 && missing.joi
       }
     });
 
+    await t.test("the files an earlier page kept in emscripten's storage are brought over with their scores", async () => {
+      const page = await newPage();
+      // A page at the address, before this one's first visit: the old
+      // storage as emscripten's IDBFS wrote it.
+      await page.goto(`${base}/fixture/icon-192.png`);
+      const game = fs.readFileSync(path.join(fixtureDir, 'files/webtest.snp'));
+      const record = Buffer.from('WEBT1LEGACY12345 5001000');
+      const old = Buffer.from(game);
+      record.copy(old, 136);  // level 0's table, first record
+      await page.evaluate((data) => new Promise((resolve, reject) => {
+        const req = indexedDB.open('/snaphit', 21);
+        req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const db = req.result, tx = db.transaction('FILE_DATA', 'readwrite');
+          const store = tx.objectStore('FILE_DATA');
+          store.put({ timestamp: new Date(), mode: 16877 }, '/snaphit');
+          store.put({ timestamp: new Date(), mode: 33206,
+            contents: Uint8Array.from(atob(data), (c) => c.charCodeAt(0)) }, '/snaphit/webtest.snp');
+          tx.oncomplete = () => { db.close(); resolve(); };
+        };
+      }), old.toString('base64'));
+      await page.goto(`${base}/fixture/`);
+      await until('the home screen', () => homeShown(page));
+      assert.ok((await storedFiles(page)).files['webtest.snp'].text.includes('LEGACY12345'), 'the score came over');
+      await page.context().close();
+    });
+
     await t.test('a browser that refuses to store, or never answers, plays on and says it keeps no files', async () => {
       // [what the storage does, set up before the page loads]
       const cases = [
