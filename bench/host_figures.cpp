@@ -76,13 +76,19 @@ void toneStart(SdlBackend& host) {
   }
   const double bufferMs = 1000.0 * host.soundDeviceSamples() / std::max(host.sampleRate(), 1);
   std::vector<double> warm, cold;
-  for (int i = 0; i < 6; ++i) {
+  int unheard = 0;
+  for (int i = 0; i < 12; ++i) {
     const bool closed = !host.soundDeviceOpen();
-    speakerTone(1000, 1);
-    (closed ? cold : warm).push_back(host.lastToneStartMs() + bufferMs);
+    speakerTone(1000, 2);
+    // The device may ask for the tone's samples after a short tone is over.
+    const auto asked = Clock::now();
+    while (host.lastToneStartMs() < 0 && secondsSince(asked) < 0.5) (void)tickCount();
+    if (host.lastToneStartMs() < 0) ++unheard;
+    else (closed ? cold : warm).push_back(host.lastToneStartMs() + bufferMs);
     const auto w0 = Clock::now();  // alternately let the device close in silence
     while (secondsSince(w0) < (i % 2 == 0 ? 1.2 : 0.1)) (void)tickCount();
   }
+  if (unheard > 0) std::printf("tone start: %d of 12 tones were never asked for\n", unheard);
   std::printf(
       "tone start: device open %.1f ms worst, closed (reopened) %.1f ms worst; buffer %d samples "
       "at %d Hz = %.1f ms (goal: within 10 ms)\n",

@@ -11,18 +11,14 @@
 set -euo pipefail
 build=$(cd "${1:?usage: scripts/tests_under_load.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
+source "$(dirname "$0")/../tests/support/lib.sh"
 # The host's own tests, the window end to end, and the window's replays.
 tests='^(Sdl[A-Za-z0-9]*\.|e2e_window|replay_.*window)'
 
-busy=()
-stop_busy() {
-  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap stop_busy EXIT
+work_dir
 for _ in $(seq "$(nproc)"); do
   bash -c 'while :; do :; done' &
-  busy+=($!)
+  started $!
 done
-echo "tests under load: ${#busy[@]} busy processes, $rounds rounds"
+echo "tests under load: $(nproc) busy processes, $rounds rounds"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$tests" --repeat until-fail:"$rounds"

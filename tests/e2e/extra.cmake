@@ -17,3 +17,7 @@ add_test(NAME e2e_window_clicks_under_xvfb
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_clicks.sh $<TARGET_FILE:snaphit> $<TARGET_FILE:snaphit-run>
           $<TARGET_FILE:snaphit-web-fixture>)
 set_tests_properties(e2e_window_clicks_under_xvfb PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+# A clue played with a real sound server: the game never waits on it.
+add_test(NAME e2e_window_sound_under_pulseaudio
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_sound.sh $<TARGET_FILE:snaphit> ${CMAKE_BINARY_DIR}/demo)
+set_tests_properties(e2e_window_sound_under_pulseaudio PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)

@@ -19,6 +19,7 @@
 #   xvfb_start           a private X server for this run alone (below)
 #   find_window NAME     the id of the visible window titled exactly NAME,
 #                        focused; waits up to 10 s, status 1 when none came
+#   pulse_start          a private PulseAudio server for this run alone (below)
 
 work=""
 failures=0
@@ -146,4 +147,28 @@ find_window() {
   [ -n "$window" ] || return 1
   timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
   echo "$window"
+}
+
+# PulseAudio with a null sink as its only output, listening on a socket in
+# $work only (no network, no session bus, none of the system's start-up
+# script); exports PULSE_SERVER and SDL_AUDIODRIVER=pulseaudio and sets
+# pulse_pid (ended on exit). Returns 1 when it does not answer.
+pulse_start() {
+  mkdir -p "$work/pulse-runtime" "$work/pulse-home"
+  chmod 700 "$work/pulse-runtime"
+  export PULSE_SERVER="unix:$work/pulse.sock" SDL_AUDIODRIVER=pulseaudio
+  HOME="$work/pulse-home" XDG_RUNTIME_DIR="$work/pulse-runtime" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=file:"$work/pulse.txt" \
+      -L "module-null-sink sink_name=snaphit_null rate=48000" \
+      -L "module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" >"$work/pulse.out" 2>&1 &
+  pulse_pid=$!
+  started "$pulse_pid"
+  for _ in $(seq 100); do
+    kill -0 "$pulse_pid" 2>/dev/null || break
+    if pactl info >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  stop "$pulse_pid"
+  pulse_pid=""
+  return 1
 }

@@ -2,9 +2,9 @@
 // PC speaker on the sound device, and the BIOS clock on SDL's counter.
 //
 // One platform call, one poll: the poll takes the window's events
-// (sdl_input.cpp), presents a changed screen (sdl_present.cpp), closes a
-// sound device that has been silent a while (sdl_sound.cpp), and then looks
-// whether the game has gone quiet.
+// (sdl_input.cpp), presents a changed screen (sdl_present.cpp), and then
+// looks whether the game has gone quiet. The speaker (sdl_sound.cpp) runs
+// its sound device on a thread of its own.
 //
 // Idling:
 // - The game busy-waits on the clock, the keys and the button presses. After
@@ -12,11 +12,10 @@
 //   of them, and 50 microseconds since the last of those), the host sleeps
 //   until something the game waits for can change: the next tick boundary
 //   when the game has read the clock since it last did something, else a
-//   quarter of a second; a frame that is due, or the sound device's closing
-//   time, may come first, and any input event ends the sleep at once. A
-//   waiting game costs next to nothing and still answers within a
-//   millisecond; a new tick, a drawing or an input lets the game run a
-//   moment first, so its jobs due then run on time.
+//   quarter of a second; a frame that is due may come first, and any input
+//   event ends the sleep at once. A waiting game costs next to nothing and
+//   still answers within a millisecond; a new tick, a drawing or an input
+//   lets the game run a moment first, so its jobs due then run on time.
 // - A caller that keeps the pace itself (a demo behind its recording) polls
 //   with pollAwake(), which never sleeps.
 #include "hosts/sdl/sdl_backend.h"
@@ -43,9 +42,6 @@ constexpr double kBusySecondsAfterActivity = 0.00005;
 // A game that has not read the clock while it waited waits for input alone;
 // it is still woken this often, in case.
 constexpr double kLongestSleepSeconds = 0.25;
-// The sound device is closed after this much silence and opened again by the
-// next tone: an open stream costs the sound server all the time.
-constexpr double kSilenceSecondsBeforeClose = 1.0;
 
 }  // namespace
 
@@ -106,7 +102,6 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   frameInterval_ = clock_.counterHz() / static_cast<uint64_t>(refresh);
   busyAfterTick_ = static_cast<uint64_t>(kBusySecondsAfterActivity * hz);
   longestSleep_ = static_cast<uint64_t>(kLongestSleepSeconds * hz);
-  silenceBeforeClose_ = static_cast<uint64_t>(kSilenceSecondsBeforeClose * hz);
   activeSince_ = clock_.start();
 
   if (options.fullScreen) enterFullScreen();
@@ -117,8 +112,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
 }
 
 SdlBackend::~SdlBackend() {
-  frequency_ = 0;
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  speaker_.stop();
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
@@ -162,7 +156,6 @@ void SdlBackend::pump(bool mayIdle) {
   const uint64_t now = counter();
   present(now, drawing);
   polledChange_ = machine::changeCount();
-  closeAudioWhenSilent(now);
 
   // Gone quiet: see "Idling" above.
   const uint64_t change = machine::changeCount();

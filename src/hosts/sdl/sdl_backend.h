@@ -23,7 +23,7 @@
 #include "hosts/common/pc_clock.h"
 #include "hosts/sdl/frame_damage.h"
 #include "hosts/sdl/host_mapping.h"
-#include "hosts/sdl/speaker_wave.h"
+#include "hosts/sdl/sdl_sound.h"
 
 struct SdlHostOptions {
   int scale = 3;               // window size, in whole multiples of 320
@@ -65,11 +65,12 @@ class SdlBackend final : public Backend {
   // --- for the tests and the host keys ---------------------------------------
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  bool hasSound() const { return soundAvailable_; }
-  bool soundDeviceOpen() const { return audio_ != 0; }
-  int soundDeviceSamples() const { return deviceSamples_; }
-  int sampleRate() const { return sampleRate_; }
-  int soundingFrequency() const { return frequency_.load(); }  // 0: silent
+  bool hasSound() const { return speaker_.available(); }
+  bool soundDeviceOpen() const { return speaker_.deviceOpen(); }
+  int soundDeviceSamples() const { return speaker_.deviceSamples(); }
+  int sampleRate() const { return speaker_.sampleRate(); }
+  int soundingFrequency() const { return speaker_.frequency(); }  // 0: silent
+  sdlhost::Speaker& speaker() { return speaker_; }
   bool monitorAspect() const { return monitorAspect_; }
   int scale() const { return scale_; }  // the window's size as the player last set it
   bool fullScreen() const;
@@ -86,7 +87,7 @@ class SdlBackend final : public Backend {
   // For the benchmarks: from the last tone's call until the sound device
   // asked for its first samples (ms; -1 before any), and from each pointer
   // motion event to the frame that showed it (ms, SDL's event clock).
-  double lastToneStartMs() const;
+  double lastToneStartMs() const { return speaker_.lastToneStartMs(); }
   const std::vector<uint32_t>& motionLatencies() const { return motionLatencies_; }
   // The window's pixels as last presented, RGB, and their size.
   std::vector<uint8_t> shownPixels(int& w, int& h);
@@ -119,14 +120,11 @@ class SdlBackend final : public Backend {
   uint64_t frameDue(uint64_t now) const;
   void drawSurface(bool whole);
   void draw();
-  bool openAudioDevice();
-  void closeAudioWhenSilent(uint64_t now);
   void sleepUntilDue(uint64_t now);
   void enterFullScreen();
   void leaveFullScreen();
   void applyWindowSize();
   uint64_t counter() const;
-  static void audioCallback(void* self, Uint8* stream, int len);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -141,17 +139,9 @@ class SdlBackend final : public Backend {
   std::vector<SDL_Rect> damaged_;
   int surfaceW_ = 0, surfaceH_ = 0;
 
-  // Sound: the device is open only around tones (0 while closed).
-  SDL_AudioDeviceID audio_ = 0;
-  bool soundAvailable_ = false;
-  uint64_t silentSince_ = 0, silenceBeforeClose_ = 0;
-  int sampleRate_ = 0, deviceSamples_ = 0;
-  uint64_t toneCalledAt_ = 0;
-  std::atomic<uint64_t> toneHeardAt_{0};
+  sdlhost::Speaker speaker_;
   uint32_t motionSince_ = 0;  // SDL ticks of the first motion not shown yet
   std::vector<uint32_t> motionLatencies_;
-  std::atomic<int> frequency_{0};
-  sdlhost::SpeakerWave wave_;  // the audio thread's own
   RgbScreen rgb_{};
 
   bool monitorAspect_ = false;

@@ -17,8 +17,8 @@
 //
 // Idling: poll() decides when the game has gone quiet (sdl_backend.cpp);
 // sleepUntilDue() then waits for the first of the next tick boundary (when
-// the game reads the clock), a frame that is due, the sound device's closing
-// time, or an input event, which wakes it at once.
+// the game reads the clock), a frame that is due, or an input event, which
+// wakes it at once.
 #include "hosts/sdl/sdl_backend.h"
 
 #include <algorithm>
@@ -82,7 +82,6 @@ void SdlBackend::sleepUntilDue(uint64_t now) {
   // Only a game that watches the clock has anything due at the next boundary.
   uint64_t due = clockRead_ ? clock_.tickStart(clock_.tickAt(now) + 1) : now + longestSleep_;
   if (const uint64_t frame = frameDue(now); frame != 0) due = std::min(due, frame);
-  if (audio_ != 0 && frequency_.load() == 0) due = std::min(due, silentSince_ + silenceBeforeClose_);
   if (due <= now) return;
   // Whole milliseconds, rounded up: waking a little late costs nothing, the
   // clock itself stays exact; waking early would only sleep again.

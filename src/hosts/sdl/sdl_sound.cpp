@@ -1,25 +1,24 @@
-// The SDL host's sound: the PC speaker's square wave on an SDL audio device.
-//
-// - A tone sets the frequency the audio thread renders (hosts/sdl/speaker_wave.h)
-//   and waits for its tick boundaries as on the PC (hosts/common/pc_clock.h);
-//   the wave is band-limited and starts and stops without a click.
-// - The device is closed after a second of silence and opened again by the
-//   next tone: an open stream costs the sound server all the time.
-// - Without a sound device the game runs on, silent, and says so in one line.
-#include "hosts/sdl/sdl_backend.h"
+// The SDL host's speaker: see sdl_sound.h for who runs what.
+#include "hosts/sdl/sdl_sound.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 
 #include "hosts/common/pc_clock.h"
+#include "hosts/sdl/sdl_backend.h"
+
+namespace sdlhost {
 
 namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr int kAudioSamples = 256;  // about 5 ms a buffer
+// The device is closed after this much silence and opened again by the next tone.
+constexpr double kSilenceSecondsBeforeClose = 1.0;
 
 [[maybe_unused]] void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -36,82 +35,155 @@ void quietAlsa() {
 #endif
 }
 
-void reportNoSound() {
-  std::fprintf(stderr, "snaphit: playing without sound: %s\n", SDL_GetError());
+uint64_t now() { return SDL_GetPerformanceCounter(); }
+
+std::chrono::nanoseconds counterSpan(uint64_t counts) {
+  const uint64_t hz = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+  return std::chrono::nanoseconds(static_cast<int64_t>(double(counts) * 1e9 / double(hz)));
 }
 
 }  // namespace
 
-// Without a sound device the game runs on, silent, and says so in one line.
-void SdlBackend::openAudio() {
+bool Speaker::start() {
   quietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reportNoSound();
-    return;
-  }
-  if (!openAudioDevice()) {
-    reportNoSound();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!open()) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
-  soundAvailable_ = true;
-  silentSince_ = counter();
+  available_ = true;
+  silentSince_ = now();
+  thread_ = std::thread(&Speaker::run, this);
+  return true;
 }
 
-bool SdlBackend::openAudioDevice() {
+void Speaker::stop() {
+  frequency_ = 0;
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  if (closer_.joinable()) closer_.join();
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  deviceOpen_ = false;
+}
+
+void Speaker::sound(int frequency) {
+  if (frequency != 0) {
+    toneHeardAt_ = 0;
+    toneStartedAt_ = now();
+  }
+  frequency_ = frequency;
+  if (!available_) return;
+  {
+    // Held by the speaker's thread only between its checks, never around a
+    // call into the sound system.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (frequency == 0) silentSince_ = now();
+  }
+  wake_.notify_one();
+}
+
+bool Speaker::open() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = kAudioSamples;
-  want.callback = &SdlBackend::audioCallback;
+  want.callback = &Speaker::audioCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audio_ == 0) return false;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) return false;
   sampleRate_ = have.freq;
   deviceSamples_ = have.samples;
-  SDL_PauseAudioDevice(audio_, 0);
+  SDL_PauseAudioDevice(device, 0);
+  device_ = device;
+  deviceOpen_ = true;
   return true;
 }
 
-// After a while of silence: closing stops the audio thread and the stream.
-void SdlBackend::closeAudioWhenSilent(uint64_t now) {
-  if (audio_ == 0 || frequency_.load() != 0 || now - silentSince_ < silenceBeforeClose_) return;
-  SDL_CloseAudioDevice(audio_);
-  audio_ = 0;
+// The close waits for the audio thread; a thread of its own does it, the one
+// before it first finishing.
+void Speaker::closeAside() {
+  const SDL_AudioDeviceID device = device_;
+  device_ = 0;
+  deviceOpen_ = false;
+  if (closer_.joinable()) closer_.join();
+  closer_ = std::thread([device] { SDL_CloseAudioDevice(device); });
 }
 
-void SdlBackend::audioCallback(void* self, Uint8* stream, int len) {
-  auto* host = static_cast<SdlBackend*>(self);
-  if (host->frequency_.load(std::memory_order_relaxed) != 0 && host->toneHeardAt_.load() == 0)
-    host->toneHeardAt_ = host->counter();
-  host->wave_.render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float),
-                     host->frequency_.load(std::memory_order_relaxed), host->sampleRate_);
+void Speaker::run() {
+  const uint64_t silence = static_cast<uint64_t>(kSilenceSecondsBeforeClose * double(SDL_GetPerformanceFrequency()));
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!quit_) {
+    const bool wanted = frequency_.load() != 0;
+    if (wanted && device_ == 0) {
+      // A device that cannot be opened now leaves this tone silent; the next one tries again.
+      lock.unlock();
+      open();
+      lock.lock();
+      if (device_ == 0) wake_.wait(lock, [this] { return quit_ || frequency_.load() == 0; });
+      continue;
+    }
+    if (!wanted && device_ != 0) {
+      const uint64_t closeAt = silentSince_ + silence, t = now();
+      if (t >= closeAt) {
+        lock.unlock();
+        closeAside();
+        lock.lock();
+        continue;
+      }
+      wake_.wait_for(lock, counterSpan(closeAt - t));
+      continue;
+    }
+    wake_.wait(lock, [this] { return quit_ || (frequency_.load() != 0) != (device_ != 0); });
+  }
 }
 
-double SdlBackend::lastToneStartMs() const {
-  const uint64_t heard = toneHeardAt_.load();
-  if (heard == 0 || heard < toneCalledAt_) return -1;
-  return double(heard - toneCalledAt_) * 1000.0 / double(clock_.counterHz());
+void Speaker::audioCallback(void* self, Uint8* stream, int len) {
+  auto* speaker = static_cast<Speaker*>(self);
+  const int frequency = speaker->frequency_.load(std::memory_order_relaxed);
+  if (frequency != 0 && speaker->toneHeardAt_.load() == 0) speaker->toneHeardAt_ = now();
+  speaker->wave_.render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float), frequency,
+                        speaker->sampleRate_.load(std::memory_order_relaxed));
+}
+
+double Speaker::lastToneStartMs() const {
+  const uint64_t heard = toneHeardAt_.load(), started = toneStartedAt_.load();
+  if (heard == 0 || heard < started) return -1;
+  return double(heard - started) * 1000.0 / double(std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1));
+}
+
+bool Speaker::waitForDevice(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!deviceOpen() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return deviceOpen();
+}
+
+}  // namespace sdlhost
+
+// --- the backend's tone --------------------------------------------------------
+
+void SdlBackend::openAudio() {
+  // Without a sound device the game runs on, silent, and says so in one line.
+  if (!speaker_.start()) std::fprintf(stderr, "snaphit: playing without sound: %s\n", SDL_GetError());
 }
 
 void SdlBackend::tone(int frequency, int ticks) {
   if (ticks <= 0) return;
   ++tones_;
-  // A device that went away meanwhile leaves the game silent, as at start-up.
-  if (soundAvailable_ && audio_ == 0) openAudioDevice();
   // Silence however the wait ends, also when the window closes meanwhile.
   struct Silence {
-    SdlBackend& host;
-    ~Silence() {
-      host.frequency_ = 0;
-      host.silentSince_ = host.counter();
-    }
-  } silence{*this};
-  toneCalledAt_ = counter();
-  toneHeardAt_ = 0;
-  frequency_ = frequency;
+    sdlhost::Speaker& speaker;
+    ~Silence() { speaker.sound(0); }
+  } silence{speaker_};
+  speaker_.sound(frequency);
   hosts::waitTickBoundaries(*this, ticks);
 }

@@ -929,15 +929,16 @@ TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
 }
 
 // An open sound stream costs the sound server even in silence: the device
-// closes a while after the last tone and opens again for the next.
+// closes a while after the last tone and opens again for the next, both on
+// the speaker's own thread, so the game's tone never waits for either.
 TEST_F(SdlHost, TheSoundDeviceIsOpenOnlyAroundTones) {
   ASSERT_TRUE(host->hasSound());
   EXPECT_TRUE(host->soundDeviceOpen());
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (host->soundDeviceOpen() && std::chrono::steady_clock::now() < until) (void)tickCount();
-  EXPECT_FALSE(host->soundDeviceOpen()) << "still open after a second and a half of silence";
+  EXPECT_FALSE(host->soundDeviceOpen()) << "still open after five seconds of silence";
   speakerTone(440, 1);
-  EXPECT_TRUE(host->soundDeviceOpen());
+  EXPECT_TRUE(host->speaker().waitForDevice(5)) << "the next tone did not open it again";
   EXPECT_TRUE(host->hasSound());
 }
 
