@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "commands.h"
+#include "data/writer.h"
 #include "manifest.h"
 #include "output_file.h"
 #include "report.h"
@@ -35,15 +36,6 @@ int buildCommand(const std::string& manifest, const std::string& output, bool is
   try {
     auto source = read(manifest, warnings);
     const std::vector<uint8_t> bytes = build(source);
-    if (isGame) {
-      const LintFindings found = lintGameFile(bytes);
-      if (!found.errors.empty()) {
-        printWarnings(warnings, out);
-        for (const auto& e : found.errors)
-          report(out, Severity::kError, manifest, "the game built from it would not play: " + e);
-        return 1;
-      }
-    }
     const std::string nameProblem = fileNameProblem(output, isGame);
     if (!nameProblem.empty()) warnings.push_back(output + ": " + nameProblem);
     printWarnings(warnings, out);
@@ -60,14 +52,34 @@ int buildCommand(const std::string& manifest, const std::string& output, bool is
 
 }  // namespace
 
+GameBuild buildGame(const std::function<GameSource(std::vector<std::string>&)>& read, const std::string& manifest) {
+  GameBuild made;
+  try {
+    const std::vector<uint8_t> bytes = buildGameFile(read(made.warnings));
+    const LintFindings found = lintGameFile(bytes);
+    for (const auto& e : found.errors) made.errors.push_back(manifest + ": the game built from it would not play: " + e);
+    if (made.errors.empty()) made.bytes = bytes;
+  } catch (const MakeError& e) {
+    made.errors.push_back(e.what());
+  } catch (const std::length_error& e) {
+    made.errors.push_back(manifest + ": " + e.what());
+  }
+  return made;
+}
+
 int runGameCommandWith(const std::string& manifest, const std::string& output, const ManifestOptions& options,
                        std::ostream& out) {
-  return buildCommand(
-      manifest, output, true,
-      [&](const std::string& path, std::vector<std::string>& warnings) {
-        return readGameManifest(path, warnings, options);
-      },
-      [](const GameSource& g) { return buildGameFile(g); }, out);
+  GameBuild made = buildGame(
+      [&](std::vector<std::string>& warnings) { return readGameManifest(manifest, warnings, options); }, manifest);
+  if (!made.errors.empty()) {
+    printWarnings(made.warnings, out);
+    for (const auto& e : made.errors) report(out, Severity::kError, e);
+    return 1;
+  }
+  const std::string nameProblem = fileNameProblem(output, true);
+  if (!nameProblem.empty()) made.warnings.push_back(output + ": " + nameProblem);
+  printWarnings(made.warnings, out);
+  return writeOut(output, made.bytes, out);
 }
 
 int runOverlayCommand(const std::string& manifest, const std::string& output, std::ostream& out) {

@@ -2,11 +2,24 @@
 // process exit status and writes its report and errors to `out`.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 struct ManifestOptions;
+struct GameSource;
+
+// `game` without files: `read` gives the game (a manifest read from a file,
+// or from pixels a page hands in) and may add warnings; the file is built
+// and refused, with the reasons of `check`, when it would not play. The
+// messages read as `game` prints them, each naming `manifest` or the field.
+struct GameBuild {
+  std::vector<uint8_t> bytes;  // empty when refused
+  std::vector<std::string> warnings, errors;
+};
+GameBuild buildGame(const std::function<GameSource(std::vector<std::string>&)>& read, const std::string& manifest);
 int runGameCommand(const std::string& manifest, const std::string& output, std::ostream& out);
 int runGameCommandWith(const std::string& manifest, const std::string& output, const ManifestOptions& options,
                        std::ostream& out);

@@ -52,19 +52,6 @@ std::array<Rgb, 256> pictureColours(const ScreenSource& screen) {
   return colours;
 }
 
-// Which regions a clue asks on some level.
-std::vector<bool> askedRegions(const ScreenSource& screen) {
-  std::vector<bool> asked(256, false);
-  for (int c = 0; c < format::kClues; ++c) {
-    bool on = false;
-    for (const auto& level : screen.clueText[c])
-      for (const auto& line : level) on = on || !line.empty();
-    if (!on) continue;
-    for (int r : acceptedRegions(screen.clueMask[c])) asked[r] = true;
-  }
-  return asked;
-}
-
 struct Area {
   int cells = 0, x1 = kW, y1 = kH, x2 = -1, y2 = -1;
 };
@@ -125,7 +112,6 @@ Canvas drawScreen(const ClueSource& source, size_t index, std::ostream& out) {
   const ScreenSource& screen = source.game.screens[index];
   const PictureFrame& frame = source.frames[index];
   const int number = screenNumberOf(source.game, index);
-  const std::array<Rgb, 256> colours = pictureColours(screen);
   const std::vector<bool> asked = askedRegions(screen);
   std::array<int, 256> cells{};
   for (uint8_t c : screen.regionMap) ++cells[c];
@@ -163,37 +149,7 @@ Canvas drawScreen(const ClueSource& source, size_t index, std::ostream& out) {
 
   const int height = std::max(kMarginTop + kH * kScale + 12, 8 + static_cast<int>(legend.lines.size()) * kRow);
   Canvas canvas(kMarginLeft + kW * kScale + 12 + kLegendWidth, height);
-  // The picture, tinted region by region; unheld pixels dimmed; regions no
-  // clue asks hatched.
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const Rgb base = colours[screen.picture[y * kW + x]];
-      const int cell = cellAt(screen, x, y);
-      for (int dy = 0; dy < kScale; ++dy)
-        for (int dx = 0; dx < kScale; ++dx) {
-          Rgb c = base;
-          if (cell == 0) {
-            for (auto& v : c) v = static_cast<uint8_t>(v / 3);
-          } else {
-            const Rgb t = preview::clueColour(cell - 1);
-            const bool hatch = !asked[cell - 1] && ((x * kScale + dx + y * kScale + dy) / 3) % 3 == 0;
-            for (int k = 0; k < 3; ++k) c[k] = hatch ? kGrey[k] : preview::tinted(c[k], t[k]);
-          }
-          canvas.set(kMarginLeft + x * kScale + dx, kMarginTop + y * kScale + dy, c);
-        }
-    }
-  // Outlines where a cell's neighbour belongs to another region.
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const int cell = cellAt(screen, x, y);
-      if (cell == 0) continue;
-      const Rgb t = preview::clueColour(cell - 1);
-      const int ox = kMarginLeft + x * kScale, oy = kMarginTop + y * kScale;
-      if (x == 0 || cellAt(screen, x - 1, y) != cell) canvas.fill(ox, oy, 1, kScale, t);
-      if (x == kW - 1 || cellAt(screen, x + 1, y) != cell) canvas.fill(ox + kScale - 1, oy, 1, kScale, t);
-      if (y == 0 || cellAt(screen, x, y - 1) != cell) canvas.fill(ox, oy, kScale, 1, t);
-      if (y == kH - 1 || cellAt(screen, x, y + 1) != cell) canvas.fill(ox, oy + kScale - 1, kScale, 1, t);
-    }
+  drawRegionPicture(canvas, kMarginLeft, kMarginTop, screen, asked);
   // The grid, every `step` of the author's coordinates, every fifth line
   // brighter; labelled as often as the labels fit.
   const double step = gridStep(frame.scale, 10);
@@ -222,17 +178,9 @@ Canvas drawScreen(const ClueSource& source, size_t index, std::ostream& out) {
   };
   gridLines(true);
   gridLines(false);
-  // Names at each region's centre (the cell nearest its centroid).
-  for (int r = 0; r < regionCount; ++r) {
-    std::array<int16_t, 3> xs{}, ys{};
-    if (!pointsInsideRegion(screen.regionMap, r, xs, ys)) continue;
-    std::string label = std::to_string(r) + " " + utf8ToCp437(regionName(source, index, r)).value_or("?");
-    if (!asked[r]) label += " (no clue)";
-    const int lx = kMarginLeft + xs[0] * kScale + kScale / 2 - static_cast<int>(label.size()) * 4;
-    const int ly = kMarginTop + ys[0] * kScale + kScale / 2 - 4;
-    canvas.fill(lx - 2, ly - 2, static_cast<int>(label.size()) * 8 + 4, 12, kBlack);
-    canvas.text(lx, ly, label, asked[r] ? preview::clueColour(r) : kGrey);
-  }
+  std::vector<std::string> names;
+  for (int r = 0; r < regionCount; ++r) names.push_back(regionName(source, index, r));
+  drawRegionNames(canvas, kMarginLeft, kMarginTop, screen, asked, names);
   int y = 8;
   for (const auto& [text, colour] : legend.lines) {
     canvas.text(kMarginLeft + kW * kScale + 12, y, utf8ToCp437(text).value_or(text), colour);
@@ -242,6 +190,68 @@ Canvas drawScreen(const ClueSource& source, size_t index, std::ostream& out) {
 }
 
 }  // namespace
+
+std::vector<bool> askedRegions(const ScreenSource& screen) {
+  std::vector<bool> asked(256, false);
+  for (int c = 0; c < format::kClues; ++c) {
+    bool on = false;
+    for (const auto& level : screen.clueText[c])
+      for (const auto& line : level) on = on || !line.empty();
+    if (!on) continue;
+    for (int r : acceptedRegions(screen.clueMask[c])) asked[r] = true;
+  }
+  return asked;
+}
+
+void drawRegionPicture(Canvas& canvas, int left, int top, const ScreenSource& screen, const std::vector<bool>& asked) {
+  const std::array<Rgb, 256> colours = pictureColours(screen);
+  // The picture, tinted region by region; unheld pixels dimmed; regions no
+  // clue asks hatched.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb base = colours[screen.picture[y * kW + x]];
+      const int cell = cellAt(screen, x, y);
+      for (int dy = 0; dy < kScale; ++dy)
+        for (int dx = 0; dx < kScale; ++dx) {
+          Rgb c = base;
+          if (cell == 0) {
+            for (auto& v : c) v = static_cast<uint8_t>(v / 3);
+          } else {
+            const Rgb t = preview::clueColour(cell - 1);
+            const bool hatch = !asked[cell - 1] && ((x * kScale + dx + y * kScale + dy) / 3) % 3 == 0;
+            for (int k = 0; k < 3; ++k) c[k] = hatch ? kGrey[k] : preview::tinted(c[k], t[k]);
+          }
+          canvas.set(left + x * kScale + dx, top + y * kScale + dy, c);
+        }
+    }
+  // Outlines where a cell's neighbour belongs to another region.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int cell = cellAt(screen, x, y);
+      if (cell == 0) continue;
+      const Rgb t = preview::clueColour(cell - 1);
+      const int ox = left + x * kScale, oy = top + y * kScale;
+      if (x == 0 || cellAt(screen, x - 1, y) != cell) canvas.fill(ox, oy, 1, kScale, t);
+      if (x == kW - 1 || cellAt(screen, x + 1, y) != cell) canvas.fill(ox + kScale - 1, oy, 1, kScale, t);
+      if (y == 0 || cellAt(screen, x, y - 1) != cell) canvas.fill(ox, oy, kScale, 1, t);
+      if (y == kH - 1 || cellAt(screen, x, y + 1) != cell) canvas.fill(ox, oy + kScale - 1, kScale, 1, t);
+    }
+}
+
+void drawRegionNames(Canvas& canvas, int left, int top, const ScreenSource& screen, const std::vector<bool>& asked,
+                     const std::vector<std::string>& names) {
+  // Names at each region's centre (the cell nearest its centroid).
+  for (int r = 0; r < static_cast<int>(names.size()); ++r) {
+    std::array<int16_t, 3> xs{}, ys{};
+    if (!pointsInsideRegion(screen.regionMap, r, xs, ys)) continue;
+    std::string label = std::to_string(r) + " " + utf8ToCp437(names[r]).value_or("?");
+    if (!asked[r]) label += " (no clue)";
+    const int lx = left + xs[0] * kScale + kScale / 2 - static_cast<int>(label.size()) * 4;
+    const int ly = top + ys[0] * kScale + kScale / 2 - 4;
+    canvas.fill(lx - 2, ly - 2, static_cast<int>(label.size()) * 8 + 4, 12, kBlack);
+    canvas.text(lx, ly, label, asked[r] ? preview::clueColour(r) : kGrey);
+  }
+}
 
 int runRegionsCommand(const RegionsOptions& o, std::ostream& out, std::ostream& err) {
   ClueSource source;
