@@ -21,7 +21,8 @@ set(layer_table
   "hosts/sim|machine png bytes"
   "hosts/web|hosts/common machine bytes"
   "replay|machine bytes"
-  "programs|*")
+  "programs|*"
+  "studio|*")
 # System headers that only a host or the PNG writer may use: the machine and
 # the game must build where there is no SDL, no libpng and no browser.
 set(host_system_headers "^(SDL|png|emscripten)")

@@ -1,0 +1,454 @@
+// The studio page made a game with as a person would: two photographs
+// added and cropped, five regions drawn on each (polygons, rectangles,
+// ellipses) over the things in them, clues typed for four levels, a line
+// too wide refused as it is typed, the game played in the game itself to a
+// hit on a drawn region, then downloaded; the game file passes
+// `snaphit-make check` and the downloaded project builds with
+// `snaphit-make game` to the same bytes. Once with the mouse (with a
+// reload in the middle, which keeps the work), once with touch alone.
+//
+// Needs build-web/ with the studio (make web), Chromium, playwright-core
+// and snaphit-make (SNAPHIT_MAKE); says "web test skipped: ..." without.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
+const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
+const shotsDir = process.env.SNAPHIT_STUDIO_SHOTS || '';
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  return '';
+}
+async function loadPlaywright() {
+  try {
+    return await import(path.join(here, 'node_modules/playwright-core/index.mjs'));
+  } catch {
+    return null;
+  }
+}
+const chromiumPath = findChromium();
+const playwright = await loadPlaywright();
+const missing = [
+  [!fs.existsSync(path.join(webBuild, 'snaphit-studio.wasm')), `no studio in ${webBuild} (make web)`],
+  [!fs.existsSync(makeTool), `no snaphit-make at ${makeTool}`],
+  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
+  [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
+].filter(([absent]) => absent).map(([, why]) => why);
+if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+
+// --- photographs ------------------------------------------------------------
+
+function crcTable() {
+  const t = [];
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    t[n] = c >>> 0;
+  }
+  return t;
+}
+const table = crcTable();
+const crc = (b) => { let c = ~0; for (const v of b) c = table[(c ^ v) & 255] ^ (c >>> 8); return (~c) >>> 0; };
+function pngOf(w, h, colourAt) {
+  const raw = Buffer.alloc((w * 3 + 1) * h);
+  for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) raw.set(colourAt(x, y), y * (w * 3 + 1) + 1 + x * 3);
+  const chunk = (type, data) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(w, 0);
+  header.writeUInt32BE(h, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Things in flat, far-apart colours on a dim ground, drawn as `kind` (how
+// the test draws its region over it).
+const red = [230, 40, 40], blue = [40, 60, 230], yellow = [240, 220, 40], pink = [220, 40, 220], white = [245, 245, 245];
+const inDisc = (cx, cy, r) => (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r;
+const inBox = (x1, y1, x2, y2) => (x, y) => x >= x1 && x < x2 && y >= y1 && y < y2;
+const inDiamond = (cx, cy, r) => (x, y) => Math.abs(x - cx) + Math.abs(y - cy) <= r;
+const photos = [
+  {
+    name: 'beach.png', w: 640, h: 400,
+    things: [
+      { colour: red, inside: inDisc(180, 140, 45), kind: 'ellipse', name: 'ball' },
+      { colour: blue, inside: inBox(400, 70, 490, 250), kind: 'rect', name: 'door' },
+      { colour: yellow, inside: inDiamond(130, 300, 55), kind: 'polygon', name: 'kite' },
+      { colour: pink, inside: inBox(280, 250, 360, 340), kind: 'polygon', name: 'towel' },
+      { colour: white, inside: inDisc(480, 320, 40), kind: 'ellipse', name: 'cloud' },
+    ],
+  },
+  {
+    name: 'garden.png', w: 300, h: 500,
+    things: [
+      { colour: red, inside: inBox(30, 160, 100, 220), kind: 'rect', name: 'shed' },
+      { colour: blue, inside: inDisc(170, 190, 30), kind: 'ellipse', name: 'pond' },
+      { colour: yellow, inside: inDiamond(70, 270, 35), kind: 'polygon', name: 'star' },
+      { colour: pink, inside: inBox(130, 240, 200, 300), kind: 'rect', name: 'gate' },
+      { colour: white, inside: inDiamond(220, 160, 18), kind: 'polygon', name: 'dove' },
+    ],
+  },
+];
+for (const p of photos) {
+  p.bytes = pngOf(p.w, p.h, (x, y) => {
+    const thing = p.things.find((t) => t.inside(x, y));
+    return thing ? thing.colour : [30 + (x % 40), 90 + ((y >> 3) % 30), 70];
+  });
+}
+// Each level-0 clue a different length, so the test tells from the text
+// box which one the game asks.
+const lengths = [4, 8, 12, 16, 20];
+function clueText(name, level, n) {
+  if (level > 0) return `${name}, level ${level}`;
+  return `Find the ${name} here now, ok?`.slice(0, lengths[n]).padEnd(lengths[n], '!');
+}
+
+// --- the studio as the browser shows it ---------------------------------------
+
+const settle = (ms = 300) => new Promise((r) => setTimeout(r, ms));
+async function until(what, check, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await settle(80);
+  }
+}
+
+// The fitted picture of the chosen screen, as its thumbnail holds it.
+async function fittedPicture(page, s) {
+  const data = await page.evaluate((s) => {
+    const c = document.querySelector(`#screen-list li[data-screen="${s}"] canvas`);
+    return Array.from(c.getContext('2d').getImageData(0, 0, 200, 150).data);
+  }, s);
+  return (x, y) => data.slice((y * 200 + x) * 4, (y * 200 + x) * 4 + 3);
+}
+// Where a thing of `colour` lies in the fitted picture: its cells' box.
+function find(pixel, colour) {
+  let x1 = 200, y1 = 150, x2 = -1, y2 = -1, n = 0;
+  for (let y = 0; y < 150; y++) {
+    for (let x = 0; x < 200; x++) {
+      const p = pixel(x, y);
+      if (Math.abs(p[0] - colour[0]) + Math.abs(p[1] - colour[1]) + Math.abs(p[2] - colour[2]) > 60) continue;
+      x1 = Math.min(x1, x), y1 = Math.min(y1, y), x2 = Math.max(x2, x), y2 = Math.max(y2, y), n++;
+    }
+  }
+  assert.ok(n > 20, `the thing of colour ${colour} is in the picture`);
+  return { x1, y1, x2, y2, cx: (x1 + x2 + 1) / 2, cy: (y1 + y2 + 1) / 2 };
+}
+
+// Pointer actions, by mouse or by finger, in the view's picture cells.
+function pointer(page, touch) {
+  let cdp = null;
+  const touchAt = async (type, points) => {
+    cdp = cdp || await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  };
+  const viewPoint = async (x, y) => {
+    const box = await page.locator('#view').boundingBox();
+    return { x: box.x + x * box.width / 200, y: box.y + y * box.height / 150 };
+  };
+  return {
+    async press(target) {
+      const l = page.locator(target);
+      if (touch) await l.tap(); else await l.click();
+    },
+    async tap(x, y) {
+      await page.locator('#view').scrollIntoViewIfNeeded();
+      const p = await viewPoint(x, y);
+      if (touch) {
+        await page.touchscreen.tap(p.x, p.y);
+      } else {
+        await page.mouse.click(p.x, p.y);
+      }
+      await settle(60);
+    },
+    async drag(from, to) {
+      await page.locator('#view').scrollIntoViewIfNeeded();
+      const a = await viewPoint(...from), b = await viewPoint(...to);
+      if (touch) {
+        await touchAt('touchStart', [{ x: a.x, y: a.y }]);
+        for (let i = 1; i <= 6; i++)
+          await touchAt('touchMove', [{ x: a.x + (b.x - a.x) * i / 6, y: a.y + (b.y - a.y) * i / 6 }]);
+        await touchAt('touchEnd', []);
+        // Chromium takes a tap soon after a drag for part of a gesture
+        // and drops it; a hand is slower anyway.
+        await settle(700);
+      } else {
+        await page.mouse.move(a.x, a.y);
+        await page.mouse.down();
+        await page.mouse.move(b.x, b.y, { steps: 6 });
+        await page.mouse.up();
+      }
+      await settle(120);
+    },
+  };
+}
+
+async function regionCount(page) { return page.locator('#region-list li').count(); }
+
+// Five regions over the five things of screen `s`, named, with their clues.
+async function drawScreen(page, act, s, photo) {
+  await act.press(`#screen-list li[data-screen="${s}"]`);
+  await act.press('[data-tool="select"]');
+  const pixel = await fittedPicture(page, s);
+  for (let n = 0; n < photo.things.length; n++) {
+    const thing = photo.things[n];
+    const b = find(pixel, thing.colour);
+    const before = await regionCount(page);
+    if (thing.kind === 'polygon') {
+      await act.press('[data-tool="polygon"]');
+      const corners = [[b.cx, b.y1], [b.x2 + 1, b.cy], [b.cx, b.y2 + 1], [b.x1, b.cy]];
+      for (const c of corners) await act.tap(...c);
+      await act.tap(...corners[0]);  // back on the first corner closes it
+    } else {
+      await act.press(`[data-tool="${thing.kind}"]`);
+      await act.drag([b.x1, b.y1], [b.x2 + 1, b.y2 + 1]);
+    }
+    await until(`region ${n} of screen ${s + 1}`, async () => (await regionCount(page)) === before + 1);
+    await page.locator('#region-name').fill(thing.name);
+    for (let level = 0; level < 4; level++)
+      await page.locator(`#clue-fields input[data-level="${level}"][data-line="0"]`).fill(clueText(thing.name, level, n));
+    thing.at = b;
+  }
+  await act.press('[data-tool="select"]');
+}
+
+async function startServer() {
+  const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), webBuild], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  server.stdout.setEncoding('utf8');
+  for await (const chunk of server.stdout) {
+    out += chunk;
+    const m = /port (\d+)/.exec(out);
+    if (m) return { server, port: Number(m[1]) };
+  }
+  throw new Error('the static server did not start');
+}
+
+// --- the game as the game shows it ---------------------------------------------
+
+const level8 = (level) => Math.round((level & 63) * 255 / 63);
+const promptInk = [60, 45, 30].map(level8);
+const chosenTitle = [16, 16, 16].map(level8);
+async function gameScreen(frame) {
+  const rgb = await frame.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let y = 0; y < 200; y++) {
+      const cy = Math.floor((y + 0.5) * c.height / 200);
+      for (let x = 0; x < 320; x++) {
+        const i = 4 * (cy * c.width + Math.floor((x + 0.5) * c.width / 320));
+        bytes += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+      }
+    }
+    return btoa(bytes);
+  });
+  const data = Buffer.from(rgb, 'base64');
+  return (x, y) => [data[3 * (y * 320 + x)], data[3 * (y * 320 + x) + 1], data[3 * (y * 320 + x) + 2]];
+}
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+function inkIn(s, x1, y1, x2, y2, colour) {
+  let n = 0, left = 999, right = -1;
+  for (let y = y1; y <= y2; y++)
+    for (let x = x1; x <= x2; x++) if (same(s(x, y), colour)) n++, left = Math.min(left, x), right = Math.max(right, x);
+  return { n, width: right - left + 1 };
+}
+
+// Plays the studio's game in the page's player to one hit on the asked
+// region, told from the text box's width.
+async function playToAHit(page, touch, things) {
+  const frameElement = await page.waitForSelector('#player-frame iframe');
+  const frame = await frameElement.contentFrame();
+  await frame.waitForSelector('#canvas');
+  const press = async (mx, my) => {
+    const box = await frame.locator('#canvas').boundingBox();
+    const p = { x: box.x + (mx + 0.5) * box.width / 640, y: box.y + (my + 0.5) * box.height / 200 };
+    if (touch) {
+      await page.touchscreen.tap(p.x, p.y);
+    } else {
+      await page.mouse.move(box.x - 10, box.y - 10);
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.down();
+      await page.mouse.up();
+    }
+  };
+  await until('the game\'s home screen', async () => inkIn(await gameScreen(frame), 80, 74, 230, 81, chosenTitle).n > 0);
+  await press(224, 152);  // sound off
+  await settle();
+  await press(173, 170);  // play
+  await until('the level\'s intro', async () => inkIn(await gameScreen(frame), 232, 167, 300, 183, promptInk).n > 20);
+  await press(200, 80);
+  const asked = await until('the first clue', async () => {
+    const s = await gameScreen(frame);
+    const text = inkIn(s, 20, 172, 204, 179, promptInk);
+    return text.n > 20 && inkIn(s, 232, 167, 300, 183, promptInk).n <= 20 ? text : null;
+  });
+  // The clue whose text is as wide as the one shown.
+  let best = 0;
+  lengths.forEach((n, i) => { if (Math.abs(n * 8 - asked.width) < Math.abs(lengths[best] * 8 - asked.width)) best = i; });
+  const thing = things[best];
+  const before = await gameScreen(frame);
+  const scoreArea = (s) => inkIn(s, 228, 136, 272, 146, before(250, 141)).n;
+  await settle(500);
+  await press(2 * (7 + Math.floor(thing.at.cx)), 5 + Math.floor(thing.at.cy));
+  await until('the score to grow after a press on the asked region', async () => scoreArea(await gameScreen(frame)) !== scoreArea(before));
+  return thing.name;
+}
+
+function makeTool_(args) {
+  return spawnSync(makeTool, args, { encoding: 'utf8' });
+}
+
+// The whole game, made with `touch` or with the mouse.
+async function makeAGame(browser, port, touch, t, errors) {
+  const options = touch
+    ? { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2, acceptDownloads: true }
+    : { viewport: { width: 1400, height: 1000 }, acceptDownloads: true };
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  await page.goto(`http://127.0.0.1:${port}/studio.html`);
+  await page.waitForSelector('body[data-ready="true"]');
+  const act = pointer(page, touch);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'snaphit-studio-'));
+  try {
+    await page.locator('#game-code').fill(touch ? 'TOUCH' : 'FAMLY');
+    await page.locator('#game-title').fill(touch ? 'Tapped together' : 'Our summer');
+    await page.setInputFiles('#photo-input', photos.map((p) => ({ name: p.name, mimeType: 'image/png', buffer: p.bytes })));
+    await until('two screens', async () => (await page.locator('#screen-list li').count()) === 2);
+
+    // Crops: screen 1's frame moved left, screen 2's made smaller by a corner.
+    await act.press('#screen-list li[data-screen="0"]');
+    const redBefore = find(await fittedPicture(page, 0), red);
+    await act.press('[data-tool="crop"]');
+    await settle(300);
+    // The view shows the 640x400 photograph 800/640 = 1.25 view pixels to
+    // a photo pixel, at cells of 4 view pixels: 40 photo pixels are 12.5 cells.
+    await act.drag([100, 75], [87.5, 75]);
+    await until('the crop moved', async () => find(await fittedPicture(page, 0), red).cx > redBefore.cx + 10);
+    await act.press('#screen-list li[data-screen="1"]');
+    await act.press('[data-tool="crop"]');
+    await settle(300);
+    // 300x500 shown at 1.2 from view x 220: the frame's bottom right
+    // corner at view (580, 435) is cell (145, 108.75); 60 photo pixels in
+    // is 18 cells.
+    const shedBefore = find(await fittedPicture(page, 1), red);
+    await act.drag([145, 108.75], [127, 90.75]);
+    await until('the crop got smaller', async () => {
+      const shed = find(await fittedPicture(page, 1), red);
+      return shed.x2 - shed.x1 > shedBefore.x2 - shedBefore.x1 + 5;
+    });
+    if (!touch) await shot(page, 'studio-crop');
+
+    await drawScreen(page, act, 0, photos[0]);
+    if (!touch) await shot(page, 'studio-regions');
+
+    // A line too wide for the text box is refused as it is typed.
+    await act.press('#region-list li[data-region="1"]');
+    const line = page.locator('#clue-fields input[data-level="2"][data-line="1"]');
+    await line.click();
+    await page.keyboard.type('This line is far too wide for the box');
+    assert.equal(await line.inputValue(), 'This line is far too wide', 'typing stopped at the box\'s width');
+    assert.match(await page.locator('#refusal').innerText(), /wider than the text box \(25\)/);
+    await line.fill('');
+    if (!touch) {
+      await t.test('a reload in the middle keeps the work', async () => {
+        await page.waitForSelector('body[data-saved="true"]');
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.locator('#screen-list li').count(), 2);
+        assert.equal(await page.locator('#game-title').inputValue(), 'Our summer');
+        assert.equal(await regionCount(page), 5);
+        await page.locator('#region-list li[data-region="3"]').click();
+        assert.equal(await page.locator('#region-name').inputValue(), 'towel');
+        assert.equal(await page.locator('#clue-fields input[data-level="0"][data-line="0"]').inputValue(), clueText('towel', 0, 3));
+      });
+    }
+    await drawScreen(page, act, 1, photos[1]);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+
+    // Played in the game itself, then back to editing with nothing lost.
+    await act.press('#screen-list li[data-screen="0"]');
+    await act.press('#play');
+    const hit = await playToAHit(page, touch, photos[0].things);
+    if (!touch) await shot(page, 'studio-play');
+    await act.press('#player-back');
+    assert.equal(await page.locator('#player').isHidden(), true);
+    assert.equal(await regionCount(page), 5, `back from the game (a hit on the ${hit}), the regions are all there`);
+
+    // Check: the play-test finds nothing wrong.
+    await act.press('#check');
+    await until('the check', async () => /play-test found nothing wrong/.test(await page.locator('#report').innerText()), 60000);
+    if (!touch) await shot(page, 'studio-check');
+    await act.press('#report-close');
+
+    const [gameDownload] = await Promise.all([page.waitForEvent('download'), act.press('#download-game')]);
+    const gameFile = path.join(scratch, gameDownload.suggestedFilename());
+    await gameDownload.saveAs(gameFile);
+    const checked = makeTool_(['check', gameFile]);
+    assert.equal(checked.status, 0, `snaphit-make check: ${checked.stdout}${checked.stderr}`);
+    const [projectDownload] = await Promise.all([page.waitForEvent('download'), act.press('#download-project')]);
+    const zipFile = path.join(scratch, 'project.zip');
+    await projectDownload.saveAs(zipFile);
+    const folder = path.join(scratch, 'project');
+    execFileSync('python3', ['-m', 'zipfile', '-e', zipFile, folder]);
+    const rebuilt = path.join(scratch, 'rebuilt.snp');
+    const made = makeTool_(['game', path.join(folder, 'game.json'), '-o', rebuilt]);
+    assert.equal(made.status, 0, `snaphit-make game: ${made.stdout}${made.stderr}`);
+    assert.ok(fs.readFileSync(rebuilt).equals(fs.readFileSync(gameFile)), 'the project builds to the same bytes');
+    return { page, gameFile, scratch };
+  } catch (e) {
+    await page.screenshot({ path: path.join(os.tmpdir(), `studio-failure-${touch ? 'touch' : 'mouse'}.png`) }).catch(() => {});
+    throw e;
+  } finally {
+    await context.close();
+  }
+}
+
+async function shot(page, name) {
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
+}
+
+test('the studio', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
+  const { server, port } = await startServer();
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  const errors = [];
+  try {
+    await t.test('a whole game made with the mouse', async (t) => { await makeAGame(browser, port, false, t, errors); });
+    await t.test('a whole game made with touch alone', async (t) => { await makeAGame(browser, port, true, t, errors); });
+  } finally {
+    await browser.close();
+    process.kill(server.pid);
+    await once(server, 'exit');
+  }
+  assert.deepEqual(errors, [], 'no script errors on the page');
+});
