@@ -19,6 +19,11 @@
       snaphit-run.exe without leaving the recorded path: status 0, the same
       game files and the same trace, byte for byte, as the Linux replay
 
+  wine_tests.py install PREFIX INSTALLER
+      the installer, run silently, puts the game in Program Files with a
+      Start-menu entry; the installed game answers --version; the
+      uninstaller removes both and leaves %APPDATA%\\snaphit as it was
+
 Every process started here is ended by its PID.
 """
 import os
@@ -350,6 +355,47 @@ def replay(prefix, zip_path, native):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# --- install ------------------------------------------------------------------------
+
+def install(prefix, installer):
+    drive = prefix / "drive_c"
+    target = drive / "Program Files" / "Snap-Hit"
+    shortcut = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Snap-Hit.lnk"
+    folder = roaming(prefix) / "snaphit"
+    folder.mkdir(parents=True, exist_ok=True)
+    mine = folder / "keep-me.snp"
+    mine.write_bytes(b"the player's own game")
+    try:
+        out = run(["wine", installer, "/S"], env=wine_env(prefix), timeout=120)
+        if out.returncode != 0:
+            fail(f"the installer ended with status {out.returncode}: {out.stdout}{out.stderr}")
+        for name in ["snaphit.exe", "snaphit-make.exe", "snaphit-run.exe", "README.txt", "LICENSE.txt",
+                     "uninstall.exe", "demo/tour.snp", "demo/quick.snp", "demo/snaphit.ovl", "licences/SDL2.txt"]:
+            if not (target / name).is_file():
+                fail(f"the installer did not install {name}")
+        if not shortcut.is_file():
+            fail("the installer made no Start-menu entry")
+        version = run(["wine", target / "snaphit.exe", "--version"], env=wine_env(prefix), timeout=60)
+        if version.returncode != 0 or not version.stdout.startswith("snaphit "):
+            fail(f"the installed game did not answer --version: {version.stdout}{version.stderr}")
+        # The uninstaller runs a copy of itself from the temporary folder and
+        # returns at once: wait for the folder to go.
+        run(["wine", target / "uninstall.exe", "/S"], env=wine_env(prefix), timeout=120)
+        for _ in range(120):
+            if not target.exists():
+                break
+            time.sleep(0.25)
+        if target.exists():
+            fail(f"the uninstaller left {sorted(str(p.relative_to(target)) for p in target.rglob('*'))}")
+        if shortcut.exists():
+            fail("the uninstaller left the Start-menu entry")
+        if mine.read_bytes() != b"the player's own game":
+            fail("the uninstaller touched %APPDATA%\\snaphit")
+        print("PASS: installed silently with a Start-menu entry, uninstalled, the player's folder kept")
+    finally:
+        mine.unlink(missing_ok=True)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -362,6 +408,8 @@ def main():
         return make_prefix(prefix)
     if not (prefix / "drive_c").is_dir():
         fail(f"no Wine prefix at {prefix} (the windows_wine_prefix test makes it)")
+    if what == "install":
+        return install(prefix, pathlib.Path(sys.argv[3]))
     zip_path, native = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
     {"play": play, "make": make, "replay": replay}[what](prefix, zip_path, native)
 
