@@ -97,10 +97,13 @@ def make_prefix(prefix):
 class WineGame:
     """One start of snaphit.exe under Wine, and its window."""
 
-    def __init__(self, exe, prefix, folder, log_path, cwd):
+    def __init__(self, exe, prefix, folder, log_path, cwd, console=True):
         self.folder = folder
         self.log = open(log_path, "ab")
-        self.proc = subprocess.Popen(["wine", str(exe)], env=wine_env(prefix), cwd=cwd,
+        # Without a console, as from the desktop: through Windows' start,
+        # which hands a GUI program no standard handles.
+        command = ["wine", str(exe)] if console else ["wine", "start", "/wait", "/unix", str(exe)]
+        self.proc = subprocess.Popen(command, env=wine_env(prefix), cwd=cwd, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=self.log, start_new_session=True)
         out = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Snap-Hit$"])
         if out.returncode != 0 or not out.stdout.split():
@@ -258,7 +261,32 @@ def play(prefix, zip_path, native):
             fail("the second start did not end with status 0")
         if linux.recorded_score(folder / "tour.snp") != score:
             fail("the second start lost the score of the first")
-        print(f"PASS: unpacked into '{AWKWARD}', played under Wine, scored {score} in %APPDATA%\\snaphit, kept it")
+
+        # --- started from the desktop (no console) with nothing to play -------------------
+        # The game's screen says so and waits for a key; then a message box
+        # says where it looked, since there is no console to say it on.
+        alone = work / "alone"
+        alone.mkdir()
+        shutil.copy(exe, alone / "snaphit.exe")
+        shutil.rmtree(folder)
+        game = WineGame(alone / "snaphit.exe", prefix, folder, log, alone, console=False)
+        time.sleep(1.5)
+        game.key("space")
+        box = None
+        for _ in range(80):
+            time.sleep(0.25)
+            found = run(["xdotool", "search", "--onlyvisible", "--name", "^Snap-Hit$"]).stdout.split()
+            others = [w for w in found if w != game.window]
+            if others and game.proc.poll() is None:
+                box = others[0]
+                break
+        if box is None:
+            fail("no message box said that there was nothing to play")
+        run(["xdotool", "key", "--window", box, "Return"])
+        if game.wait_end(20) != 0:
+            fail("with nothing to play the game did not end with status 0 after its message box")
+        print(f"PASS: unpacked into '{AWKWARD}', played under Wine, scored {score} in %APPDATA%\\snaphit, kept it; "
+              "with nothing to play and no console a message box said so")
         passed = True
     finally:
         if game is not None:
