@@ -838,21 +838,37 @@ TEST_F(SdlHost, ClosingTheWindowDuringAToneSilencesIt) {
 // --- clock and speaker --------------------------------------------------------------
 
 TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
-  bestOf(3, [&]() -> std::string {
-    const double t0 = host->preciseTicks();
-    const auto w0 = std::chrono::steady_clock::now();
-    int32_t last = tickCount();
-    while (std::chrono::steady_clock::now() - w0 < std::chrono::milliseconds(250)) {
-      const int32_t now = tickCount();
-      if (now < last) return "the clock went back from " + std::to_string(last) + " to " + std::to_string(now);
-      last = now;
+  // The host's clock and the wall clock read together: a read is taken only
+  // when the two wall-clock reads around it lie within 0.1 ms, so losing the
+  // processor between them cannot skew the rate.
+  struct Pair {
+    double ticks, seconds;
+  };
+  const auto w0 = std::chrono::steady_clock::now();
+  auto readTogether = [&] {
+    for (;;) {
+      const auto before = std::chrono::steady_clock::now();
+      const double ticks = host->preciseTicks();
+      const auto after = std::chrono::steady_clock::now();
+      if (after - before < std::chrono::microseconds(100))
+        return Pair{ticks, std::chrono::duration<double>(before - w0).count()};
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    const double rate = (host->preciseTicks() - t0) / seconds;
-    if (std::abs(rate - kTicksPerSecond) > kTicksPerSecond * 0.02) return std::to_string(rate) + " ticks a second";
-    return "";
-  });
-  EXPECT_EQ(host->ticks(), static_cast<int32_t>(std::floor(host->preciseTicks())));
+  };
+  const Pair first = readTogether();
+  int32_t last = tickCount();
+  while (std::chrono::steady_clock::now() - w0 < std::chrono::milliseconds(250)) {
+    const int32_t now = tickCount();
+    ASSERT_GE(now, last) << "the clock went back";
+    last = now;
+  }
+  const Pair second = readTogether();
+  EXPECT_NEAR((second.ticks - first.ticks) / (second.seconds - first.seconds), kTicksPerSecond,
+              kTicksPerSecond * 0.02);
+  const int32_t whole = host->ticks();
+  const double precise = host->preciseTicks();
+  EXPECT_TRUE(whole == static_cast<int32_t>(std::floor(precise)) ||
+              whole + 1 == static_cast<int32_t>(std::floor(precise)))  // a boundary between the two reads
+      << whole << " and " << precise;
 }
 
 // A tone of n ticks waits for n tick boundaries: it ends on the n-th one,
