@@ -43,13 +43,7 @@ for _ in 1 2 3; do click 520 40; done   # over the side panel
 click 80 120 2         # the left half: a hit, the second clue
 for _ in 1 2 3; do click 330 60 0.9; done  # the right half: three misses
 sleep 1.5
-for _ in $(seq 8); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  xdotool key Escape
-  sleep 0.7
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-reap "$game_pid" || fail "the game ended with status $?"
+quit_game "$game_pid"   # Esc, then Esc again to confirm
 
 # The clue starts as the recording's digests have them: clue 1 after the
 # prompt, clue 2 scored with three pins, clue 3 with one pin less.

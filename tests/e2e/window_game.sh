@@ -118,14 +118,7 @@ recordAndReplay() {
   sleep 2
   click 21 21 1          # misses in the picture's corners
   click 612 21 1
-  # Esc asks to quit and Esc again confirms, in the game and on the home screen.
-  for _ in $(seq 8); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    xdotool key Escape
-    sleep 0.7
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-  reap "$game_pid" || fail "the game ended with status $?"
+  quit_game "$game_pid"   # Esc, then Esc again to confirm
 
   local rec=$work/game/game.rec
   grep -q '"ev":"digest"' "$rec" || fail "no clue started in the recorded game"

@@ -44,13 +44,7 @@ for _ in $(seq 20); do
 done
 grep -qs '"ev":"digest"' game.rec || fail "no clue started"
 sleep "${SOUND_SECONDS:-8}"  # the clue runs, its marker ticking
-for _ in $(seq 8); do  # Esc asks to quit and Esc again confirms
-  kill -0 "$game_pid" 2>/dev/null || break
-  xdotool key Escape
-  sleep 0.7
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-reap "$game_pid" || fail "the game ended with status $?"
+quit_game "$game_pid"   # Esc, then Esc again to confirm
 grep -q "playing without sound" "$work/game.log" && fail "the game found no sound device: $(cat "$work/game.log")"
 
 # The clock reads from the first clue's start until the first key (the Esc).

@@ -141,6 +141,20 @@ xvfb_start() {
   return 1
 }
 
+# Ends a windowed game as a player would: Esc asks to quit and Esc again
+# confirms, in play and on the home screen. Fails unless the game then ends
+# with status 0.
+quit_game() {
+  local pid=$1 _
+  for _ in $(seq 8); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool key Escape
+    sleep 0.7
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  reap "$pid" || fail "the game ended with status $?"
+}
+
 find_window() {
   local window
   window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || return 1
