@@ -4,6 +4,7 @@
 # make lintian - build the package and check it with lintian (errors,
 #              warnings and infos all fail)
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
+# make docs-studio-images - the studio's pictures in docs/studio.md, shot in Chromium by its browser test
 # make bench - set up, build, and print the performance figures with their goals
 # make web   - the game as a web page in build-web/ (needs `bash scripts/setup.sh web`);
 #              lists the served files with their sizes (make web-debug: with debug info)
@@ -20,7 +21,7 @@ WEB_BUILD ?= build-web
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package lintian docs-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
+.PHONY: setup configure build run test package lintian docs-images docs-studio-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -95,6 +96,12 @@ test-windows: windows
 
 docs-images: build
 	@cp $(BUILD)/docs-images/*.png docs/images/
+
+# The studio's walk-through pictures come from its browser test, which
+# makes a game as docs/studio.md tells.
+docs-studio-images: web
+	@SNAPHIT_WEB_BUILD=$(abspath $(WEB_BUILD)) SNAPHIT_MAKE=$(abspath $(BUILD))/tools/make/snaphit-make \
+	  SNAPHIT_STUDIO_SHOTS=$(CURDIR)/docs/images node --test tests/hosts/web/studio.test.mjs
 
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz

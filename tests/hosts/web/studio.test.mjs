@@ -23,6 +23,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
 const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
 const shotsDir = process.env.SNAPHIT_STUDIO_SHOTS || '';
+const scratches = [];  // removed at the end
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -175,7 +176,20 @@ function pointer(page, touch) {
   return {
     async press(target) {
       const l = page.locator(target);
-      if (touch) await l.tap(); else await l.click();
+      if (!touch) {
+        await l.click();
+        return;
+      }
+      // Chromium now and then takes a synthetic tap soon after a synthetic
+      // drag for part of that gesture and drops it (a hand is slower): a
+      // tool or a screen not chosen by the tap is tapped again.
+      for (let attempt = 0; ; attempt++) {
+        await l.tap();
+        const taken = await l.evaluate((e) => !(e.dataset.tool || e.dataset.screen) ||
+          e.getAttribute('aria-pressed') === 'true' || e.classList.contains('chosen'));
+        if (taken || attempt === 2) return;
+        await settle(400);
+      }
     },
     async tap(x, y) {
       await page.locator('#view').scrollIntoViewIfNeeded();
@@ -195,9 +209,7 @@ function pointer(page, touch) {
         for (let i = 1; i <= 6; i++)
           await touchAt('touchMove', [{ x: a.x + (b.x - a.x) * i / 6, y: a.y + (b.y - a.y) * i / 6 }]);
         await touchAt('touchEnd', []);
-        // Chromium takes a tap soon after a drag for part of a gesture
-        // and drops it; a hand is slower anyway.
-        await settle(700);
+        await settle(400);
       } else {
         await page.mouse.move(a.x, a.y);
         await page.mouse.down();
@@ -321,7 +333,7 @@ async function playToAHit(page, touch, things) {
   return thing.name;
 }
 
-function makeTool_(args) {
+function runMake(args) {
   return spawnSync(makeTool, args, { encoding: 'utf8' });
 }
 
@@ -338,6 +350,7 @@ async function makeAGame(browser, port, touch, t, errors) {
   await page.waitForSelector('body[data-ready="true"]');
   const act = pointer(page, touch);
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'snaphit-studio-'));
+  scratches.push(scratch);
   try {
     await page.locator('#game-code').fill(touch ? 'TOUCH' : 'FAMLY');
     await page.locator('#game-title').fill(touch ? 'Tapped together' : 'Our summer');
@@ -377,6 +390,7 @@ async function makeAGame(browser, port, touch, t, errors) {
     await page.keyboard.type('This line is far too wide for the box');
     assert.equal(await line.inputValue(), 'This line is far too wide', 'typing stopped at the box\'s width');
     assert.match(await page.locator('#refusal').innerText(), /wider than the text box \(25\)/);
+    if (!touch) await shot(page, 'studio-refused');
     await line.fill('');
     if (!touch) {
       await t.test('a reload in the middle keeps the work', async () => {
@@ -412,21 +426,77 @@ async function makeAGame(browser, port, touch, t, errors) {
     const [gameDownload] = await Promise.all([page.waitForEvent('download'), act.press('#download-game')]);
     const gameFile = path.join(scratch, gameDownload.suggestedFilename());
     await gameDownload.saveAs(gameFile);
-    const checked = makeTool_(['check', gameFile]);
+    const checked = runMake(['check', gameFile]);
     assert.equal(checked.status, 0, `snaphit-make check: ${checked.stdout}${checked.stderr}`);
-    const [projectDownload] = await Promise.all([page.waitForEvent('download'), act.press('#download-project')]);
-    const zipFile = path.join(scratch, 'project.zip');
-    await projectDownload.saveAs(zipFile);
-    const folder = path.join(scratch, 'project');
-    execFileSync('python3', ['-m', 'zipfile', '-e', zipFile, folder]);
-    const rebuilt = path.join(scratch, 'rebuilt.snp');
-    const made = makeTool_(['game', path.join(folder, 'game.json'), '-o', rebuilt]);
-    assert.equal(made.status, 0, `snaphit-make game: ${made.stdout}${made.stderr}`);
-    assert.ok(fs.readFileSync(rebuilt).equals(fs.readFileSync(gameFile)), 'the project builds to the same bytes');
-    return { page, gameFile, scratch };
+    const project = await downloadProject(page, act, scratch, 'project');
+    assert.ok(project.game.equals(fs.readFileSync(gameFile)), 'the project builds to the same bytes');
+    return { gameFile, scratch };
   } catch (e) {
     await page.screenshot({ path: path.join(os.tmpdir(), `studio-failure-${touch ? 'touch' : 'mouse'}.png`) }).catch(() => {});
     throw e;
+  } finally {
+    await context.close();
+  }
+}
+
+// The project as downloaded: its manifest, and the game snaphit-make builds from it.
+async function downloadProject(page, act, scratch, name) {
+  const [download] = await Promise.all([page.waitForEvent('download'), act.press('#download-project')]);
+  const zipFile = path.join(scratch, `${name}.zip`);
+  await download.saveAs(zipFile);
+  const folder = path.join(scratch, name);
+  execFileSync('python3', ['-m', 'zipfile', '-e', zipFile, folder]);
+  const rebuilt = path.join(scratch, `${name}.snp`);
+  const made = runMake(['game', path.join(folder, 'game.json'), '-o', rebuilt]);
+  assert.equal(made.status, 0, `snaphit-make game: ${made.stdout}${made.stderr}`);
+  return { manifest: JSON.parse(fs.readFileSync(path.join(folder, 'game.json'), 'utf8')), folder, game: fs.readFileSync(rebuilt) };
+}
+async function downloadGame(page, act) {
+  const [download] = await Promise.all([page.waitForEvent('download'), act.press('#download-game')]);
+  return fs.readFileSync(await download.path());
+}
+
+// A game file opened again, unchanged and then edited: a rectangle drawn,
+// reshaped by its corner and moved, a region brushed, one deleted.
+async function openAndEdit(browser, port, gameFile, scratch, errors) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  try {
+    await page.goto(`http://127.0.0.1:${port}/studio.html`);
+    await page.waitForSelector('body[data-ready="true"]');
+    const act = pointer(page, false);
+    assert.equal(await page.locator('#screen-list li').count(), 0, 'another browser starts empty');
+    await page.setInputFiles('#game-input', gameFile);
+    await until('the opened game\'s screens', async () => (await page.locator('#screen-list li').count()) === 2);
+    assert.equal(await page.locator('#game-title').inputValue(), 'Our summer');
+    assert.equal(await regionCount(page), 5);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+    assert.ok((await downloadGame(page, act)).equals(fs.readFileSync(gameFile)), 'opened and downloaded, the same bytes');
+
+    await act.press('[data-tool="rect"]');
+    await act.drag([2, 2], [20, 14]);
+    await act.press('[data-tool="select"]');
+    await act.drag([20, 14], [30, 20]);   // its bottom right handle
+    await act.drag([10, 8], [14, 10]);    // the rectangle itself
+    await act.tap(100, 4);                // nothing there: no region chosen
+    await act.press('[data-tool="brush"]');
+    await act.drag([60, 5], [90, 8]);
+    await act.press('[data-tool="select"]');
+    await act.press('#region-list li[data-region="1"]');
+    // A game file keeps no names: they are made up as extract makes them.
+    assert.equal(await page.locator('#region-name').inputValue(), 'region-1');
+    await act.press('#region-delete');
+    assert.equal(await regionCount(page), 6);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+
+    const project = await downloadProject(page, act, scratch, 'edited');
+    const regions = project.manifest.screens[0].regions;
+    assert.deepEqual(regions.map((r) => r.name), ['region-0', 'region-2', 'region-3', 'region-4', 'region 6', 'region 7']);
+    assert.deepEqual(regions[4].shapes, [{ rect: [6, 4, 28, 18] }]);
+    assert.deepEqual(regions[5].shapes, [{ mask: 'screen-1-region-6.png' }]);
+    assert.ok(fs.existsSync(path.join(project.folder, 'screen-1-region-6.png')));
+    assert.ok(project.game.equals(await downloadGame(page, act)), 'the edited project builds to the same bytes');
   } finally {
     await context.close();
   }
@@ -443,9 +513,19 @@ test('the studio', { skip: missing.length > 0 && missing.join('; ') }, async (t)
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
   const errors = [];
   try {
-    await t.test('a whole game made with the mouse', async (t) => { await makeAGame(browser, port, false, t, errors); });
-    await t.test('a whole game made with touch alone', async (t) => { await makeAGame(browser, port, true, t, errors); });
+    let mouseGame = null;
+    await t.test('a whole game made with the mouse', async (t) => {
+      mouseGame = (await makeAGame(browser, port, false, t, errors)).gameFile;
+    });
+    await t.test('a game file opened for editing', async () => {
+      assert.ok(mouseGame, 'the mouse run made its game');
+      await openAndEdit(browser, port, mouseGame, scratches[0], errors);
+    });
+    await t.test('a whole game made with touch alone', async (t) => {
+      await makeAGame(browser, port, true, t, errors);
+    });
   } finally {
+    for (const dir of scratches) fs.rmSync(dir, { recursive: true, force: true });
     await browser.close();
     process.kill(server.pid);
     await once(server, 'exit');

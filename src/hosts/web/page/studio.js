@@ -1180,6 +1180,7 @@
       report.errors.forEach(function (e) { lines.push({ text: e, kind: 'bad' }); });
       report.warnings.forEach(function (w) { lines.push({ text: w, kind: 'warn' }); });
       report.playtest.forEach(function (text) {
+        text = text.replace('/studio-check/', '');
         var m = /^\s*screen (\d+), level (\d+), clue (-?\d+): (.*)$/.exec(text);
         if (m) {
           var s = Number(m[1]) - 1, order = made.manifest.clueRegions[s] || [], r = order[Number(m[3])];
