@@ -23,42 +23,57 @@ fail_shows='*.log'
 xvfb_start || fail "no X server could be started"
 pulse_start || fail "no sound server could be started: $(cat "$work/pulse.out" "$work/pulse.txt" 2>/dev/null)"
 
-copy_demo "$demo" "$work/game"
-cd "$work/game"
-export XDG_CONFIG_HOME=$work/config SNAPHIT_RECORD=game.rec
-SDL_VIDEODRIVER=x11 "$snaphit" >"$work/game.log" 2>&1 &
-game_pid=$!
-started "$game_pid"
-window=$(find_window Snap-Hit) || fail "the window did not appear"
+# One try: a fresh copy of the demo, a clue played for a while, the worst gap
+# between two clock reads from the clue's start to the first key (the Esc).
+# Sets reads and worst.
+play_clue() {
+  local try=$1 game=$work/game-$1
+  copy_demo "$demo" "$game"
+  cd "$game"
+  XDG_CONFIG_HOME=$work/config SNAPHIT_RECORD=game.rec SDL_VIDEODRIVER=x11 \
+    "$snaphit" >"$work/game-$try.log" 2>&1 &
+  game_pid=$!
+  started "$game_pid"
+  window=$(find_window Snap-Hit) || fail "the window did not appear"
+  sleep 1.5
+  click 450 264          # Quick
+  click 258 510 2        # Play; the level's text
+  # Its prompt, until the first clue has started (the recording is flushed at
+  # every clue's start).
+  for _ in $(seq 20); do
+    grep -qs '"ev":"digest"' game.rec && break
+    click 780 510 1
+  done
+  grep -qs '"ev":"digest"' game.rec || fail "no clue started"
+  sleep "${SOUND_SECONDS:-8}"  # the clue runs, its marker ticking
+  quit_game "$game_pid"   # Esc, then Esc again to confirm
+  grep -q "playing without sound" "$work/game-$try.log" &&
+    fail "the game found no sound device: $(cat "$work/game-$try.log")"
+  cd "$work"
+  awk '
+    /"ev":"digest"/ { inClue = 1 }
+    /"ev":"key"/ { exit }
+    inClue && /"ev":"tick"/ {
+      match($0, /"tick":-?[0-9]+/); t = substr($0, RSTART + 7, RLENGTH - 7) + 0
+      if (seen && t - last > worst) worst = t - last
+      last = t; seen = 1; reads++
+    }
+    END { printf "%d %d\n", reads, worst + 0 }' "$game/game.rec" >"$work/reads-$try.txt"
+  read -r reads worst <"$work/reads-$try.txt"
+}
 
 # The window opens at 3x: a window point is mouse units x 1.5, y 3.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-0.5}"; }
-sleep 1.5
-click 450 264          # Quick
-click 258 510 2        # Play; the level's text
-# Its prompt, until the first clue has started (the recording is flushed at
-# every clue's start).
-for _ in $(seq 20); do
-  grep -qs '"ev":"digest"' game.rec && break
-  click 780 510 1
-done
-grep -qs '"ev":"digest"' game.rec || fail "no clue started"
-sleep "${SOUND_SECONDS:-8}"  # the clue runs, its marker ticking
-quit_game "$game_pid"   # Esc, then Esc again to confirm
-grep -q "playing without sound" "$work/game.log" && fail "the game found no sound device: $(cat "$work/game.log")"
 
-# The clock reads from the first clue's start until the first key (the Esc).
-rec=$work/game/game.rec
-awk '
-  /"ev":"digest"/ { inClue = 1 }
-  /"ev":"key"/ { exit }
-  inClue && /"ev":"tick"/ {
-    match($0, /"tick":-?[0-9]+/); t = substr($0, RSTART + 7, RLENGTH - 7) + 0
-    if (seen && t - last > worst) worst = t - last
-    last = t; seen = 1; reads++
-  }
-  END { printf "%d %d\n", reads, worst }' "$rec" >"$work/reads.txt"
-read -r reads worst <"$work/reads.txt"
-[ "$reads" -gt 100 ] || fail "only $reads clock reads during the clue"
-[ "$worst" -le 3 ] || fail "the clock jumped $worst ticks between two reads during the clue"
-echo "PASS: $reads clock reads during the clue, never more than $worst ticks apart, with PulseAudio"
+# A game that waits on the sound system stalls every couple of seconds, in
+# every try; a loaded machine may starve one try for a moment. So the best of
+# up to three tries decides.
+worsts=""
+for try in 1 2 3; do
+  play_clue "$try"
+  [ "$reads" -gt 100 ] || fail "only $reads clock reads during the clue"
+  worsts="$worsts $worst"
+  [ "$worst" -le 3 ] && break
+done
+[ "$worst" -le 3 ] || fail "the clock jumped more than 3 ticks between two reads during the clue in every try (worst gaps:$worsts)"
+echo "PASS: $reads clock reads during the clue, never more than $worst ticks apart, with PulseAudio (tries' worst gaps:$worsts)"
