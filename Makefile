@@ -48,6 +48,7 @@ test: build
 # Figures, not tests: see docs/performance.md for what each one measures.
 bench: build
 	@$(BUILD)/bench/bench_host_figures 10
+	@bash bench/with_pulse.sh $(BUILD)/bench/bench_host_figures 4
 	@bash bench/cpu_states.sh $(BUILD)/snaphit $(BUILD)/bench/bench_floor_wait $(BUILD)/demo 8
 	@$(BUILD)/bench/bench_host_idle
 	@$(BUILD)/bench/bench_headless

@@ -39,10 +39,12 @@ play_clue() {
   click 450 264          # Quick
   click 258 510 2        # Play; the level's text
   # Its prompt, until the first clue has started (the recording is flushed at
-  # every clue's start).
+  # every clue's start). A click on the picture goes on at a prompt and is at
+  # worst a miss once the clue runs; the prompt's own box lies where the side
+  # panel's Close Game is during play, which would end the clue.
   for _ in $(seq 20); do
     grep -qs '"ev":"digest"' game.rec && break
-    click 780 510 1
+    click 300 240 1
   done
   grep -qs '"ev":"digest"' game.rec || fail "no clue started"
   sleep "${SOUND_SECONDS:-8}"  # the clue runs, its marker ticking

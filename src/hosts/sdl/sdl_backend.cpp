@@ -42,6 +42,8 @@ constexpr double kBusySecondsAfterActivity = 0.00005;
 // A game that has not read the clock while it waited waits for input alone;
 // it is still woken this often, in case.
 constexpr double kLongestSleepSeconds = 0.25;
+// The longest a poll goes without asking the window system for events.
+constexpr double kPumpSeconds = 0.0005;
 
 }  // namespace
 
@@ -101,6 +103,7 @@ SdlBackend::SdlBackend(const SdlHostOptions& options) : monitorAspect_(options.m
   const double hz = double(clock_.counterHz());
   frameInterval_ = clock_.counterHz() / static_cast<uint64_t>(refresh);
   busyAfterTick_ = static_cast<uint64_t>(kBusySecondsAfterActivity * hz);
+  pumpInterval_ = static_cast<uint64_t>(kPumpSeconds * hz);
   longestSleep_ = static_cast<uint64_t>(kLongestSleepSeconds * hz);
   activeSince_ = clock_.start();
 
@@ -150,10 +153,19 @@ void SdlBackend::pump(bool mayIdle) {
   else if (callsSinceDrawing_ < kCallsThatEndABurst) ++callsSinceDrawing_;
   const bool drawing = callsSinceDrawing_ < kCallsThatEndABurst;
   bool input = false;
+  // Asking the window system for events costs a system call; the game polls
+  // far more often than events can matter, so it is asked at most every
+  // kPumpSeconds (and whenever the host sleeps). Events already in SDL's
+  // queue (pushed by another thread) are taken at every poll.
+  uint64_t now = counter();
+  if (now - lastPump_ >= pumpInterval_) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e, input);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, input);
   followDriver();
-  const uint64_t now = counter();
+  now = counter();
   present(now, drawing);
   polledChange_ = machine::changeCount();
 

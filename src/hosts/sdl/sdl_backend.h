@@ -169,6 +169,7 @@ class SdlBackend final : public Backend {
   int quietCalls_ = 0;
   bool clockRead_ = false;  // the game read the clock since it last did something
   uint64_t longestSleep_ = 0;
+  uint64_t lastPump_ = 0, pumpInterval_ = 0;  // when the window system was last asked for events
 
   // Pointer.
   bool pointerInside_ = false;  // the OS pointer is over our window
