@@ -1,23 +1,34 @@
 cmake_minimum_required(VERSION 3.25)
 # Once every file of the page is built: the service worker with the list of
-# the files it stores and a digest of them (a new build, a new cache), the
-# list of the served files (served-files.txt) and their sizes, printed.
+# the files it stores and a digest of them (a new build, a new cache),
+# index.html with the same digest (so a page can tell which build served it;
+# the digest is taken over index.html.in), the list of the served files
+# (served-files.txt) and their sizes, printed.
 #   cmake -DDIR=<build-web> -DTEMPLATE=<sw.js.in> -DFILES=<a;b;...> -P finish_page.cmake
 set(digests "")
 set(quoted "")
 set(total 0)
 set(table "")
 foreach(f IN LISTS FILES)
-  if(NOT EXISTS ${DIR}/${f})
+  set(source ${DIR}/${f})
+  if(f STREQUAL "index.html")
+    set(source ${DIR}/index.html.in)
+  endif()
+  if(NOT EXISTS ${source})
     message(FATAL_ERROR "the page lacks ${f}")
   endif()
-  file(SHA256 ${DIR}/${f} digest)
+  file(SHA256 ${source} digest)
   string(APPEND digests "${f}:${digest};")
   list(APPEND quoted "'${f}'")
 endforeach()
 string(SHA256 build "${digests}")
 string(SUBSTRING ${build} 0 16 build)
 list(JOIN quoted ", " FILES_JS)
+file(READ ${DIR}/index.html.in page)
+string(REPLACE "@BUILD@" "${build}" page "${page}")
+file(WRITE ${DIR}/index.html.new "${page}")
+file(COPY_FILE ${DIR}/index.html.new ${DIR}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${DIR}/index.html.new)
 file(READ ${TEMPLATE} sw)
 string(REPLACE "@BUILD@" "${build}" sw "${sw}")
 string(REPLACE "@FILES@" "${FILES_JS}" sw "${sw}")

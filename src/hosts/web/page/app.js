@@ -38,7 +38,9 @@
 
   // A new build's worker waits until no page of the old one runs; a page that
   // finds one waiting lets it take over before anything of the game loads,
-  // so the page's files always come from one build.
+  // and a page whose worker is of another build than the page itself (the
+  // new one took over as the old page went) loads again from it, so the
+  // page's files always come from one build.
   function withCurrentPage(go) {
     var sw = navigator.serviceWorker;
     if (!sw || !window.isSecureContext) {
@@ -47,11 +49,38 @@
     }
     var started = false;
     var once = function () { if (!started) { started = true; go(); } };
+    var meta = document.querySelector('meta[name="snaphit-build"]');
+    var mine = meta ? meta.content : '';
+    var reloadOnce = function (build) {
+      // Never round and round: one reload for a given worker's build.
+      var key = 'snaphit-reloaded-for';
+      try {
+        if (sessionStorage.getItem(key) === build) return false;
+        sessionStorage.setItem(key, build);
+      } catch (e) {
+        return false;
+      }
+      location.reload();
+      return true;
+    };
+    var askBuild = function (worker) {
+      return new Promise(function (resolve) {
+        var channel = new MessageChannel();
+        var timer = setTimeout(function () { resolve(''); }, 1000);
+        channel.port1.onmessage = function (e) { clearTimeout(timer); resolve(String(e.data)); };
+        worker.postMessage('build?', [channel.port2]);
+      });
+    };
     sw.getRegistration().then(function (reg) {
-      if (reg && reg.waiting && sw.controller) {
-        sw.addEventListener('controllerchange', function () { location.reload(); });
-        reg.waiting.postMessage('take-over');
+      var ctl = sw.controller;
+      if (reg && ctl && (reg.waiting || (reg.active && reg.active !== ctl))) {
+        sw.addEventListener('controllerchange', function () { if (!started) location.reload(); });
+        if (reg.waiting) reg.waiting.postMessage('take-over');
         setTimeout(once, 3000);  // it did not take over: play what is here
+      } else if (ctl && mine) {
+        askBuild(ctl).then(function (build) {
+          if (!build || build === mine || !reloadOnce(build)) once();
+        });
       } else {
         once();
       }
