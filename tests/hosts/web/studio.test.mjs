@@ -382,6 +382,9 @@ async function makeAGame(browser, port, touch, t, errors) {
 
     await drawScreen(page, act, 0, photos[0]);
     if (!touch) await shot(page, 'studio-regions');
+    await act.press('#level-texts summary');
+    await page.locator('#level-fields input[data-level="0"][data-part="intro"][data-line="0"]').fill('Welcome to the beach!');
+    await page.locator('#level-fields input[data-level="3"][data-part="closing"][data-line="0"]').fill('Well done.');
 
     // A line too wide for the text box is refused as it is typed.
     await act.press('#region-list li[data-region="1"]');
@@ -430,6 +433,8 @@ async function makeAGame(browser, port, touch, t, errors) {
     assert.equal(checked.status, 0, `snaphit-make check: ${checked.stdout}${checked.stderr}`);
     const project = await downloadProject(page, act, scratch, 'project');
     assert.ok(project.game.equals(fs.readFileSync(gameFile)), 'the project builds to the same bytes');
+    assert.deepEqual(project.manifest.screens[0].levels,
+      [{ intro: ['Welcome to the beach!'] }, {}, {}, { closing: ['Well done.'] }]);
     return { gameFile, scratch };
   } catch (e) {
     await page.screenshot({ path: path.join(os.tmpdir(), `studio-failure-${touch ? 'touch' : 'mouse'}.png`) }).catch(() => {});
