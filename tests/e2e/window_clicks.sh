@@ -31,17 +31,21 @@ started "$game_pid"
 window=$(find_window Snap-Hit) || fail "the window did not appear"
 
 # The window opens at 3x: mouse units (x, y) are window point (1.5 x, 3 y).
+# A clue runs out in a few seconds, so each run of clicks is one xdotool
+# with its pauses inside: a loaded machine slows starting a process far more
+# than it slows a sleep.
+clicks=()
 click() {
-  xdotool mousemove --window "$window" "$(($1 * 3 / 2))" "$(($2 * 3))" click 1
-  sleep "${3:-0.6}"
+  clicks+=(mousemove --window "$window" "$(($1 * 3 / 2))" "$(($2 * 3))" click 1 sleep "${3:-0.4}")
 }
 sleep 1.5
-click 224 152          # Sound off: the tones would hold the game up
+click 224 152 0.6      # Sound off: the tones would hold the game up
 click 173 170 2        # Play: the level's text and its prompt
 click 200 80 2         # on the picture, not on the prompt: the first clue
 for _ in 1 2 3; do click 520 40; done   # over the side panel
 click 80 120 2         # the left half: a hit, the second clue
-for _ in 1 2 3; do click 330 60 0.9; done  # the right half: three misses
+for _ in 1 2 3; do click 330 60 0.6; done  # the right half: three misses
+xdotool "${clicks[@]}"
 sleep 1.5
 quit_game "$game_pid"   # Esc, then Esc again to confirm
 
