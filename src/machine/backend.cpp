@@ -41,6 +41,7 @@ void setFeedWatcher(FeedWatcher* w) { watcher = w; }
 namespace machine {
 
 uint64_t changeCount() { return detail::changes; }
+uint64_t pictureChangeCount() { return detail::pictureChanges; }
 
 void resetMachine() {
   detail::screen.fill(0);
@@ -49,7 +50,7 @@ void resetMachine() {
   detail::keys.clear();
   detail::mouse = detail::MouseDriver{};
   detail::resetRandom();
-  detail::changed();
+  detail::pictureChanged();
 }
 
 }  // namespace machine

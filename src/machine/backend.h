@@ -72,6 +72,9 @@ uint8_t levelTo8Bit(uint8_t level);
 // Bumped on every change of pixels, palette, pointer shape, position or
 // visibility; a presenter compares it with the value it last showed.
 uint64_t changeCount();
+// Bumped with it when pixels or the palette change: while it stands still
+// only the pointer can have moved, and the picture need not be compared.
+uint64_t pictureChangeCount();
 
 // Mouse driver record.
 struct PointerView {

@@ -40,6 +40,9 @@ struct Attached {
 // The window in front of a recording played back: each platform call waits
 // for the real clock to reach the tick the recorded game had reached at that
 // call, and a call that is behind runs at once, without the host's idling.
+// A recording that never read the clock has no pace to keep: it plays as
+// fast as the game goes (the host's idling would wait for input that only
+// the recording brings).
 class PacedHost final : public Backend {
  public:
   PacedHost(SdlBackend& host, const replay::Recording& recording)
@@ -48,7 +51,7 @@ class PacedHost final : public Backend {
   bool hasMouse() override { return host_.hasMouse(); }
   void poll() override {
     ++call_;
-    if (!pace_.known()) return host_.poll();
+    if (!pace_.known()) return host_.pollAwake();
     const int64_t due = pace_.tickAt(call_) - recordedStart_;
     while (int64_t{host_.ticks()} - hostStart_ < due) host_.poll();
     host_.pollAwake();

@@ -93,14 +93,14 @@ Rect pointerSquare(const machine::PointerView& p) {
 }
 
 std::vector<Rect> FrameDamage::take(const Pixels& screen, const Levels& palette,
-                                    const machine::PointerView& pointer) {
+                                    const machine::PointerView& pointer, bool pictureSame) {
   const Rect square = pointer.shown ? pointerSquare(pointer) : Rect{};
   std::vector<Rect> rects;
   if (whole_) {
     rects.push_back({0, 0, kW, kH});
   } else {
     Tiles tiles{};
-    for (int y = 0; y < kH; ++y) {
+    for (int y = 0; y < kH && !pictureSame; ++y) {
       const uint8_t* now = &screen[static_cast<size_t>(y) * kW];
       const uint8_t* was = &shownScreen_[static_cast<size_t>(y) * kW];
       if (std::memcmp(now, was, kW) == 0) continue;
@@ -110,7 +110,7 @@ std::vector<Rect> FrameDamage::take(const Pixels& screen, const Levels& palette,
     }
     std::array<bool, 256> recoloured{};
     bool anyRecoloured = false;
-    for (size_t i = 0; i < palette.size(); ++i)
+    for (size_t i = 0; i < palette.size() && !pictureSame; ++i)
       if (palette[i] != shownPalette_[i]) recoloured[i] = anyRecoloured = true;
     if (anyRecoloured) {
       for (int y = 0; y < kH; ++y)
@@ -126,9 +126,11 @@ std::vector<Rect> FrameDamage::take(const Pixels& screen, const Levels& palette,
     }
     rects = merge(tiles);
   }
+  if (whole_ || !pictureSame) {
+    shownScreen_ = screen;
+    shownPalette_ = palette;
+  }
   whole_ = false;
-  shownScreen_ = screen;
-  shownPalette_ = palette;
   pointerWasShown_ = pointer.shown;
   shownPointer_ = square;
   shownScreenMask_ = pointer.screenMask;

@@ -38,9 +38,11 @@ class FrameDamage {
   // Everything is dirty at the next take (a new window, a lost surface).
   void invalidate() { whole_ = true; }
   // The rectangles (screen pixels) changed since the previous take; the
-  // state given is then remembered as shown.
+  // state given is then remembered as shown. `pictureSame`: the caller knows
+  // the pixels and the palette are as last taken (only the pointer may have
+  // moved), so they are not compared.
   std::vector<Rect> take(const Pixels& screen, const Levels& palette,
-                         const machine::PointerView& pointer);
+                         const machine::PointerView& pointer, bool pictureSame = false);
 
  private:
   bool whole_ = true;

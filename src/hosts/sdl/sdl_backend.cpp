@@ -16,6 +16,11 @@
 //   event ends the sleep at once. A waiting game costs next to nothing and
 //   still answers within a millisecond; a new tick, a drawing or an input
 //   lets the game run a moment first, so its jobs due then run on time.
+// - A pointer move alone is the host's to draw: the game gets its eight
+//   calls to look at the new place, not the moment (at 50 moves a second
+//   the moment was most of what a moving pointer cost). A new tick counts
+//   only when the game read the clock since it last did something: one
+//   that waits for input alone has no job due at a tick.
 // - A caller that keeps the pace itself (a demo behind its recording) polls
 //   with pollAwake(), which never sleeps.
 #include "hosts/sdl/sdl_backend.h"
@@ -152,7 +157,10 @@ void SdlBackend::pump(bool mayIdle) {
   if (machine::changeCount() != polledChange_) callsSinceDrawing_ = 0;
   else if (callsSinceDrawing_ < kCallsThatEndABurst) ++callsSinceDrawing_;
   const bool drawing = callsSinceDrawing_ < kCallsThatEndABurst;
-  bool input = false;
+  // What the game drew since its last call, before a fed pointer move adds
+  // a change of the host's own.
+  const bool gameDrew = machine::changeCount() != lastChange_;
+  Brought brought = Brought::nothing;
   // Asking the window system for events costs a system call; the game polls
   // far more often than events can matter, so it is asked at most every
   // kPumpSeconds (and whenever the host sleeps). Events already in SDL's
@@ -163,20 +171,22 @@ void SdlBackend::pump(bool mayIdle) {
     lastPump_ = now;
   }
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, input);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, brought);
   followDriver();
   now = counter();
   present(now, drawing);
   polledChange_ = machine::changeCount();
 
   // Gone quiet: see "Idling" above.
-  const uint64_t change = machine::changeCount();
   const int32_t tick = clock_.tickAt(now);
-  if (input || change != lastChange_ || tick != lastTick_) {
-    lastChange_ = change;
-    lastTick_ = tick;
+  // A new tick is a moment for jobs only in a game that watches the clock.
+  const bool newTick = tick != lastTick_ && clockRead_;
+  lastTick_ = tick;
+  const bool active = gameDrew || newTick || brought == Brought::input;
+  if (active || brought == Brought::pointer) {
+    lastChange_ = machine::changeCount();
     quietCalls_ = 0;
-    activeSince_ = now;
+    if (active) activeSince_ = now;
     clockRead_ = false;
     return;
   }

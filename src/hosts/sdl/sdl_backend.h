@@ -106,11 +106,14 @@ class SdlBackend final : public Backend {
   std::function<void()> onSaveRecording;
 
  private:
+  // What a run of window events brought the game: a pointer move alone asks
+  // nothing of the game's time (it is drawn by the host), more does.
+  enum class Brought { nothing, pointer, input };
   void openAudio();
   void pump(bool mayIdle);
   std::string chooseDrawing();
   SDL_Texture* createScreenTexture();
-  void handleEvent(const SDL_Event& e, bool& input);
+  void handleEvent(const SDL_Event& e, Brought& brought);
   bool handleHostKey(const SDL_KeyboardEvent& key);
   void pointerMoved(int wx, int wy);
   void followDriver();
@@ -138,6 +141,7 @@ class SdlBackend final : public Backend {
   sdlhost::ComposedFrame frame_;
   std::vector<SDL_Rect> damaged_;
   int surfaceW_ = 0, surfaceH_ = 0;
+  uint64_t shownPicture_ = 0;  // machine::pictureChangeCount() as last taken
 
   sdlhost::Speaker speaker_;
   uint32_t motionSince_ = 0;  // SDL ticks of the first motion not shown yet

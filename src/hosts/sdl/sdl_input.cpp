@@ -37,7 +37,7 @@ int hostButton(Uint8 sdlButton) {
 
 }  // namespace
 
-void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
+void SdlBackend::handleEvent(const SDL_Event& e, Brought& brought) {
   switch (e.type) {
     case SDL_QUIT: throw ProgramExit{0};
     case SDL_WINDOWEVENT:
@@ -56,7 +56,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       // Whatever happened to the window (exposed, resized, shown), draw it afresh.
       redraw_ = true;
       updateCursor();
-      input = true;
+      brought = Brought::input;
       break;
     case SDL_MOUSEMOTION:
       if (!feedsInput_) break;
@@ -67,7 +67,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       echoPending_ = false;
       pointerMoved(e.motion.x, e.motion.y);
       if (motionSince_ == 0) motionSince_ = e.motion.timestamp == 0 ? 1 : e.motion.timestamp;
-      input = true;
+      if (brought == Brought::nothing) brought = Brought::pointer;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -76,7 +76,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       // The place comes with the press: a click without a move before it
       // (the window opened under the pointer) lands where it is.
       pointerMoved(e.button.x, e.button.y);
-      input = true;
+      brought = Brought::input;
       // While the desktop arrow shows, the player is pointing past the
       // game's pointer, which waits at the edge: hosts::pressReachesGame
       // says whether the press is meant for the game. A release goes with
@@ -89,7 +89,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
       break;
     }
     case SDL_KEYDOWN: {
-      input = true;
+      brought = Brought::input;
       if (handleHostKey(e.key) || !feedsInput_) break;
       const std::string key =
           sdlhost::keyFromKeyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
@@ -110,7 +110,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& input) {
     case SDL_TEXTINPUT:
       if (!feedsInput_) break;
       for (const std::string& key : sdlhost::keysFromText(e.text.text)) machine::feedKey(key);
-      input = true;
+      brought = Brought::input;
       break;
     default: break;
   }

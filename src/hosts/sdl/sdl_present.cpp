@@ -88,19 +88,21 @@ void SdlBackend::sleepUntilDue(uint64_t now) {
   const uint64_t hz = clock_.counterHz();
   const uint64_t ms = ((due - now) * 1000 + hz - 1) / hz;
   SDL_Event e;
-  bool input = false;
+  Brought brought = Brought::nothing;
   ++sleeps_;
   if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(ms, INT32_MAX))) == 1) {
-    handleEvent(e, input);
-    while (SDL_PollEvent(&e)) handleEvent(e, input);
+    handleEvent(e, brought);
+    while (SDL_PollEvent(&e)) handleEvent(e, brought);
   }
   followDriver();
   const uint64_t after = counter();
+  lastPump_ = after;  // the wait asked the window system already
   present(after, false);
-  polledChange_ = machine::changeCount();
-  if (input) {
+  // The game did not run while the host slept: what changed is the host's.
+  polledChange_ = lastChange_ = machine::changeCount();
+  if (brought != Brought::nothing) {
     quietCalls_ = 0;
-    activeSince_ = after;
+    if (brought == Brought::input) activeSince_ = after;
     clockRead_ = false;
   }
 }
@@ -238,10 +240,15 @@ void SdlBackend::drawSurface(bool whole) {
     damage_.invalidate();
   }
   const machine::PointerView pointer = machine::pointer();
+  // A pointer move alone leaves the picture as it was: nothing to compare,
+  // no colours to work out again.
+  const uint64_t picture = machine::pictureChangeCount();
+  const bool pictureSame = !whole && picture == shownPicture_;
+  shownPicture_ = picture;
   const std::vector<sdlhost::Rect> rects =
-      damage_.take(machine::screenPixels(), machine::paletteLevels(), pointer);
+      damage_.take(machine::screenPixels(), machine::paletteLevels(), pointer, pictureSame);
+  if (!pictureSame) frame_.setPalette(machine::paletteLevels());
   if (rects.empty() && !whole) return;
-  frame_.setPalette(machine::paletteLevels());
   for (const sdlhost::Rect& r : rects) frame_.compose(r, machine::screenPixels(), pointer);
   const sdlhost::Viewport vp = sdlhost::fitViewport(surface->w, surface->h, monitorAspect_);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

@@ -25,13 +25,15 @@ extern ScreenPixels screen;
 extern Palette palette;
 // True between enterGraphicsMode and leaveGraphicsMode.
 extern bool graphics;
-// Bumped whenever anything a viewer could see changes.
-extern uint64_t changes;
+// Bumped whenever anything a viewer could see changes; pictureChanges only
+// when pixels or the palette do (not the pointer).
+extern uint64_t changes, pictureChanges;
 
 // The standard mode-13h palette the BIOS loads on a mode set.
 const Palette& defaultPalette();
 
 inline void changed() { ++changes; }
+inline void pictureChanged() { ++changes, ++pictureChanges; }
 
 // Plots one pixel when it lies on the screen; colour's low byte only.
 inline void plot(int x, int y, int colour) {

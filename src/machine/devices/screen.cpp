@@ -19,7 +19,7 @@ namespace machine::detail {
 ScreenPixels screen{};
 Palette palette = defaultPalette();
 bool graphics = false;
-uint64_t changes = 0;
+uint64_t changes = 0, pictureChanges = 0;
 }  // namespace machine::detail
 
 using namespace machine::detail;
@@ -36,7 +36,7 @@ void setMode(bool toGraphics) {
   screen.fill(0);
   if (toGraphics) palette = defaultPalette();
   graphics = toGraphics;
-  changed();
+  pictureChanged();
   if (TraceSink* t = traceSink()) t->mode(toGraphics);
   backend().modeChanged(toGraphics);
 }
@@ -72,7 +72,7 @@ void leaveGraphicsMode() {
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   backend().poll();
   line(x1, y1, x2, y2, colour);
-  changed();
+  pictureChanged();
 }
 
 void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -81,7 +81,7 @@ void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   line(x1, y2, x2, y2, colour);
   line(x1, y1, x1, y2, colour);
   line(x2, y1, x2, y2, colour);
-  changed();
+  pictureChanged();
 }
 
 void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -92,13 +92,13 @@ void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const int bottom = std::min<int>(std::max(y1, y2), kScreenHeight - 1);
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) plot(x, y, colour);
-  changed();
+  pictureChanged();
 }
 
 void setPixel(int16_t x, int16_t y, int16_t colour) {
   backend().poll();
   plot(x, y, colour);
-  changed();
+  pictureChanged();
 }
 
 int16_t readPixel(int16_t x, int16_t y) {
@@ -125,7 +125,7 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour) {
       err += 2 * (y - x) + 1;
     }
   }
-  changed();
+  pictureChanged();
 }
 
 // Off-screen pixels of the rectangle are stored as 0; the pixels stop where
@@ -162,7 +162,7 @@ void putBlock(int16_t x, int16_t y, std::span<const uint8_t> block) {
     for (int col = 0; col < width && rowStart + col < pixels; ++col)
       plot(x + col, y + row, block[kBlockHeader + rowStart + col]);
   }
-  changed();
+  pictureChanged();
 }
 
 void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
@@ -170,7 +170,7 @@ void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
   const int i = index & kColourMask;
   palette[i] = {static_cast<uint8_t>(red & kLevelMask), static_cast<uint8_t>(green & kLevelMask),
                 static_cast<uint8_t>(blue & kLevelMask)};
-  changed();
+  pictureChanged();
   if (TraceSink* t = traceSink()) t->palette(i, palette[i][0], palette[i][1], palette[i][2]);
 }
 
@@ -189,7 +189,7 @@ void setPalette(std::span<const int32_t, 256> table) {
     palette[i] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF),
                   static_cast<uint8_t>((v >> 16) & 0xFF)};
   }
-  changed();
+  pictureChanged();
   if (TraceSink* t = traceSink()) t->paletteTable();
 }
 

@@ -29,6 +29,6 @@ void drawText(int16_t row, int16_t column, const std::string& text, int16_t colo
       for (int gx = 0; gx < kGlyphSize; ++gx)
         if (glyph[gy] & (0x80 >> gx)) machine::detail::plot(static_cast<int>(left) + gx, top + gy, colour);
   }
-  machine::detail::changed();
+  machine::detail::pictureChanged();
   if (TraceSink* t = traceSink()) t->text(row, column, colour & machine::detail::kColourMask, text);
 }

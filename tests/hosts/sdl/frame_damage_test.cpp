@@ -88,6 +88,24 @@ TEST(FrameDamage, AMovedPointerDamagesWhereItWasAndWhereItIs) {
   EXPECT_EQ(damage.take(m.screen, m.palette, m.pointer), (std::vector<Rect>{{0, 0, 320, 200}}));
 }
 
+// Told the picture is as last taken, only the pointer is compared; the
+// picture it remembers stays the one it last compared, so a later change
+// is still found, and once.
+TEST(FrameDamage, APointerOnlyTakeLeavesThePictureToTheNextTake) {
+  Machine m;
+  m.pointer.shown = true;
+  FrameDamage damage;
+  damage.take(m.screen, m.palette, m.pointer);
+  m.pointer.x = 400, m.pointer.y = 150;
+  EXPECT_EQ(damage.take(m.screen, m.palette, m.pointer, true),
+            (std::vector<Rect>{{48, 48, 32, 24}, {192, 144, 32, 24}}));
+  m.screen[0] = 7;
+  EXPECT_EQ(damage.take(m.screen, m.palette, m.pointer), (std::vector<Rect>{{0, 0, 16, 8}}));
+  EXPECT_EQ(damage.take(m.screen, m.palette, m.pointer), std::vector<Rect>{});
+  damage.invalidate();  // after a lost surface the whole picture, told or not
+  EXPECT_EQ(damage.take(m.screen, m.palette, m.pointer, true), (std::vector<Rect>{{0, 0, 320, 200}}));
+}
+
 TEST(ComposedFrame, ThePointerIsComposedAsTheDriverDrawsIt) {
   Machine m;
   m.screen.fill(1);

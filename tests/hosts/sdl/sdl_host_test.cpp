@@ -367,6 +367,45 @@ TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
   });
 }
 
+// A game waiting for a click, the pointer moved: the host draws it, the game
+// gets its eight quiet calls to look at the new place, and the host sleeps
+// again. A key or a press would let the game run on for a moment first;
+// a move alone, fifty times a second, would make that moment most of what a
+// moving pointer costs.
+TEST_F(SdlHost, APointerMoveWakesAWaitingGameForItsQuietCallsOnly) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  moveTo(300, 300);
+  int16_t x, y, down, count;
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+  while (std::chrono::steady_clock::now() < settle) mousePresses(1, down, count, x, y);
+  const SDL_TimerID timer = SDL_AddTimer(
+      20,
+      [](Uint32, void* window) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+        e.motion.x = 600, e.motion.y = 300;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      host->window());
+  uint64_t movedAt = 0, sleepsThen = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    mousePresses(1, down, count, x, y);  // one platform call, no clock read
+    if (movedAt == 0 && machine::pointer().x == 400) {
+      movedAt = host->pollCount();
+      sleepsThen = host->sleepCount();
+    } else if (movedAt != 0 && host->sleepCount() > sleepsThen) {
+      break;
+    }
+  }
+  SDL_RemoveTimer(timer);
+  ASSERT_NE(movedAt, 0u) << "the move never reached the game";
+  ASSERT_GT(host->sleepCount(), sleepsThen) << "the host never slept again";
+  EXPECT_LE(host->pollCount() - movedAt, 8u);
+}
+
 TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
   showNow();
   const uint64_t before = host->presentCount();
