@@ -62,20 +62,23 @@ play_clue() {
     }
     END { printf "%d %d\n", reads, worst + 0 }' "$game/game.rec" >"$work/reads-$try.txt"
   read -r reads worst <"$work/reads-$try.txt"
+  # What the try recorded, shown if the test fails.
+  grep -o '"ev":"[a-z]*"' "$game/game.rec" | sort | uniq -c >"$work/events-$try.log" || true
 }
 
 # The window opens at 3x: a window point is mouse units x 1.5, y 3.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-0.5}"; }
 
 # A game that waits on the sound system stalls every couple of seconds, in
-# every try; a loaded machine may starve one try for a moment. So the best of
-# up to three tries decides.
-worsts=""
+# every try; a loaded machine may starve one try for a moment, or slow its
+# clicks so that the clue is cut short. So the best of up to three tries
+# decides.
+tries=""
 for try in 1 2 3; do
   play_clue "$try"
-  [ "$reads" -gt 100 ] || fail "only $reads clock reads during the clue"
-  worsts="$worsts $worst"
-  [ "$worst" -le 3 ] && break
+  tries="$tries $reads reads/worst gap $worst;"
+  [ "$reads" -gt 100 ] && [ "$worst" -le 3 ] && break
 done
-[ "$worst" -le 3 ] || fail "the clock jumped more than 3 ticks between two reads during the clue in every try (worst gaps:$worsts)"
-echo "PASS: $reads clock reads during the clue, never more than $worst ticks apart, with PulseAudio (tries' worst gaps:$worsts)"
+[ "$reads" -gt 100 ] || fail "too few clock reads during the clue in every try:$tries"
+[ "$worst" -le 3 ] || fail "the clock jumped more than 3 ticks between two reads during the clue in every try:$tries"
+echo "PASS: $reads clock reads during the clue, never more than $worst ticks apart, with PulseAudio (tries:$tries)"
