@@ -78,7 +78,9 @@ EM_JS(void, snaphit_draw, (const uint8_t* rgba, int w, int h, int sharpW, int sh
 // pixels, not the whole picture.
 EM_JS(void, snaphit_draw_part, (const uint8_t* rgba, int x, int y, int w, int h), {
   var s = Module.snaphit;
-  s.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  // Only the rows that changed travel into the page's copy of the screen.
+  var from = y * 320 * 4, to = (y + h) * 320 * 4;
+  s.image.data.set(HEAPU8.subarray(rgba + from, rgba + to), from);
   s.screenCtx.putImageData(s.image, 0, 0, x, y, w, h);
   s.ctx.putImageData(s.image, 0, 0, x, y, w, h);
 });
