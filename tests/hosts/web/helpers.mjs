@@ -31,6 +31,22 @@ export async function loadPlaywright() {
 export const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
+// Chromium with playwright-core, or why the test is skipped: `needs` are the
+// test's own [absent, why] pairs. Says "web test skipped: ..." when it is;
+// `skip` is false when everything is there, and `launch()` starts Chromium.
+export async function browserOrSkip(needs) {
+  const chromiumPath = findChromium();
+  const playwright = await loadPlaywright();
+  const missing = [
+    ...needs,
+    [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
+    [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
+  ].filter(([absent]) => absent).map(([, why]) => why);
+  if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+  const launch = () => playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+  return { launch, skip: missing.length > 0 && missing.join('; ') };
+}
+
 // The static server, a process of its own (ended by its PID with stop()).
 export async function startServer(root, fixtureDir) {
   const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), root, fixtureDir || ''],
@@ -54,9 +70,11 @@ export async function startServer(root, fixtureDir) {
 
 export const level8 = (level) => Math.round((level & 63) * 255 / 63);
 export const rgbOf = ([r, g, b]) => [level8(r), level8(g), level8(b)];
+export const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
-// The 320x200 screen read back off the canvas, one sample at the middle of
-// each game pixel.
+// The 320x200 screen read back off the canvas of `page` (a page or a
+// frame), one sample at the middle of each game pixel (square pixels, whole
+// multiples).
 export async function screen(page) {
   const { w, h, rgb } = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -79,43 +97,64 @@ export async function screen(page) {
   return { w, h, pixel };
 }
 
+// Every pixel of a rectangle that has the colour, counted.
 export function count(s, x1, y1, x2, y2, rgb) {
   let n = 0;
   for (let y = y1; y <= y2; y++)
-    for (let x = x1; x <= x2; x++) {
-      const p = s.pixel(x, y);
-      if (p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2]) n++;
-    }
+    for (let x = x1; x <= x2; x++) if (same(s.pixel(x, y), rgb)) n++;
   return n;
 }
 
-// Clicks with the game's pointer at (mx, my) mouse units: the cursor leaves
-// the canvas and comes back onto it there.
-export async function clickAt(page, mx, my) {
-  const box = await page.locator('#canvas').boundingBox();
+// The page point (CSS pixels) of a place in mouse units on the canvas of
+// `frame` (a page or a frame), which may lie outside the range the game
+// holds its pointer in.
+const pointOn = (box, mx, my) => ({ x: box.x + (mx + 0.5) * box.width / 640, y: box.y + (my + 0.5) * box.height / 200 });
+export async function pagePoint(frame, mx, my) {
+  return pointOn(await frame.locator('#canvas').boundingBox(), mx, my);
+}
+
+// Clicks with the game's pointer at (mx, my) mouse units, as far as the
+// pointer's range lets it go: the cursor leaves the canvas and comes back
+// onto it there, in `steps` moves, which puts the pointer where the cursor
+// points. `frame` is the page or frame that holds the canvas.
+export async function clickAt(page, mx, my, { steps = 2, frame = page } = {}) {
+  const box = await frame.locator('#canvas').boundingBox();
   await page.mouse.move(box.x - 10, box.y - 10);
-  const x = box.x + (mx + 0.5) * box.width / 640, y = box.y + (my + 0.5) * box.height / 200;
-  await page.mouse.move(x, y, { steps: 2 });
+  const p = pointOn(box, mx, my);
+  await page.mouse.move(p.x, p.y, { steps });
   await page.mouse.down();
   await page.mouse.up();
 }
 
+// A tap at (mx, my) mouse units: the game's pointer goes under the finger.
+export async function tapAt(page, mx, my, { frame = page } = {}) {
+  const p = await pagePoint(frame, mx, my);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+export const settle = (ms = 300) => new Promise((r) => setTimeout(r, ms));
+
+// `check`'s first true answer, asked every 100 ms for `ms` ms.
 export async function until(what, check, ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();
     if (result) return result;
     if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
+    await settle(100);
   }
 }
 
-// The home screen's chosen row (colour 5 over the list's).
+// The home screen's chosen row (colour 5 over the list's), on a screen read
+// off the canvas or on `page` (a page or a frame).
 const chosen = rgbOf([16, 16, 16]);
-export const homeShown = async (page) => count(await screen(page), 80, 74, 230, 81, chosen) > 0;
+export const homeDrawn = (s) => count(s, 80, 74, 230, 81, chosen) > 0;
+export const homeShown = async (page) => homeDrawn(await screen(page));
 
-// The test game's screens, told apart by what they draw where.
-const prompt = rgbOf([60, 45, 30]);
+// The test game's screens, told apart by what they draw where: "Click to
+// go on..." under the panel's buttons, the clue under the picture (in the
+// same ink), the name entry's box.
+export const prompt = rgbOf([60, 45, 30]);
 const nameBoxFace = rgbOf([48, 48, 48]);
 export const promptShown = (s) => count(s, 232, 167, 300, 183, prompt) > 20;
 export const clueShown = (s) => count(s, 24, 172, 200, 179, prompt) > 20;
@@ -123,28 +162,36 @@ export const nameEntryShown = (s) => count(s, 75, 159, 235, 169, nameBoxFace) > 
 
 // Plays the selected game of the test files, whose every clue is the whole
 // picture, to its name entry, types `name` and waits for the home screen.
-export async function playToScore(page, name) {
+// Clicks the picture until the level's closing prompt, then answers each
+// prompt on its button, well away from the name box. `shot(page, what)`,
+// if given, is called at the first clue ('clue') and at the name entry
+// ('name-entry'). Returns how many prompts it answered after the first.
+export async function playToScore(page, name, shot = null) {
   await until('the home screen', () => homeShown(page));
   await clickAt(page, 224, 152);  // sound off: the tones would hold the game up
   await clickAt(page, 173, 170);  // Play
   await until('the level intro prompt', async () => promptShown(await screen(page)));
   await clickAt(page, 516, 170);
   await until('a clue', async () => clueShown(await screen(page)));
-  let playing = true;
+  if (shot) await shot(page, 'clue');
+  let prompts = 0, playing = true;
   const end = Date.now() + 60000;
   for (;;) {
     assert.ok(Date.now() < end, 'the game reached the name entry');
     const s = await screen(page);
     if (nameEntryShown(s)) break;
     if (promptShown(s)) {
+      prompts++;
       playing = false;
       await clickAt(page, 516, 178);
     } else if (playing) {
       await clickAt(page, 212, 80);
     }
-    await new Promise((r) => setTimeout(r, 150));
+    await settle(150);
   }
+  if (shot) await shot(page, 'name-entry');
   await page.keyboard.type(name);
   await page.keyboard.press('Enter');
   await until('the home screen again', () => homeShown(page));
+  return prompts;
 }

@@ -16,8 +16,11 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { once } from 'node:events';
+import { execFileSync, spawnSync } from 'node:child_process';
+import {
+  browserOrSkip, startServer, same, screen, clickAt, tapAt, settle, until as untilAtMost, homeShown,
+  promptShown, prompt,
+} from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
@@ -25,32 +28,10 @@ const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/too
 const shotsDir = process.env.SNAPHIT_STUDIO_SHOTS || '';
 const scratches = [];  // removed at the end
 
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  return '';
-}
-async function loadPlaywright() {
-  try {
-    return await import(path.join(here, 'node_modules/playwright-core/index.mjs'));
-  } catch {
-    return null;
-  }
-}
-const chromiumPath = findChromium();
-const playwright = await loadPlaywright();
-const missing = [
+const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'snaphit-studio.wasm')), `no studio in ${webBuild} (make web)`],
   [!fs.existsSync(makeTool), `no snaphit-make at ${makeTool}`],
-  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
-  [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
-].filter(([absent]) => absent).map(([, why]) => why);
-if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+]);
 
 // --- photographs ------------------------------------------------------------
 
@@ -129,16 +110,9 @@ function clueText(name, level, n) {
 
 // --- the studio as the browser shows it ---------------------------------------
 
-const settle = (ms = 300) => new Promise((r) => setTimeout(r, ms));
-async function until(what, check, ms = 20000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const result = await check();
-    if (result) return result;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await settle(80);
-  }
-}
+// The studio's waits get 20 s, not the game's 15: it decodes photographs
+// and builds game files as it goes.
+const until = (what, check, ms = 20000) => untilAtMost(what, check, ms);
 
 // The fitted picture of the chosen screen, as its thumbnail holds it.
 async function fittedPicture(page, s) {
@@ -250,45 +224,13 @@ async function drawScreen(page, act, s, photo) {
   await act.press('[data-tool="select"]');
 }
 
-async function startServer() {
-  const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), webBuild], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let out = '';
-  server.stdout.setEncoding('utf8');
-  for await (const chunk of server.stdout) {
-    out += chunk;
-    const m = /port (\d+)/.exec(out);
-    if (m) return { server, port: Number(m[1]) };
-  }
-  throw new Error('the static server did not start');
-}
-
 // --- the game as the game shows it ---------------------------------------------
 
-const level8 = (level) => Math.round((level & 63) * 255 / 63);
-const promptInk = [60, 45, 30].map(level8);
-const chosenTitle = [16, 16, 16].map(level8);
-async function gameScreen(frame) {
-  const rgb = await frame.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let bytes = '';
-    for (let y = 0; y < 200; y++) {
-      const cy = Math.floor((y + 0.5) * c.height / 200);
-      for (let x = 0; x < 320; x++) {
-        const i = 4 * (cy * c.width + Math.floor((x + 0.5) * c.width / 320));
-        bytes += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-      }
-    }
-    return btoa(bytes);
-  });
-  const data = Buffer.from(rgb, 'base64');
-  return (x, y) => [data[3 * (y * 320 + x)], data[3 * (y * 320 + x) + 1], data[3 * (y * 320 + x) + 2]];
-}
-const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+// The ink of a rectangle of the screen: how much, and how wide.
 function inkIn(s, x1, y1, x2, y2, colour) {
   let n = 0, left = 999, right = -1;
   for (let y = y1; y <= y2; y++)
-    for (let x = x1; x <= x2; x++) if (same(s(x, y), colour)) n++, left = Math.min(left, x), right = Math.max(right, x);
+    for (let x = x1; x <= x2; x++) if (same(s.pixel(x, y), colour)) n++, left = Math.min(left, x), right = Math.max(right, x);
   return { n, width: right - left + 1 };
 }
 
@@ -298,38 +240,28 @@ async function playToAHit(page, touch, things) {
   const frameElement = await page.waitForSelector('#player-frame iframe');
   const frame = await frameElement.contentFrame();
   await frame.waitForSelector('#canvas');
-  const press = async (mx, my) => {
-    const box = await frame.locator('#canvas').boundingBox();
-    const p = { x: box.x + (mx + 0.5) * box.width / 640, y: box.y + (my + 0.5) * box.height / 200 };
-    if (touch) {
-      await page.touchscreen.tap(p.x, p.y);
-    } else {
-      await page.mouse.move(box.x - 10, box.y - 10);
-      await page.mouse.move(p.x, p.y);
-      await page.mouse.down();
-      await page.mouse.up();
-    }
-  };
-  await until('the game\'s home screen', async () => inkIn(await gameScreen(frame), 80, 74, 230, 81, chosenTitle).n > 0);
+  // The mouse comes back onto the canvas in one move, not clickAt's default two.
+  const press = (mx, my) => (touch ? tapAt(page, mx, my, { frame }) : clickAt(page, mx, my, { steps: 1, frame }));
+  await until('the game\'s home screen', () => homeShown(frame));
   await press(224, 152);  // sound off
   await settle();
   await press(173, 170);  // play
-  await until('the level\'s intro', async () => inkIn(await gameScreen(frame), 232, 167, 300, 183, promptInk).n > 20);
+  await until('the level\'s intro', async () => promptShown(await screen(frame)));
   await press(200, 80);
   const asked = await until('the first clue', async () => {
-    const s = await gameScreen(frame);
-    const text = inkIn(s, 20, 172, 204, 179, promptInk);
-    return text.n > 20 && inkIn(s, 232, 167, 300, 183, promptInk).n <= 20 ? text : null;
+    const s = await screen(frame);
+    const text = inkIn(s, 20, 172, 204, 179, prompt);
+    return text.n > 20 && !promptShown(s) ? text : null;
   });
   // The clue whose text is as wide as the one shown.
   let best = 0;
   lengths.forEach((n, i) => { if (Math.abs(n * 8 - asked.width) < Math.abs(lengths[best] * 8 - asked.width)) best = i; });
   const thing = things[best];
-  const before = await gameScreen(frame);
-  const scoreArea = (s) => inkIn(s, 228, 136, 272, 146, before(250, 141)).n;
+  const before = await screen(frame);
+  const scoreArea = (s) => inkIn(s, 228, 136, 272, 146, before.pixel(250, 141)).n;
   await settle(500);
   await press(2 * (7 + Math.floor(thing.at.cx)), 5 + Math.floor(thing.at.cy));
-  await until('the score to grow after a press on the asked region', async () => scoreArea(await gameScreen(frame)) !== scoreArea(before));
+  await until('the score to grow after a press on the asked region', async () => scoreArea(await screen(frame)) !== scoreArea(before));
   return thing.name;
 }
 
@@ -511,11 +443,9 @@ async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
 
-test('the studio', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
-  const { server, port } = await startServer();
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
+test('the studio', { skip }, async (t) => {
+  const { port, stop } = await startServer(webBuild);
+  const browser = await launch();
   const errors = [];
   try {
     let mouseGame = null;
@@ -532,8 +462,7 @@ test('the studio', { skip: missing.length > 0 && missing.join('; ') }, async (t)
   } finally {
     for (const dir of scratches) fs.rmSync(dir, { recursive: true, force: true });
     await browser.close();
-    process.kill(server.pid);
-    await once(server, 'exit');
+    await stop();
   }
   assert.deepEqual(errors, [], 'no script errors on the page');
 });

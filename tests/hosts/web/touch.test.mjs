@@ -12,80 +12,23 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
+import {
+  browserOrSkip, startServer, same, screen, count, pagePoint, clickAt, tapAt, settle, until, homeDrawn,
+  homeShown, promptShown, clueShown, nameEntryShown,
+} from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
 const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-touch-fixture');
 const shotsDir = process.env.SNAPHIT_WEB_SHOTS || '';
 
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  return '';
-}
-async function loadPlaywright() {
-  try {
-    return await import(path.join(here, 'node_modules/playwright-core/index.mjs'));
-  } catch {
-    return null;
-  }
-}
-const chromiumPath = findChromium();
-const playwright = await loadPlaywright();
-const missing = [
+const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'touch.js')), `no web build with touch.js in ${webBuild} (make web)`],
   [!fs.existsSync(path.join(fixtureDir, 'demo-files.js')), `no packed touch test files in ${fixtureDir}`],
-  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
-  [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
-].filter(([absent]) => absent).map(([, why]) => why);
-if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+]);
 
 // --- the screen as the page shows it ------------------------------------------
 
-const level8 = (level) => Math.round((level & 63) * 255 / 63);
-const rgbOf = ([r, g, b]) => [level8(r), level8(g), level8(b)];
-const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
-
-// The 320x200 screen read back off the canvas, one sample a game pixel.
-async function screen(page) {
-  const rgb = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let bytes = '';
-    for (let y = 0; y < 200; y++) {
-      const cy = Math.floor((y + 0.5) * c.height / 200);
-      for (let x = 0; x < 320; x++) {
-        const i = 4 * (cy * c.width + Math.floor((x + 0.5) * c.width / 320));
-        bytes += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-      }
-    }
-    return btoa(bytes);
-  });
-  const data = Buffer.from(rgb, 'base64');
-  return { pixel: (x, y) => [data[3 * (y * 320 + x)], data[3 * (y * 320 + x) + 1], data[3 * (y * 320 + x) + 2]] };
-}
-function count(s, x1, y1, x2, y2, rgb) {
-  let n = 0;
-  for (let y = y1; y <= y2; y++)
-    for (let x = x1; x <= x2; x++) if (same(s.pixel(x, y), rgb)) n++;
-  return n;
-}
-
-// The fixture's screens, told apart by what they draw where.
-const promptInk = rgbOf([60, 45, 30]);    // "Click to go on..." and the clue text
-const nameBoxFace = rgbOf([48, 48, 48]);
-const chosen = rgbOf([16, 16, 16]);       // the chosen title on the home screen
-const homeShown = (s) => count(s, 80, 74, 230, 81, chosen) > 0;
-const promptShown = (s) => count(s, 232, 167, 300, 183, promptInk) > 20;
-const clueShown = (s) => count(s, 24, 172, 200, 179, promptInk) > 20;
-const nameEntryShown = (s) => count(s, 75, 159, 235, 169, nameBoxFace) > 500;
 // The picture's left half has its own colour; the pause covers it.
 let leftHalf = null;
 const pictureShown = (s) => leftHalf !== null && count(s, 20, 40, 90, 120, leftHalf) > 4000;
@@ -100,42 +43,17 @@ function state(s) {
   if (nameEntryShown(s)) return 'name entry';
   if (promptShown(s)) return 'prompt';
   if (clueShown(s)) return pictureShown(s) ? 'clue' : 'paused';
-  if (homeShown(s)) return 'home';
+  if (homeDrawn(s)) return 'home';
   return 'other';
 }
 
-async function until(what, check, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const result = await check();
-    if (result) return result;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 80));
-  }
-}
-const settle = (ms = 400) => new Promise((r) => setTimeout(r, ms));
-
-// A page point (CSS pixels) of a place in mouse units, which may lie
-// outside the range the game holds its pointer in.
-async function pagePoint(page, mx, my) {
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + (mx + 0.5) * box.width / 640, y: box.y + (my + 0.5) * box.height / 200 };
-}
 // The two ways to play: a tap where the finger goes, or a mouse that
 // leaves the canvas and comes back onto it there (which puts the game's
 // pointer where the cursor points, as far as its range lets it).
-const tapper = (page) => async (mx, my) => {
-  const p = await pagePoint(page, mx, my);
-  await page.touchscreen.tap(p.x, p.y);
-};
-const clicker = (page) => async (mx, my) => {
-  const box = await page.locator('#canvas').boundingBox();
-  await page.mouse.move(box.x - 10, box.y - 10);
-  const p = await pagePoint(page, mx, my);
-  await page.mouse.move(p.x, p.y);
-  await page.mouse.down();
-  await page.mouse.up();
-};
+// The mouse comes back onto the canvas in one move, not clickAt's default
+// two: the mouse run keeps the moves its screens were compared with.
+const tapper = (page) => (mx, my) => tapAt(page, mx, my);
+const clicker = (page) => (mx, my) => clickAt(page, mx, my, { steps: 1 });
 
 // Places in mouse units.
 const soundButton = [224, 152], playButton = [173, 170];
@@ -157,9 +75,9 @@ async function playShortGame(page, press, besides) {
     seen.push(now === 'clue' || now === 'paused' ? `${what}: ${now}, ${pins(s)} pins` : `${what}: ${now}`);
     return s;
   };
-  await until('the home screen', async () => homeShown(await screen(page)));
+  await until('the home screen', () => homeShown(page));
   await press(...soundButton);  // sound off: the tones hold the game up
-  await settle();
+  await settle(400);
   await press(...playButton);
   await until('the level intro prompt', async () => promptShown(await screen(page)));
   await look('the level intro');
@@ -210,7 +128,7 @@ async function playShortGame(page, press, besides) {
   await shot(page, 'name-entry');
   await page.keyboard.type('TAP');
   await page.keyboard.press('Enter');
-  await until('the home screen again', async () => homeShown(await screen(page)));
+  await until('the home screen again', () => homeShown(page));
   const stored = await page.evaluate(() => Array.from(FS.readFile('/snaphit/webtest.snp')));
   return { seen, stored: Buffer.from(stored) };
 }
@@ -220,25 +138,10 @@ async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${shotPrefix}${name}.png`) });
 }
 
-async function startServer() {
-  const server = spawn(process.execPath, [path.join(here, 'serve.mjs'), webBuild, fixtureDir],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  let out = '';
-  server.stdout.setEncoding('utf8');
-  for await (const chunk of server.stdout) {
-    out += chunk;
-    const m = /port (\d+)/.exec(out);
-    if (m) return { server, port: Number(m[1]) };
-  }
-  throw new Error('the static server did not start');
-}
-
-test('touch on the page', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
-  const { server, port } = await startServer();
+test('touch on the page', { skip }, async (t) => {
+  const { port, stop } = await startServer(webBuild, fixtureDir);
   const url = `http://127.0.0.1:${port}/fixture/`;
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  const browser = await launch();
   const errors = [];
   const open = async (options) => {
     const context = await browser.newContext(options);
@@ -289,7 +192,7 @@ test('touch on the page', { skip: missing.length > 0 && missing.join('; ') }, as
 
     await t.test('a finger held and moved drags the pointer; a pen acts as a finger', async () => {
       const page = await open(phone);
-      await until('the home screen', async () => homeShown(await screen(page)));
+      await until('the home screen', () => homeShown(page));
       const cdp = await page.context().newCDPSession(page);
       // The home screen's pointer is the hand; find where it is drawn by
       // the white pixels that move with it.
@@ -330,8 +233,7 @@ test('touch on the page', { skip: missing.length > 0 && missing.join('; ') }, as
     });
   } finally {
     await browser.close();
-    process.kill(server.pid);
-    await once(server, 'exit');
+    await stop();
   }
   assert.deepEqual(errors, [], 'no script errors on the page');
 });
