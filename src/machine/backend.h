@@ -97,6 +97,18 @@ bool inputWaiting();
 // The screen as shown: 320x200 RGB (8 bits a channel), with the pointer
 // composed in when it is shown.
 void composeView(RgbScreen& rgb, bool withPointer);
+// A rectangle of screen pixels.
+struct ScreenArea {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const ScreenArea&) const = default;
+};
+// The pixels the pointer's 16x16 square covers, clipped to the screen
+// (empty when it lies off it); where it is drawn when shown.
+ScreenArea pointerSquare(const PointerView& pointer);
+// Only `area` of the screen as shown recomposed into `rgb` (the rest of it
+// left as it was): what a presenter needs when only the pointer moved.
+void composeArea(RgbScreen& rgb, const ScreenArea& area, bool withPointer);
 
 // Back to a freshly powered-on machine (default palette, text mode, no keys,
 // driver not reset).

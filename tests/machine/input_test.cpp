@@ -206,6 +206,35 @@ TEST_F(MouseTest, TheHandPointsWithTheTopOfItsFinger) {
   EXPECT_EQ(viewAt(x - 2, y + 8), kWhite);  // the thumb
 }
 
+// A presenter that recomposes only where the pointer was and is gets the
+// same pixels there as composing the whole view, and nothing else changes;
+// the square is clipped where the pointer hangs off the screen.
+TEST_F(MouseTest, ComposingAnAreaGivesTheWholeViewsPixelsThereAndOnlyThere) {
+  for (int y = 0; y < 200; ++y) fillBox(0, static_cast<int16_t>(y), 319, static_cast<int16_t>(y), static_cast<int16_t>(y % 7 + 1));
+  setLensPointer();
+  mouseShow();
+  struct Case {
+    int16_t x, y;
+    machine::ScreenArea square;
+  } cases[] = {{214, 78, {100, 71, 16, 16}}, {0, 0, {0, 0, 9, 9}}, {639, 199, {312, 192, 8, 8}}};
+  for (const Case& c : cases) {
+    mouseSetPosition(c.x, c.y);
+    const machine::ScreenArea square = machine::pointerSquare(machine::pointer());
+    EXPECT_EQ(square, c.square) << c.x << "," << c.y;
+    static RgbScreen whole, part;
+    machine::composeView(whole, true);
+    part.fill(0x5A);
+    machine::composeArea(part, square, true);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const bool inside = x >= square.x && x < square.x + square.w && y >= square.y && y < square.y + square.h;
+        const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
+        for (int ch = 0; ch < 3; ++ch)
+          ASSERT_EQ(part[i + ch], inside ? whole[i + ch] : 0x5A) << c.x << "," << c.y << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(MouseTest, ThePointerStaysWhiteWhenTheGameRedefinesEntryFifteen) {
   setLensPointer();
   mouseSetPosition(214, 78);

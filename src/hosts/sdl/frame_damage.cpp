@@ -84,17 +84,10 @@ uint32_t blend(uint32_t a, uint32_t b, int wa) {
 
 }  // namespace
 
-Rect pointerSquare(const machine::PointerView& p) {
-  const int left = p.x / 2 - p.hotX, top = p.y - p.hotY;
-  const int x0 = std::max(left, 0), y0 = std::max(top, 0);
-  const int x1 = std::min(left + kPointerSize, kW), y1 = std::min(top + kPointerSize, kH);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::vector<Rect> FrameDamage::take(const Pixels& screen, const Levels& palette,
                                     const machine::PointerView& pointer, bool pictureSame) {
-  const Rect square = pointer.shown ? pointerSquare(pointer) : Rect{};
+  const machine::ScreenArea a = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
+  const Rect square{a.x, a.y, a.w, a.h};
   std::vector<Rect> rects;
   if (whole_) {
     rects.push_back({0, 0, kW, kH});

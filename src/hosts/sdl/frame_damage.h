@@ -53,8 +53,6 @@ class FrameDamage {
   std::array<uint16_t, 16> shownScreenMask_{}, shownPointerMask_{};
 };
 
-// The pointer's 16x16 square on the screen, clipped (w or h 0 when off it).
-Rect pointerSquare(const machine::PointerView& pointer);
 
 // The picture as shown, composed rectangle by rectangle.
 class ComposedFrame {

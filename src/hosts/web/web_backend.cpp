@@ -302,6 +302,10 @@ void WebBackend::present(double now) {
 }
 
 void WebBackend::draw() {
+  if (drawPointerOnly()) return;
+  const machine::PointerView pointer = machine::pointer();
+  shownPicture_ = machine::pictureChangeCount();
+  shownPointer_ = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
   machine::composeView(rgb_, true);
   for (size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
     rgba_[j] = rgb_[i], rgba_[j + 1] = rgb_[i + 1], rgba_[j + 2] = rgb_[i + 2];
@@ -329,6 +333,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_key(const char* domKey) {
   WebBackend* host = WebBackend::live();
   if (host == nullptr || domKey == nullptr) return;
   host->typed(domKey);
+}
+
+// Only the pointer moved (or showed, hid or changed its shape) since the
+// canvas was drawn: where it was and where it is are composed again and sent,
+// and nothing else of the screen is looked at.
+bool WebBackend::drawPointerOnly() {
+  if (fractional_ || !shownValid_ || machine::pictureChangeCount() != shownPicture_) return false;
+  const machine::PointerView pointer = machine::pointer();
+  const machine::ScreenArea now = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
+  machine::ScreenArea both = now.empty() ? shownPointer_ : now;
+  if (!now.empty() && !shownPointer_.empty()) {
+    const int x1 = std::min(now.x, shownPointer_.x), y1 = std::min(now.y, shownPointer_.y);
+    const int x2 = std::max(now.x + now.w, shownPointer_.x + shownPointer_.w);
+    const int y2 = std::max(now.y + now.h, shownPointer_.y + shownPointer_.h);
+    both = {x1, y1, x2 - x1, y2 - y1};
+  }
+  shownPointer_ = now;
+  if (both.empty()) return true;
+  machine::composeArea(rgb_, both, true);
+  for (int y = both.y; y < both.y + both.h; ++y) {
+    for (int x = both.x; x < both.x + both.w; ++x) {
+      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      rgba_[i * 4] = rgb_[i * 3], rgba_[i * 4 + 1] = rgb_[i * 3 + 1], rgba_[i * 4 + 2] = rgb_[i * 3 + 2];
+      rgba_[i * 4 + 3] = 0xFF;
+      std::memcpy(&shown_[i * 4], &rgba_[i * 4], 4);
+    }
+  }
+  webpage::drawPart(rgba_.data(), both.x, both.y, both.w, both.h);
+  return true;
 }
 
 // The rectangle of the 320x200 canvas that differs from what it holds.

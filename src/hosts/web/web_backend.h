@@ -56,6 +56,7 @@ class WebBackend final : public Backend {
   void present(double now);
   void draw();
   void drawChanged();
+  bool drawPointerOnly();
   void rest(double now);
   void inputArrived();
 
@@ -78,6 +79,8 @@ class WebBackend final : public Backend {
   RgbaScreen rgba_{};
   RgbaScreen shown_{};  // what the canvas holds
   bool shownValid_ = false;
+  uint64_t shownPicture_ = 0;         // machine::pictureChangeCount() as drawn
+  machine::ScreenArea shownPointer_;  // where the drawn pointer is (empty: hidden)
 
   // Pointer.
   webhost::RelativePointer pointer_;

@@ -198,15 +198,33 @@ void feedButton(int button, bool down) {
   mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
 }
 
+ScreenArea pointerSquare(const PointerView& p) {
+  const int left = p.x / 2 - p.hotX, top = p.y - p.hotY;
+  const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+  const int x1 = std::min(left + kPointerSize, kScreenWidth), y1 = std::min(top + kPointerSize, kScreenHeight);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void composeView(RgbScreen& rgb, bool withPointer) {
+  composeArea(rgb, {0, 0, kScreenWidth, kScreenHeight}, withPointer);
+}
+
 // Each pixel of the 16x16 square: (screen AND screen-mask) XOR pointer-mask,
 // in colours: transparent, black, white, or the screen's colour inverted.
-void composeView(RgbScreen& rgb, bool withPointer) {
+void composeArea(RgbScreen& rgb, const ScreenArea& wanted, bool withPointer) {
+  const int x0 = std::max(wanted.x, 0), y0 = std::max(wanted.y, 0);
+  const int x1 = std::min(wanted.x + wanted.w, kScreenWidth), y1 = std::min(wanted.y + wanted.h, kScreenHeight);
+  if (x1 <= x0 || y1 <= y0) return;
   std::array<std::array<uint8_t, 3>, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i)
     for (int ch = 0; ch < 3; ++ch) colours[i][ch] = levelTo8Bit(detail::palette[i][ch]);
-  for (size_t i = 0; i < detail::screen.size(); ++i) {
-    const auto& c = colours[detail::screen[i]];
-    rgb[i * 3] = c[0], rgb[i * 3 + 1] = c[1], rgb[i * 3 + 2] = c[2];
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      const auto& c = colours[detail::screen[i]];
+      rgb[i * 3] = c[0], rgb[i * 3 + 1] = c[1], rgb[i * 3 + 2] = c[2];
+    }
   }
   const PointerView p = pointer();
   if (!withPointer || !p.shown) return;
@@ -214,7 +232,7 @@ void composeView(RgbScreen& rgb, bool withPointer) {
   for (int row = 0; row < kPointerSize; ++row) {
     for (int col = 0; col < kPointerSize; ++col) {
       const int x = left + col, y = top + row;
-      if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
+      if (x < x0 || y < y0 || x >= x1 || y >= y1) continue;
       const uint16_t bit = static_cast<uint16_t>(0x8000 >> col);
       const bool keep = p.screenMask[row] & bit, flip = p.pointerMask[row] & bit;
       uint8_t* px = &rgb[(static_cast<size_t>(y) * kScreenWidth + x) * 3];
