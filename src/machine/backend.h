@@ -103,8 +103,8 @@ struct ScreenArea {
   bool empty() const { return w <= 0 || h <= 0; }
   bool operator==(const ScreenArea&) const = default;
 };
-// The pixels the pointer's 16x16 square covers, clipped to the screen
-// (empty when it lies off it); where it is drawn when shown.
+// The pixels the pointer's 16x16 square covers, clipped to the screen;
+// empty while it is hidden or off the screen.
 ScreenArea pointerSquare(const PointerView& pointer);
 // Only `area` of the screen as shown recomposed into `rgb` (the rest of it
 // left as it was): what a presenter needs when only the pointer moved.

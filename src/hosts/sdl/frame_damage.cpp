@@ -86,7 +86,7 @@ uint32_t blend(uint32_t a, uint32_t b, int wa) {
 
 std::vector<Rect> FrameDamage::take(const Pixels& screen, const Levels& palette,
                                     const machine::PointerView& pointer, bool pictureSame) {
-  const machine::ScreenArea a = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
+  const machine::ScreenArea a = machine::pointerSquare(pointer);
   const Rect square{a.x, a.y, a.w, a.h};
   std::vector<Rect> rects;
   if (whole_) {

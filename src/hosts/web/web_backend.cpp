@@ -303,14 +303,9 @@ void WebBackend::present(double now) {
 
 void WebBackend::draw() {
   if (drawPointerOnly()) return;
-  const machine::PointerView pointer = machine::pointer();
   shownPicture_ = machine::pictureChangeCount();
-  shownPointer_ = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
-  machine::composeView(rgb_, true);
-  for (size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-    rgba_[j] = rgb_[i], rgba_[j + 1] = rgb_[i + 1], rgba_[j + 2] = rgb_[i + 2];
-    rgba_[j + 3] = 0xFF;
-  }
+  shownPointer_ = machine::pointerSquare(machine::pointer());
+  composeRgba({0, 0, kScreenWidth, kScreenHeight});
   if (!fractional_) {
     drawChanged();
     return;
@@ -340,8 +335,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snaphit_key(const char* domKey) {
 // and nothing else of the screen is looked at.
 bool WebBackend::drawPointerOnly() {
   if (fractional_ || !shownValid_ || machine::pictureChangeCount() != shownPicture_) return false;
-  const machine::PointerView pointer = machine::pointer();
-  const machine::ScreenArea now = pointer.shown ? machine::pointerSquare(pointer) : machine::ScreenArea{};
+  const machine::ScreenArea now = machine::pointerSquare(machine::pointer());
   machine::ScreenArea both = now.empty() ? shownPointer_ : now;
   if (!now.empty() && !shownPointer_.empty()) {
     const int x1 = std::min(now.x, shownPointer_.x), y1 = std::min(now.y, shownPointer_.y);
@@ -351,17 +345,25 @@ bool WebBackend::drawPointerOnly() {
   }
   shownPointer_ = now;
   if (both.empty()) return true;
-  machine::composeArea(rgb_, both, true);
+  composeRgba(both);
   for (int y = both.y; y < both.y + both.h; ++y) {
-    for (int x = both.x; x < both.x + both.w; ++x) {
-      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
-      rgba_[i * 4] = rgb_[i * 3], rgba_[i * 4 + 1] = rgb_[i * 3 + 1], rgba_[i * 4 + 2] = rgb_[i * 3 + 2];
-      rgba_[i * 4 + 3] = 0xFF;
-      std::memcpy(&shown_[i * 4], &rgba_[i * 4], 4);
-    }
+    const size_t at = (static_cast<size_t>(y) * kScreenWidth + both.x) * 4;
+    std::memcpy(&shown_[at], &rgba_[at], static_cast<size_t>(both.w) * 4);
   }
   webpage::drawPart(rgba_.data(), both.x, both.y, both.w, both.h);
   return true;
+}
+
+// `area` of the screen as shown, into rgba_ for the canvas.
+void WebBackend::composeRgba(const machine::ScreenArea& area) {
+  machine::composeArea(rgb_, area, true);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      rgba_[i * 4] = rgb_[i * 3], rgba_[i * 4 + 1] = rgb_[i * 3 + 1], rgba_[i * 4 + 2] = rgb_[i * 3 + 2];
+      rgba_[i * 4 + 3] = 0xFF;
+    }
+  }
 }
 
 // The rectangle of the 320x200 canvas that differs from what it holds.

@@ -57,6 +57,7 @@ class WebBackend final : public Backend {
   void draw();
   void drawChanged();
   bool drawPointerOnly();
+  void composeRgba(const machine::ScreenArea& area);
   void rest(double now);
   void inputArrived();
 

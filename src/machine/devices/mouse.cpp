@@ -198,12 +198,21 @@ void feedButton(int button, bool down) {
   mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
 }
 
-ScreenArea pointerSquare(const PointerView& p) {
-  const int left = p.x / 2 - p.hotX, top = p.y - p.hotY;
-  const int x0 = std::max(left, 0), y0 = std::max(top, 0);
-  const int x1 = std::min(left + kPointerSize, kScreenWidth), y1 = std::min(top + kPointerSize, kScreenHeight);
+namespace {
+
+// What of `a` lies on the screen; empty when none does.
+ScreenArea onScreen(const ScreenArea& a) {
+  const int x0 = std::max(a.x, 0), y0 = std::max(a.y, 0);
+  const int x1 = std::min(a.x + a.w, kScreenWidth), y1 = std::min(a.y + a.h, kScreenHeight);
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+ScreenArea pointerSquare(const PointerView& p) {
+  if (!p.shown) return {};
+  return onScreen({p.x / 2 - p.hotX, p.y - p.hotY, kPointerSize, kPointerSize});
 }
 
 void composeView(RgbScreen& rgb, bool withPointer) {
@@ -213,9 +222,9 @@ void composeView(RgbScreen& rgb, bool withPointer) {
 // Each pixel of the 16x16 square: (screen AND screen-mask) XOR pointer-mask,
 // in colours: transparent, black, white, or the screen's colour inverted.
 void composeArea(RgbScreen& rgb, const ScreenArea& wanted, bool withPointer) {
-  const int x0 = std::max(wanted.x, 0), y0 = std::max(wanted.y, 0);
-  const int x1 = std::min(wanted.x + wanted.w, kScreenWidth), y1 = std::min(wanted.y + wanted.h, kScreenHeight);
-  if (x1 <= x0 || y1 <= y0) return;
+  const ScreenArea area = onScreen(wanted);
+  if (area.empty()) return;
+  const int x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
   std::array<std::array<uint8_t, 3>, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i)
     for (int ch = 0; ch < 3; ++ch) colours[i][ch] = levelTo8Bit(detail::palette[i][ch]);
