@@ -126,6 +126,82 @@ def near(pixel, want, slack=3):
     return all(abs(p - w) <= slack for p, w in zip(pixel, want))
 
 
+# A player's steps, shared with the Windows test (wine_tests.py), whose game
+# object answers the same calls.
+
+def shows_home(game, home_ref, started_wait, moved_wait):
+    """Once the window is up: the pointer parked where the runner's picture
+    has it, and the screen as the runner draws it."""
+    time.sleep(started_wait)
+    game.move(320, 100)
+    time.sleep(moved_wait)
+    return same(game.shot(), home_ref, (0, 0, 320, 200))
+
+
+def play_one_game(game, home_ref):
+    """From the home screen: CAM on and Play; the texts before the first clue
+    clicked through (the clue is on when the side panel's buttons show under
+    the dials); one hit where CAM pulls the pointer, then misses until the
+    pins run out, through the end of the game and the name entry, back to the
+    home screen. Returns whether CAM moved the pointer."""
+    game.click(400, 152)   # CAM on
+    time.sleep(0.3)
+    game.click(172, 170)   # Play
+    clue_ref = None
+    for _ in range(60):
+        time.sleep(0.5)
+        s = game.shot()
+        if looks_like_buttons(s):
+            clue_ref = s
+            break
+        game.click(*PROMPT)
+    if clue_ref is None:
+        fail("no clue was asked")
+
+    # CAM pulls the pointer onto the thing asked for: click where it rests.
+    start = game.pointer()
+    last, still, moved = start, 0, False
+    for _ in range(100):
+        time.sleep(0.25)
+        now = game.pointer()
+        moved = moved or now != start
+        still = still + 1 if now == last else 0
+        last = now
+        if moved and still >= 4:
+            break
+    game.click()
+    time.sleep(2.5)
+
+    spots = [(14, 7), (408, 7)]
+    back_home = False
+    for i in range(200):
+        s = game.shot()
+        if looks_like_name_entry(s):
+            game.type(NAME)
+            game.key("Return")
+            time.sleep(1.0)
+        elif mostly_same(s, home_ref):
+            back_home = True
+            break
+        elif looks_like_buttons(s):
+            game.click(*spots[i % 2])
+            time.sleep(0.6)
+        else:
+            game.click(*PROMPT)
+            time.sleep(0.6)
+    if not back_home:
+        fail("the game did not come back to the home screen")
+    return moved
+
+
+def quit_from_home(game, seconds):
+    """Esc on the home screen and yes to its question; the exit status."""
+    game.key("Escape")
+    time.sleep(0.5)
+    game.key("y")
+    return game.wait_end(seconds)
+
+
 def main():
     build, prefix = pathlib.Path(sys.argv[1]), sys.argv[2]
     as_user = NOBODY if os.geteuid() == 0 else None
@@ -177,68 +253,10 @@ def main():
             fail(f"the window's class is not the entry's StartupWMClass {wm_class}: {props.splitlines()[0]}")
         if "_NET_WM_ICON(CARDINAL)" not in props:
             fail("the window has no icon")
-        time.sleep(1.5)
-        games.move(320, 100)
-        time.sleep(0.3)
-        if not same(games.shot(), home_ref, (0, 0, 320, 200)):
+        if not shows_home(games, home_ref, 1.5, 0.3):
             fail("the first start did not show the home screen as the runner draws it")
-        games.click(400, 152)   # CAM on
-        time.sleep(0.3)
-        games.click(172, 170)   # Play
-
-        # Click through the texts before the first clue; the clue is on when
-        # the side panel's buttons show under the dials.
-        buttons = (219, 172, 307, 182)
-        clue_ref = None
-        for _ in range(60):
-            time.sleep(0.5)
-            s = games.shot()
-            if looks_like_buttons(s):
-                clue_ref = s
-                break
-            games.click(*PROMPT)
-        if clue_ref is None:
-            fail("no clue was asked")
-
-        # CAM pulls the pointer onto the thing asked for: click where it rests.
-        start = games.pointer()
-        last, still, moved = start, 0, False
-        for _ in range(100):
-            time.sleep(0.25)
-            now = games.pointer()
-            moved = moved or now != start
-            still = still + 1 if now == last else 0
-            last = now
-            if moved and still >= 4:
-                break
-        games.click()
-        time.sleep(2.5)
-
-        # Then misses until the pins run out, through the end of the game and
-        # the name entry, back to the home screen.
-        spots = [(14, 7), (408, 7)]
-        back_home = False
-        for i in range(200):
-            s = games.shot()
-            if looks_like_name_entry(s):
-                games.type(NAME)
-                games.key("Return")
-                time.sleep(1.0)
-            elif mostly_same(s, home_ref):
-                back_home = True
-                break
-            elif looks_like_buttons(s):
-                games.click(*spots[i % 2])
-                time.sleep(0.6)
-            else:
-                games.click(*PROMPT)
-                time.sleep(0.6)
-        if not back_home:
-            fail("the game did not come back to the home screen")
-        games.key("Escape")
-        time.sleep(0.5)
-        games.key("y")
-        status = games.wait_end(15)
+        play_one_game(games, home_ref)
+        status = quit_from_home(games, 15)
         if status != 0:
             fail(f"the first start ended with status {status}")
 
@@ -256,15 +274,9 @@ def main():
 
         # --- a second start keeps the score --------------------------------------------
         games = Game(launcher, home, folder, as_user)
-        time.sleep(1.5)
-        games.move(320, 100)
-        time.sleep(0.3)
-        if not same(games.shot(), home_ref, (0, 0, 320, 200)):
+        if not shows_home(games, home_ref, 1.5, 0.3):
             fail("the second start did not show the home screen")
-        games.key("Escape")
-        time.sleep(0.5)
-        games.key("y")
-        if games.wait_end(15) != 0:
+        if quit_from_home(games, 15) != 0:
             fail("the second start did not end with status 0")
         if recorded_score(folder / "tour.snp") != score:
             fail("the second start lost the score of the first")

@@ -167,65 +167,11 @@ def play(prefix, zip_path, native):
         elsewhere = work / "elsewhere"
         elsewhere.mkdir()
         game = WineGame(exe, prefix, folder, log, elsewhere)
-        time.sleep(2.0)
-        game.move(320, 100)
-        time.sleep(0.5)
-        if not linux.same(game.shot(), home_ref, (0, 0, 320, 200)):
+        if not linux.shows_home(game, home_ref, 2.0, 0.5):
             fail("the first start did not show the home screen as the runner draws it")
-        game.click(400, 152)   # CAM on
-        time.sleep(0.3)
-        game.click(172, 170)   # Play
-
-        clue_ref = None
-        for _ in range(60):
-            time.sleep(0.5)
-            s = game.shot()
-            if linux.looks_like_buttons(s):
-                clue_ref = s
-                break
-            game.click(*linux.PROMPT)
-        if clue_ref is None:
-            fail("no clue was asked")
-
-        # CAM pulls the pointer onto the thing asked for: click where it rests.
-        start = game.pointer()
-        last, still, moved = start, 0, False
-        for _ in range(100):
-            time.sleep(0.25)
-            now = game.pointer()
-            moved = moved or now != start
-            still = still + 1 if now == last else 0
-            last = now
-            if moved and still >= 4:
-                break
-        if not moved:
+        if not linux.play_one_game(game, home_ref):
             fail("CAM did not move the pointer")
-        game.click()
-        time.sleep(2.5)
-
-        spots = [(14, 7), (408, 7)]
-        back_home = False
-        for i in range(200):
-            s = game.shot()
-            if linux.looks_like_name_entry(s):
-                game.type(linux.NAME)
-                game.key("Return")
-                time.sleep(1.0)
-            elif linux.mostly_same(s, home_ref):
-                back_home = True
-                break
-            elif linux.looks_like_buttons(s):
-                game.click(*spots[i % 2])
-                time.sleep(0.6)
-            else:
-                game.click(*linux.PROMPT)
-                time.sleep(0.6)
-        if not back_home:
-            fail("the game did not come back to the home screen")
-        game.key("Escape")
-        time.sleep(0.5)
-        game.key("y")
-        status = game.wait_end(20)
+        status = linux.quit_from_home(game, 20)
         if status != 0:
             fail(f"the first start ended with status {status}")
 
@@ -249,15 +195,9 @@ def play(prefix, zip_path, native):
 
         # --- a second start keeps the score -------------------------------------------
         game = WineGame(exe, prefix, folder, log, top)
-        time.sleep(2.0)
-        game.move(320, 100)
-        time.sleep(0.5)
-        if not linux.same(game.shot(), home_ref, (0, 0, 320, 200)):
+        if not linux.shows_home(game, home_ref, 2.0, 0.5):
             fail("the second start did not show the home screen")
-        game.key("Escape")
-        time.sleep(0.5)
-        game.key("y")
-        if game.wait_end(20) != 0:
+        if linux.quit_from_home(game, 20) != 0:
             fail("the second start did not end with status 0")
         if linux.recorded_score(folder / "tour.snp") != score:
             fail("the second start lost the score of the first")
