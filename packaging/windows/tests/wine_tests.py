@@ -123,14 +123,9 @@ class WineGame:
             os.killpg(self.proc.pid, signal.SIGTERM)
             self.proc.wait(10)
 
-    def wait_end(self, seconds):
-        try:
-            return self.proc.wait(seconds)
-        except subprocess.TimeoutExpired:
-            self.end()
-            fail("the game did not end")
-
-    # The Linux test's input and screenshots work on this window as they are.
+    # The Linux test's input, screenshots and wait for the end (which calls
+    # this class's own end) work on this window as they are.
+    wait_end = linux.Game.wait_end
     point = linux.Game.point
     move = linux.Game.move
     click = linux.Game.click
