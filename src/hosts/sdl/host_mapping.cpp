@@ -29,6 +29,39 @@ MousePoint mouseToWindow(int mx, int my, const Viewport& vp) {
   return {vp.x + place(mx, vp.w, kMouseUnitsX), vp.y + place(my, vp.h, kMouseUnitsY)};
 }
 
+void WarpEchoes::warped(MousePoint at, uint32_t ms) {
+  if (count_ == static_cast<int>(warps_.size())) {
+    std::move(warps_.begin() + 1, warps_.end(), warps_.begin());
+    --count_;
+  }
+  warps_[count_++] = {at, ms};
+}
+
+void WarpEchoes::forgetExpired(uint32_t ms) {
+  // Ages are differences, so SDL's clock may wrap; an event stamped a
+  // moment before its warp was noted is not old.
+  int first = 0;
+  while (first < count_ && static_cast<int32_t>(ms - warps_[first].ms) > int32_t{kEchoMilliseconds}) ++first;
+  std::move(warps_.begin() + first, warps_.begin() + count_, warps_.begin());
+  count_ -= first;
+}
+
+bool WarpEchoes::isEcho(MousePoint at, uint32_t ms) {
+  forgetExpired(ms);
+  for (int i = 0; i < count_; ++i) {
+    if (warps_[i].at != at) continue;
+    std::move(warps_.begin() + i + 1, warps_.begin() + count_, warps_.begin());
+    count_ -= i + 1;
+    return true;
+  }
+  return false;
+}
+
+bool WarpEchoes::awaiting(uint32_t ms) {
+  forgetExpired(ms);
+  return count_ > 0;
+}
+
 std::string keyFromKeyDown(int32_t keycode, bool numLock) {
   using hosts::PcKey;
   using hosts::pcKeyText;

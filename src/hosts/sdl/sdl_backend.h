@@ -181,8 +181,7 @@ class SdlBackend final : public Backend {
   bool cursorShown_ = true;
   int driverX_ = -1, driverY_ = -1;  // the driver's place as we last left it
   bool warpPending_ = false;
-  bool echoPending_ = false;  // a warp's own motion event is still to come
-  int echoX_ = 0, echoY_ = 0;
+  sdlhost::WarpEchoes echoes_;  // the warps whose own motion events are still to come
   hosts::HeldButtons heldButtons_;
   bool feedsInput_ = true;
 };

@@ -15,8 +15,9 @@
 // - When the game moves the pointer (a screen's start place, the CAM pull, a
 //   new range that pushes it inside), the OS pointer is warped to the same
 //   place, but only while it is over the window: a player who has left is
-//   not pulled back in. The warp's own motion event is not fed back, so a
-//   small window cannot round the game's position away.
+//   not pulled back in. The warps' own motion events are not fed back
+//   (sdlhost::WarpEchoes), so a small window cannot round the game's
+//   position away, nor can a late echo move the pointer back.
 // - No grab and no relative mode: both would keep the player in.
 #include "hosts/sdl/sdl_backend.h"
 
@@ -60,11 +61,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, Brought& brought) {
       break;
     case SDL_MOUSEMOTION:
       if (!feedsInput_) break;
-      if (echoPending_ && e.motion.x == echoX_ && e.motion.y == echoY_) {
-        echoPending_ = false;
-        break;
-      }
-      echoPending_ = false;
+      if (echoes_.isEcho({e.motion.x, e.motion.y}, e.motion.timestamp)) break;
       pointerMoved(e.motion.x, e.motion.y);
       if (motionSince_ == 0) motionSince_ = e.motion.timestamp == 0 ? 1 : e.motion.timestamp;
       if (brought == Brought::nothing) brought = Brought::pointer;
@@ -73,15 +70,18 @@ void SdlBackend::handleEvent(const SDL_Event& e, Brought& brought) {
     case SDL_MOUSEBUTTONUP: {
       const int button = hostButton(e.button.button);
       if (button == 0 || !feedsInput_) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       // The place comes with the press: a click without a move before it
-      // (the window opened under the pointer) lands where it is.
-      pointerMoved(e.button.x, e.button.y);
+      // (the window opened under the pointer) lands where it is. SDL gives
+      // a button the last place it saw, so one that comes before a warp's
+      // echo has the place from before the warp and would undo it; and a
+      // release's place is never needed.
+      if (down && !echoes_.awaiting(e.button.timestamp)) pointerMoved(e.button.x, e.button.y);
       brought = Brought::input;
       // While the desktop arrow shows, the player is pointing past the
       // game's pointer, which waits at the edge: hosts::pressReachesGame
       // says whether the press is meant for the game. A release goes with
       // its press; the buttons held when the arrow appeared were let go then.
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const sdlhost::MousePoint hand = sdlhost::windowToMouse(e.button.x, e.button.y, windowViewport());
       if (down ? !hosts::pressReachesGame(hand, machine::pointer()) : !heldButtons_.held(button))
         break;
@@ -159,8 +159,9 @@ void SdlBackend::followDriver() {
   driverX_ = p.x, driverY_ = p.y;
   if (!pointerInside_) return;
   const sdlhost::MousePoint w = sdlhost::mouseToWindow(p.x, p.y, windowViewport());
+  // Noted first: an event may be stamped while the warp is made.
+  echoes_.warped(w, SDL_GetTicks());
   SDL_WarpMouseInWindow(window_, w.x, w.y);
-  echoPending_ = true, echoX_ = w.x, echoY_ = w.y;
   strayed_ = false;
   updateCursor();
 }

@@ -95,6 +95,54 @@ TEST(Pointer, AWarpedPointerReadsBackAsTheSameUnit) {
   }
 }
 
+// Each story is a run of the host's warps ('w') and the motion events that
+// arrive ('m'), at SDL's clock in ms, and whether each event is a warp's own
+// echo (dropped) or the player's move (fed to the game); 'a' asks whether an
+// echo is still awaited.
+TEST(Pointer, AWarpsOwnMotionIsToldFromThePlayersMoves) {
+  struct Step {
+    char what;
+    int x, y;
+    uint32_t ms;
+    bool yes = false;  // for 'm' and 'a'
+  };
+  struct Story {
+    const char* name;
+    std::vector<Step> steps;
+  } stories[] = {
+      {"one warp, its echo, then the player moves there again",
+       {{'w', 5, 5, 10}, {'a', 0, 0, 10, true}, {'m', 5, 5, 11, true}, {'a', 0, 0, 11, false},
+        {'m', 5, 5, 12, false}}},
+      {"a range and a start place: three warps before the window is next asked",
+       {{'w', 615, 483, 10}, {'w', 615, 462, 10}, {'w', 321, 234, 10},
+        {'m', 615, 483, 11, true}, {'m', 615, 462, 11, true}, {'m', 321, 234, 11, true}}},
+      {"only the last echo comes: the earlier warps are done with it",
+       {{'w', 1, 1, 10}, {'w', 2, 2, 10}, {'m', 2, 2, 11, true}, {'m', 1, 1, 12, false}}},
+      {"the player's move made before the warp comes first",
+       {{'w', 9, 9, 10}, {'m', 3, 4, 11, false}, {'m', 9, 9, 12, true}}},
+      {"a warp that moved nothing sends no echo, and is given up in time",
+       {{'w', 7, 7, 10}, {'a', 0, 0, 10 + sdlhost::WarpEchoes::kEchoMilliseconds, true},
+        {'a', 0, 0, 10 + sdlhost::WarpEchoes::kEchoMilliseconds + 1, false},
+        {'m', 7, 7, 10 + sdlhost::WarpEchoes::kEchoMilliseconds + 2, false}}},
+      {"an event stamped a moment before its warp was noted",
+       {{'w', 7, 7, 10}, {'m', 7, 7, 9, true}}},
+      {"SDL's clock wrapping between the warp and its echo",
+       {{'w', 7, 7, 0xFFFFFFF0u}, {'m', 7, 7, 0x20, true}}},
+  };
+  for (const Story& story : stories) {
+    sdlhost::WarpEchoes echoes;
+    for (size_t i = 0; i < story.steps.size(); ++i) {
+      const Step& s = story.steps[i];
+      if (s.what == 'w')
+        echoes.warped({s.x, s.y}, s.ms);
+      else if (s.what == 'm')
+        EXPECT_EQ(echoes.isEcho({s.x, s.y}, s.ms), s.yes) << story.name << ", step " << i;
+      else
+        EXPECT_EQ(echoes.awaiting(s.ms), s.yes) << story.name << ", step " << i;
+    }
+  }
+}
+
 TEST(Keys, TypedTextArrivesAsCodePage437Characters) {
   struct Case {
     const char* utf8;

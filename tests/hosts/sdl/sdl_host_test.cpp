@@ -704,6 +704,47 @@ TEST_F(SdlHost, AWarpInASmallWindowKeepsTheGamesExactPlace) {
   EXPECT_EQ(m.y, 77);
 }
 
+// The window system hands a warp's own motion back only when it is next
+// asked for events, and a new screen of the game's makes up to three warps
+// before that: its range's x, its y, its start place. Going from a prompt
+// to play, an echo of the first taken for the player's move, or the place
+// that SDL gives the prompt's release from before the warps, put the
+// pointer back on the picture's corner, where the game pauses.
+TEST_F(SdlHost, APromptsClickAndTheWarpsAfterItLeaveThePointerWhereTheGamePutsIt) {
+  mouseLimitX(434, 598);  // the prompt's corner of the screen
+  mouseLimitY(161, 178);
+  const sdlhost::MousePoint hand = sdlhost::mouseToWindow(520, 170, host->windowViewport());
+  button(SDL_BUTTON_LEFT, true, hand.x, hand.y);
+  ASSERT_EQ(readMouse().x, 520);
+
+  std::vector<SDL_Event> held;  // the echoes, kept back until the warps are all made
+  SDL_SetEventFilter(
+      [](void* into, SDL_Event* e) {
+        if (e->type != SDL_MOUSEMOTION) return 1;
+        static_cast<std::vector<SDL_Event>*>(into)->push_back(*e);
+        return 0;
+      },
+      &held);
+  mouseLimitX(12, 410);
+  mouseLimitY(5, 154);
+  mouseSetPosition(214, 78);
+  host->poll();
+  SDL_SetEventFilter(nullptr, nullptr);
+  ASSERT_GE(held.size(), 2u) << "the warps were not made one by one";
+
+  button(SDL_BUTTON_LEFT, false, hand.x, hand.y);
+  MouseRead m = readMouse();
+  EXPECT_EQ(m.buttons, 0);
+  EXPECT_EQ(m.x, 214) << "after the release";
+  EXPECT_EQ(m.y, 78) << "after the release";
+  for (const SDL_Event& e : held) {
+    push(e);
+    m = readMouse();
+    EXPECT_EQ(m.x, 214) << "after the echo of " << e.motion.x << "," << e.motion.y;
+    EXPECT_EQ(m.y, 78) << "after the echo of " << e.motion.x << "," << e.motion.y;
+  }
+}
+
 TEST_F(SdlHost, APlayerWhoLeftTheWindowIsNotPulledBack) {
   moveTo(100, 100);
   host->poll();
