@@ -13,7 +13,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { pageSizes } from './page-sizes.mjs';
 import {
-  findChromium, loadPlaywright, chromiumArgs, startServer, screen, until, homeShown, clickAt,
+  browserOrSkip, startServer, screen, until, homeShown, clickAt,
   promptShown, playToScore,
 } from './helpers.mjs';
 
@@ -22,17 +22,12 @@ const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../buil
 const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const addedGame = path.join(fixtureDir, 'added/added.snp');
 
-const chromiumPath = findChromium();
-const playwright = await loadPlaywright();
 const missingBuild = !fs.existsSync(path.join(webBuild, 'served-files.txt'));
-const missing = [
+const { launch, skip } = await browserOrSkip([
   [missingBuild, `no web build in ${webBuild} (make web)`],
   [!fs.existsSync(path.join(fixtureDir, 'demo-files.js')), `no packed test files in ${fixtureDir}`],
   [!fs.existsSync(addedGame), `no ${addedGame} (the native build makes it)`],
-  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
-  [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
-].filter(([absent]) => absent).map(([, why]) => why);
-if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+]);
 
 // --- what is served --------------------------------------------------------------
 
@@ -126,10 +121,10 @@ const changeStored = (page, name, change) => page.evaluate(([name, change]) => n
 
 const messageText = async (page) => (await page.locator('#message').textContent()) || '';
 
-test('the page as an app in Chromium', { skip: missing.length > 0 && missing.join('; ') }, async (t) => {
+test('the page as an app in Chromium', { skip }, async (t) => {
   const { port, stop } = await startServer(webBuild, fixtureDir);
   const base = `http://127.0.0.1:${port}`;
-  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+  const browser = await launch();
   const errors = [];
   const newPage = async (options = {}, before) => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, acceptDownloads: true, ...options });

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  findChromium, loadPlaywright, chromiumArgs, startServer, screen, count, until, homeShown,
+  browserOrSkip, startServer, screen, count, until, settle, tapAt, homeShown,
   promptShown, clueShown, nameEntryShown,
 } from './helpers.mjs';
 
@@ -20,26 +20,15 @@ const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../buil
 const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const shotsDir = process.env.SNAPHIT_WEB_SHOTS || '';
 
-const chromiumPath = findChromium();
-const playwright = await loadPlaywright();
-const missing = [
+const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'keyboard.js')), `no web build with keyboard.js in ${webBuild} (make web)`],
   [!fs.existsSync(path.join(fixtureDir, 'demo-files.js')), `no packed test files in ${fixtureDir}`],
-  [!chromiumPath, 'no chromium on PATH (bash scripts/setup.sh web)'],
-  [!playwright, 'no playwright-core in tests/hosts/web/node_modules (bash scripts/setup.sh web)'],
-].filter(([absent]) => absent).map(([, why]) => why);
-if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
+]);
 
-const settle = (ms = 300) => new Promise((r) => setTimeout(r, ms));
 async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `keyboard-${name}.png`) });
 }
 
-// A tap at (mx, my) mouse units of the canvas.
-async function tap(page, mx, my) {
-  const box = await page.locator('#canvas').boundingBox();
-  await page.touchscreen.tap(box.x + (mx + 0.5) * box.width / 640, box.y + (my + 0.5) * box.height / 200);
-}
 const fieldFocused = (page) => page.evaluate(() => document.activeElement === document.getElementById('keys-field'));
 // The page as the player sees it: not scrolled, not zoomed, the whole
 // canvas in the window.
@@ -60,9 +49,9 @@ const still = { scrolled: 0, scale: 1, canvasInView: true };
 // question covers it.
 const background = (s, rgb) => count(s, 10, 10, 200, 150, rgb);
 
-test('the phone\'s keyboard on the page', { skip: missing.length > 0 && missing.join('; ') }, async () => {
+test('the phone\'s keyboard on the page', { skip }, async () => {
   const { port, stop } = await startServer(webBuild, fixtureDir);
-  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+  const browser = await launch();
   const errors = [];
   try {
     const context = await browser.newContext({
@@ -76,11 +65,11 @@ test('the phone\'s keyboard on the page', { skip: missing.length > 0 && missing.
     assert.match(await page.locator('#help').innerText(), /tap Keyboard/);
 
     await until('the home screen', () => homeShown(page));
-    await tap(page, 224, 152);  // sound off: the tones would hold the game up
+    await tapAt(page, 224, 152);  // sound off: the tones would hold the game up
     await settle();
-    await tap(page, 173, 170);  // Play
+    await tapAt(page, 173, 170);  // Play
     await until('the level intro prompt', async () => promptShown(await screen(page)));
-    await tap(page, 200, 80);
+    await tapAt(page, 200, 80);
     const clue = await until('a clue', async () => {
       const s = await screen(page);
       return clueShown(s) && !promptShown(s) ? s : null;
@@ -108,7 +97,7 @@ test('the phone\'s keyboard on the page', { skip: missing.length > 0 && missing.
       assert.ok(Date.now() < end, 'the game reached the name entry');
       const s = await screen(page);
       if (nameEntryShown(s)) break;
-      await tap(page, 200, 80);  // a clue's hit, or going on at a prompt
+      await tapAt(page, 200, 80);  // a clue's hit, or going on at a prompt
       await settle(150);
     }
     await page.locator('#keys-open').tap();
