@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "data/data.h"
-#include "data/format.h"
+#include "game/data/data.h"
+#include "game/data/format.h"
 #include "hosts/sim/sim_session.h"
 #include "integration/player_bot.h"
 #include "runner/headless.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 #include "support/fixtures.h"
 
 namespace {

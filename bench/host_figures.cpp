@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size())))];
 }
 
-void clock(SdlBackend& host, double seconds) {
+void clock(SdlHost& host, double seconds) {
   const double t0 = host.preciseTicks();
   const auto w0 = Clock::now();
   int32_t last = tickCount();
@@ -51,7 +51,7 @@ void clock(SdlBackend& host, double seconds) {
               backwards ? "WENT BACKWARDS" : "never went back");
 }
 
-void toneLength(SdlBackend& host) {
+void toneLength(SdlHost& host) {
   double shortest = 1e9, longest = 0;
   for (int n = 1; n <= 3; ++n) {
     for (int i = 0; i < 6; ++i) {
@@ -69,7 +69,7 @@ void toneLength(SdlBackend& host) {
               longest);
 }
 
-void toneStart(SdlBackend& host) {
+void toneStart(SdlHost& host) {
   if (!host.hasSound()) {
     std::printf("tone start: no sound device\n");
     return;
@@ -96,7 +96,7 @@ void toneStart(SdlBackend& host) {
       bufferMs);
 }
 
-void motion(SdlBackend& host, double seconds) {
+void motion(SdlHost& host, double seconds) {
   SDL_InitSubSystem(SDL_INIT_TIMER);
   const SDL_TimerID mover = SDL_AddTimer(
       20,
@@ -105,7 +105,7 @@ void motion(SdlBackend& host, double seconds) {
         x = x >= 600 ? 300 : x + 7;
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(static_cast<SdlBackend*>(self)->window());
+        e.motion.windowID = SDL_GetWindowID(static_cast<SdlHost*>(self)->window());
         e.motion.x = x, e.motion.y = 250;
         SDL_PushEvent(&e);
         return interval;
@@ -145,14 +145,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   machine::resetMachine();
-  SdlBackend host;
-  setBackend(&host);
+  SdlHost host;
+  setHost(&host);
   enterGraphicsMode();
   mouseReset();
   clock(host, seconds);
   toneLength(host);
   toneStart(host);
   motion(host, seconds / 2);
-  setBackend(nullptr);
+  setHost(nullptr);
   return 0;
 }

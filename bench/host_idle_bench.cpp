@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void measure(benchmark::State& state, Wait wait) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   machine::resetMachine();
-  SdlBackend host;
-  setBackend(&host);
+  SdlHost host;
+  setHost(&host);
   enterGraphicsMode();
   mouseReset();
   double cpu = 0, wall = 0;
@@ -40,7 +40,7 @@ void measure(benchmark::State& state, Wait wait) {
     cpu += threadCpuSeconds() - cpu0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   }
-  setBackend(nullptr);
+  setHost(nullptr);
   state.counters["cpu_per_wall"] = wall > 0 ? cpu / wall : 0;
 }
 

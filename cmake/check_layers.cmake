@@ -11,11 +11,7 @@ set(layer_table
   "machine/devices|machine bytes"
   "machine|machine/devices bytes"
   "png|machine bytes"
-  "shell|play scores data panel machine bytes"
-  "play|shell scores data panel machine bytes"
-  "scores|shell play data panel machine bytes"
-  "data|shell play scores panel machine bytes"
-  "panel|shell play scores data machine bytes"
+  "game|machine bytes"
   "hosts/common|machine bytes"
   "hosts/sdl|hosts/common machine png bytes"
   "hosts/sim|machine png bytes"
@@ -26,7 +22,7 @@ set(layer_table
 # System headers that only a host or the PNG writer may use: the machine and
 # the game must build where there is no SDL, no libpng and no browser.
 set(host_system_headers "^(SDL|png|emscripten)")
-set(no_host_headers bytes machine/devices machine shell play scores data panel replay)
+set(no_host_headers bytes machine/devices machine game replay)
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "hosts/sim/sim_session.h"
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 
 namespace fuzz {
 
@@ -24,7 +24,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Every read moves the clock on, so a busy wait ends; a key always waits, so
 // a start-up failure message returns at once.
-class QuietMachine final : public Backend {
+class QuietMachine final : public Host {
  public:
   bool hasMouse() override { return true; }
   void poll() override {
@@ -93,7 +93,7 @@ void readWithPartner(const std::string& partnerName, Bytes (*partner)(), const s
   writeFile(inputName, bytes);
   QuietMachine host;
   SimOptions options;
-  options.front = [&host](Backend&) -> Backend& { return host; };
+  options.front = [&host](Host&) -> Host& { return host; };
   SimSession session(scratchDir(), options, {}, SimProgram{.reset = resetGameState});
   read();
 }

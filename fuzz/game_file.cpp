@@ -5,9 +5,9 @@
 // (SNAPHIT_FUZZ_SEALED), so the damage reaches the loaders behind the check.
 #include <algorithm>
 
-#include "data/data.h"
-#include "data/format.h"
-#include "data/writer.h"
+#include "game/data/data.h"
+#include "game/data/format.h"
+#include "game/data/writer.h"
 #include "fuzz_support.h"
 #include "support/fixtures.h"
 

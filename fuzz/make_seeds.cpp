@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "fuzz_support.h"
 #include "support/fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "data/format.h"
+#include "game/data/format.h"
 #include "fuzz_support.h"
 #include "make/commands.h"
 

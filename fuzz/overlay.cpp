@@ -2,8 +2,8 @@
 // its table and pages, the home screen's backdrop and the game screen's panel.
 // Built as it comes and sealed after mutation (SNAPHIT_FUZZ_SEALED), so the
 // damage also gets past the check.
-#include "data/data.h"
-#include "data/writer.h"
+#include "game/data/data.h"
+#include "game/data/writer.h"
 #include "fuzz_support.h"
 #include "support/fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "fuzz_support.h"
 #include "replay/recording.h"
 #include "runner/replay_run.h"

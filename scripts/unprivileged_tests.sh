@@ -11,9 +11,11 @@ build=$(cd "${1:?usage: scripts/unprivileged_tests.sh BUILD_DIR}" && pwd)
 cd "$(dirname "$0")/.."
 
 programs=()
-for dir in tests/*/; do
-  if grep -qs 'geteuid' "$dir"*.cpp; then programs+=("$build/tests/test_$(basename "$dir")"); fi
-done
+# A test program is named by its folder's path (tests/game/data -> test_game_data).
+while IFS= read -r dir; do
+  name=${dir#tests/}
+  if grep -qs 'geteuid' "$dir"/*.cpp && [ -x "$build/tests/test_${name//\//_}" ]; then programs+=("$build/tests/test_${name//\//_}"); fi
+done < <(find tests -mindepth 1 -type d ! -path '*/node_modules*' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "unprivileged tests: none found" >&2; exit 1; }
 
 scratch=$(mktemp -d)

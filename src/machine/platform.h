@@ -1,7 +1,7 @@
 // The machine as the game sees it: a PC mouse driver, a keyboard buffer, the
 // BIOS tick clock, the speaker, a random generator, and a 320x200 screen of
 // 256 palette colours with its drawing operations. Game code uses only these;
-// which backend (SDL2 window or simulated host) runs them is unknown to it.
+// which host (SDL2 window or simulated host) runs them is unknown to it.
 //
 // Units: mouse x is in half pixels 0..639, mouse y in rows 0..199; screen
 // coordinates are pixels; colours are palette indices; palette levels 0..63.

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "png/png_errors.h"
 
 namespace {

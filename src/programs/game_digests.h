@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "replay/recording.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 
 inline replay::DigestSource gameDigests() {
   static constexpr std::string_view kHeld[] = {"clueNumber", "score", "pinsLeft"};

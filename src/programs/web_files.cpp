@@ -4,9 +4,9 @@
 #include <cctype>
 #include <vector>
 
-#include "data/data.h"
-#include "data/data_io.h"
-#include "data/format.h"
+#include "game/data/data.h"
+#include "game/data/data_io.h"
+#include "game/data/format.h"
 #include "file_reader.h"
 
 namespace webfiles {

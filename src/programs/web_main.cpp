@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "machine/trace.h"
-#include "hosts/web/web_backend.h"
+#include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "hosts/web/web_store.h"
 #include "programs/web_files.h"
-#include "shell/shell.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -125,10 +125,10 @@ int main() {
   setTraceSink(&store);
   int status = 0;
   {
-    WebBackend host;
-    setBackend(&host);
+    WebHost host;
+    setHost(&host);
     status = programMain();
-    setBackend(nullptr);
+    setHost(nullptr);
   }
   setTraceSink(nullptr);
   webpage::ended(status);

@@ -21,18 +21,18 @@
 #include "replay/player.h"
 #include "replay/recorder.h"
 #include "replay/replay_folder.h"
-#include "hosts/sdl/player_folder.h"
-#include "hosts/sdl/sdl_backend.h"
-#include "hosts/sdl/settings.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "hosts/common/player_folder.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/common/settings.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell.h"
 
 namespace {
 
-// The host is the running backend exactly as long as it lives.
+// The host is the running host exactly as long as it lives.
 struct Attached {
-  explicit Attached(Backend& host) { setBackend(&host); }
-  ~Attached() { setBackend(nullptr); }
+  explicit Attached(Host& host) { setHost(&host); }
+  ~Attached() { setHost(nullptr); }
   Attached(const Attached&) = delete;
   Attached& operator=(const Attached&) = delete;
 };
@@ -43,9 +43,9 @@ struct Attached {
 // A recording that never read the clock has no pace to keep: it plays as
 // fast as the game goes (the host's idling would wait for input that only
 // the recording brings).
-class PacedHost final : public Backend {
+class PacedHost final : public Host {
  public:
-  PacedHost(SdlBackend& host, const replay::Recording& recording)
+  PacedHost(SdlHost& host, const replay::Recording& recording)
       : host_(host), pace_(recording), hostStart_(host.ticks()), recordedStart_(recording.startTick) {}
 
   bool hasMouse() override { return host_.hasMouse(); }
@@ -64,7 +64,7 @@ class PacedHost final : public Backend {
   void inputWanted() override { host_.inputWanted(); }
 
  private:
-  SdlBackend& host_;
+  SdlHost& host_;
   DemoPace pace_;
   int64_t call_ = 0;
   const int64_t hostStart_, recordedStart_;
@@ -269,7 +269,7 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
   }
   // The game's files are those of the folder it was started in.
   machine::mountDrive(".");
-  SdlBackend host(startOptions(loadWindowSettings(settingsFile)));
+  SdlHost host(startOptions(loadWindowSettings(settingsFile)));
   host.screenshotFolder = folder;
   std::unique_ptr<PacedHost> paced;
   std::unique_ptr<replay::Player> player;
@@ -293,7 +293,7 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
     // A demo plays in its copies' folder, so the player's files stay as they are.
     std::optional<Entered> entered;
     if (demo) entered.emplace(demo->copies->path());
-    Attached attached(player ? static_cast<Backend&>(*player) : static_cast<Backend&>(*recorder));
+    Attached attached(player ? static_cast<Host&>(*player) : static_cast<Host&>(*recorder));
     // Closing the window ends the game from inside a platform call; the
     // entry turns that into the status, and the host then shuts SDL down.
     status = programMain();

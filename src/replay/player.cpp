@@ -14,7 +14,7 @@ int64_t readTrigger(const DigestSource& d) {
 
 }  // namespace
 
-Player::Player(Backend& host, Recording recording, DigestSource digests)
+Player::Player(Host& host, Recording recording, DigestSource digests)
     : host_(host), recording_(std::move(recording)), digests_(std::move(digests)) {
   tick_ = recording_.startTick;
   trigger_ = readTrigger(digests_);

@@ -1,4 +1,4 @@
-// Plays a recording back: installed as the running backend in front of a
+// Plays a recording back: installed as the running host in front of a
 // host that shows the game (the simulated one, or a window), it feeds the
 // recorded input at the recorded platform calls, answers the tick count
 // from the recording, and checks the digests. The host's own input is not
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/feed_watch.h"
 #include "replay/recording.h"
 
@@ -18,9 +18,9 @@ namespace replay {
 // The exit status of a replay that left the recorded path.
 inline constexpr int kDrifted = 5;
 
-class Player final : public Backend, public FeedWatcher {
+class Player final : public Host, public FeedWatcher {
  public:
-  Player(Backend& host, Recording recording, DigestSource digests);
+  Player(Host& host, Recording recording, DigestSource digests);
   ~Player() override;
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -68,7 +68,7 @@ class Player final : public Backend, public FeedWatcher {
   void playCall();
   std::string lastAgreed() const;
 
-  Backend& host_;
+  Host& host_;
   Recording recording_;
   DigestSource digests_;
   FeedWatcher* previous_ = nullptr;

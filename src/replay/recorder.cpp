@@ -25,7 +25,7 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-Recorder::Recorder(Backend& host, std::FILE* file, const std::string& build, DigestSource digests)
+Recorder::Recorder(Host& host, std::FILE* file, const std::string& build, DigestSource digests)
     : host_(host), digests_(std::move(digests)), file_(file), build_(build) {
   mouse_ = host_.hasMouse();
   startTick_ = tick_ = host_.ticks();

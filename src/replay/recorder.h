@@ -1,4 +1,4 @@
-// Records a game as it runs on any host: installed as the running backend in
+// Records a game as it runs on any host: installed as the running host in
 // front of the real one, it counts the program's platform calls (each starts
 // with one poll), notes every input the host feeds and every change of the
 // tick count the program reads, with the call it happened in, and a digest
@@ -16,19 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/feed_watch.h"
 #include "replay/recording.h"
 
 namespace replay {
 
-class Recorder final : public Backend, public FeedWatcher {
+class Recorder final : public Host, public FeedWatcher {
  public:
   // Records into `file` (taken over, closed by finish; opened by
   // createRecordingFile), writing the header now with the game files of
   // the machine's drive. With nullptr the recording is only kept in memory (for
   // saveCopy).
-  Recorder(Backend& host, std::FILE* file, const std::string& build, DigestSource digests);
+  Recorder(Host& host, std::FILE* file, const std::string& build, DigestSource digests);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -68,7 +68,7 @@ class Recorder final : public Backend, public FeedWatcher {
   void write(const Event& e);
   // The header with every game file's sum as it was at the start.
   Recording header();
-  Backend& host_;
+  Host& host_;
   DigestSource digests_;
   std::FILE* file_ = nullptr;
   std::string build_;

@@ -28,7 +28,7 @@
 #include <sstream>
 
 #include "bytes/utf8_path.h"
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace replay {
 

@@ -22,7 +22,7 @@
 #include "canvas.h"
 #include "colour_fit.h"
 #include "commands.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "file_reader.h"
 #include "fit.h"
 #include "game_colours.h"

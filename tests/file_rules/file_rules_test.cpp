@@ -5,7 +5,7 @@
 // folder is filled without replacing anything, and names with spaces and
 // non-ASCII letters work throughout. (tests/reliability adds what only
 // POSIX can set up: symbolic links, FIFOs, a file size limit; the Windows
-// build runs tests/data's file operation and start-up tests too.)
+// build runs tests/game/data's file operation and start-up tests too.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,12 +13,12 @@
 #include <functional>
 
 #include "bytes/utf8_path.h"
-#include "data/data.h"
-#include "data/data_io.h"
-#include "hosts/sdl/player_folder.h"
+#include "game/data/data.h"
+#include "game/data/data_io.h"
+#include "hosts/common/player_folder.h"
 #include "make/output_file.h"
-#include "scores/scores.h"
-#include "shell/game_state.h"
+#include "game/scores/scores.h"
+#include "game/shell/game_state.h"
 #include "support/rig.h"
 
 namespace {

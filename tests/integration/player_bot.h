@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 #include "png/png_write.h"
 #include "runner/headless.h"
 #include "machine/trace.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
 
@@ -147,10 +147,10 @@ class PlayerBot final : public TraceSink {
 
   // Input queued now, after whatever is queued already.
   void queue(const std::string& script) {
-    if (SimHost* m = dynamic_cast<SimHost*>(&backend())) m->addScript(script);
+    if (SimHost* m = dynamic_cast<SimHost*>(&currentHost())) m->addScript(script);
   }
   bool idle() const {
-    const SimHost* m = dynamic_cast<const SimHost*>(&backend());
+    const SimHost* m = dynamic_cast<const SimHost*>(&currentHost());
     return !m || m->scriptDone();
   }
   // The screen as the player sees it, pointer included, into viewDir.
@@ -202,7 +202,7 @@ class PlayerBot final : public TraceSink {
 
   // --- TraceSink --------------------------------------------------------------
   void text(int row, int col, int colour, const std::string& s) override {
-    texts.push_back({{row, col, colour, s, backend().preciseTicks(), machine::pointer().shown}, gs.score});
+    texts.push_back({{row, col, colour, s, currentHost().preciseTicks(), machine::pointer().shown}, gs.score});
     if (onText) onText(*this, texts.back());
     if (colour == bot::kClueColour && row >= bot::kClueTopRow && row <= bot::kClueBottomRow) {
       clueShown(s);
@@ -221,7 +221,7 @@ class PlayerBot final : public TraceSink {
     }
   }
   void tone(int hz, int ticks) override {
-    tones.push_back({hz, ticks, backend().preciseTicks()});
+    tones.push_back({hz, ticks, currentHost().preciseTicks()});
     // The first tone of a hit (it has two of 1200 Hz), before anything of
     // the hit has changed.
     if (hz == 1200 && ticks == 2 && gs.gameOver == 0 && (hits.empty() || hits.back().hitCount != gs.hitCount))

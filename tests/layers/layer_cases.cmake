@@ -2,8 +2,8 @@
 # one include to a tree of empty headers, and says whether the check lets it
 # through or which rule it names.
 #   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P layer_cases.cmake
-set(base_files machine/platform.h machine/devices/devices.h png/png_write.h hosts/sdl/sdl_backend.h
-    hosts/sim/sim_host.h shell/game_state.h play/play.h)
+set(base_files machine/platform.h machine/devices/devices.h png/png_write.h hosts/sdl/sdl_host.h
+    hosts/sim/sim_host.h game/shell/game_state.h game/play/play.h)
 set(failures "")
 
 # layer_case(NAME FILE INCLUDE EXPECT): EXPECT is "ok" or a text the refusal names.
@@ -33,32 +33,32 @@ endfunction()
 
 set(no_host_libs "must build without SDL, libpng or a browser")
 
-layer_case(game_uses_machine     play/hits.cpp                "\"machine/platform.h\""          ok)
-layer_case(game_uses_game        play/hits.cpp                "\"shell/game_state.h\""          ok)
-layer_case(game_beside_itself    play/hits.cpp                "\"play.h\""                      ok)
-layer_case(game_std_header       shell/entry.cpp              "<string>"                        ok)
+layer_case(game_uses_machine     game/play/hits.cpp                "\"machine/platform.h\""          ok)
+layer_case(game_uses_game        game/play/hits.cpp                "\"game/shell/game_state.h\""          ok)
+layer_case(game_beside_itself    game/play/hits.cpp                "\"play.h\""                      ok)
+layer_case(game_std_header       game/shell/entry.cpp              "<string>"                        ok)
 layer_case(host_uses_own_folder  hosts/sim/script.cpp         "\"hosts/sim/sim_host.h\""        ok)
 layer_case(host_writes_png       hosts/sdl/shot.cpp           "\"png/png_write.h\""             ok)
 layer_case(host_uses_sdl         hosts/sdl/shot.cpp           "<SDL2/SDL.h>"                    ok)
 layer_case(png_uses_libpng       png/png_write.cpp            "<png.h>"                         ok)
-layer_case(program_joins_all     programs/window_main.cpp     "\"hosts/sdl/sdl_backend.h\""     ok)
+layer_case(program_joins_all     programs/window_main.cpp     "\"hosts/sdl/sdl_host.h\""     ok)
 layer_case(machine_uses_devices  machine/devices/keyboard.cpp "\"machine/devices/devices.h\""   ok)
 
-layer_case(game_includes_sdl_host  shell/entry.cpp            "\"hosts/sdl/sdl_backend.h\""     "shell/ may include only")
-layer_case(game_includes_sim_host  data/load.cpp              "\"hosts/sim/sim_host.h\""        "data/ may include only")
-layer_case(game_climbs_to_host     play/hits.cpp              "\"../hosts/sim/sim_host.h\""     "play/ may include only")
-layer_case(game_includes_png       panel/pause.cpp            "\"png/png_write.h\""             "panel/ may include only")
-layer_case(game_includes_sdl       shell/entry.cpp            "<SDL.h>"                         "${no_host_libs}")
-layer_case(game_includes_devices   play/input.cpp             "\"machine/devices/devices.h\""   "play/ may include only")
-layer_case(machine_includes_game   machine/devices/timer.cpp  "\"shell/game_state.h\""          "machine/devices/ may include only")
-layer_case(seam_includes_game      machine/backend.cpp        "\"shell/game_state.h\""          "machine/ may include only")
+layer_case(game_includes_sdl_host  game/shell/entry.cpp            "\"hosts/sdl/sdl_host.h\""     "game/ may include only")
+layer_case(game_includes_sim_host  game/data/load.cpp              "\"hosts/sim/sim_host.h\""        "game/ may include only")
+layer_case(game_climbs_to_host     game/play/hits.cpp              "\"../../hosts/sim/sim_host.h\""  "game/ may include only")
+layer_case(game_includes_png       game/panel/pause.cpp            "\"png/png_write.h\""             "game/ may include only")
+layer_case(game_includes_sdl       game/shell/entry.cpp            "<SDL.h>"                         "${no_host_libs}")
+layer_case(game_includes_devices   game/play/input.cpp             "\"machine/devices/devices.h\""   "game/ may include only")
+layer_case(machine_includes_game   machine/devices/timer.cpp  "\"game/shell/game_state.h\""          "machine/devices/ may include only")
+layer_case(seam_includes_game      machine/host.cpp        "\"game/shell/game_state.h\""          "machine/ may include only")
 layer_case(machine_beside_host     machine/devices/timer.cpp  "\"../../hosts/sim/sim_host.h\""  "machine/devices/ may include only")
 layer_case(machine_includes_png    machine/devices/mouse.cpp  "\"png/png_write.h\""             "machine/devices/ may include only")
 layer_case(machine_includes_libpng machine/devices/mouse.cpp  "<png.h>"                         "${no_host_libs}")
-layer_case(host_includes_game      hosts/sim/dump.cpp         "\"shell/game_state.h\""          "hosts/sim/ may include only")
-layer_case(host_includes_other     hosts/sim/shot.cpp         "\"hosts/sdl/sdl_backend.h\""     "hosts/sim/ may include only")
+layer_case(host_includes_game      hosts/sim/dump.cpp         "\"game/shell/game_state.h\""          "hosts/sim/ may include only")
+layer_case(host_includes_other     hosts/sim/shot.cpp         "\"hosts/sdl/sdl_host.h\""     "hosts/sim/ may include only")
 layer_case(host_includes_devices   hosts/sim/host.cpp         "\"machine/devices/devices.h\""   "hosts/sim/ may include only")
-layer_case(replay_includes_host    replay/player.cpp          "\"hosts/sdl/sdl_backend.h\""     "replay/ may include only")
+layer_case(replay_includes_host    replay/player.cpp          "\"hosts/sdl/sdl_host.h\""     "replay/ may include only")
 layer_case(folder_without_a_row    loose/thing.cpp            "<string>"                        "has no row in the layer table")
 
 if(failures)

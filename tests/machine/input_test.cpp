@@ -4,7 +4,7 @@
 #include <string>
 
 #include "machine/machine_test.h"
-#include "shell/shell.h"
+#include "game/shell/shell.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 #include "support/rig.h"
 

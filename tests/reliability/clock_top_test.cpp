@@ -8,7 +8,7 @@
 
 #include "hosts/sim/sim_host.h"
 #include "runner/headless.h"
-#include "shell/waits.h"
+#include "game/shell/waits.h"
 #include "support/fixtures.h"
 
 namespace {

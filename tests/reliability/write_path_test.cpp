@@ -10,10 +10,10 @@
 #include <functional>
 #include <future>
 
-#include "data/data.h"
-#include "data/data_io.h"
-#include "data/loading.h"
-#include "scores/scores.h"
+#include "game/data/data.h"
+#include "game/data/data_io.h"
+#include "game/data/loading.h"
+#include "game/scores/scores.h"
 
 namespace {
 

@@ -242,7 +242,7 @@ TEST_F(Replay, TheRecordersCopyIsCompactAndSumsTheFilesAsTheyWereAtTheStart) {
   std::FILE* file = replay::createRecordingFile((root_ / "game.rec").string(), why);
   ASSERT_NE(file, nullptr) << why;
   SimOptions o;
-  o.front = [&](Backend& sim) -> Backend& {
+  o.front = [&](Host& sim) -> Host& {
     recorder = std::make_unique<replay::Recorder>(sim, file, "test", gameDigests());
     return *recorder;
   };
@@ -282,7 +282,7 @@ TEST_F(Replay, ARecordingInMemorySumsTheGameFilesOnlyWhenSavedOrWritten) {
   const std::string startOverlay = slurp(root_ / "played" / "snaphit.ovl");
   std::unique_ptr<replay::Recorder> recorder;
   SimOptions o;
-  o.front = [&](Backend& sim) -> Backend& {
+  o.front = [&](Host& sim) -> Host& {
     recorder = std::make_unique<replay::Recorder>(sim, nullptr, "test", gameDigests());
     return *recorder;
   };

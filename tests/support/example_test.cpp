@@ -10,8 +10,8 @@
 // changes, file writes, in order).
 #include <gtest/gtest.h>
 
-#include "data/data.h"
-#include "shell/shell.h"
+#include "game/data/data.h"
+#include "game/shell/shell.h"
 #include "support/fixtures.h"
 #include "support/rig.h"
 

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "bytes/little_endian.h"
 #include "bytes/utf8_path.h"
 

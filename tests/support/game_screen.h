@@ -6,7 +6,7 @@
 #include <string>
 
 #include "machine/platform.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 #include "support/rig.h"
 
 // Colour 20 with a square of 21 inside. putTestPicture draws it in the

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/trace.h"
 
 struct TracedTone {
@@ -141,12 +141,12 @@ class RecordingTrace final : public TraceSink {
   }
 
   void tone(int hz, int ticks) override {
-    tones.push_back({hz, ticks, backend().preciseTicks()});
+    tones.push_back({hz, ticks, currentHost().preciseTicks()});
     log("tone", {hz, ticks});
     if (onTone) onTone(tones.back());
   }
   void text(int row, int col, int colour, const std::string& text) override {
-    texts.push_back({row, col, colour, text, backend().preciseTicks(), machine::pointer().shown});
+    texts.push_back({row, col, colour, text, currentHost().preciseTicks(), machine::pointer().shown});
     log("text", {row, col, colour});
     events.back() += " " + text;
   }

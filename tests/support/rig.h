@@ -36,11 +36,11 @@
 #include <utility>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 #include "hosts/sim/sim_host.h"
 #include "hosts/sim/sim_session.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"
 
@@ -54,7 +54,7 @@ struct RigSetup {
   std::string folder{};    // or this folder, mounted
 };
 
-class Rig : public Backend {
+class Rig : public Host {
  public:
   explicit Rig(RigSetup setup = {}) : setup_(std::move(setup)) {
     if (setup_.inTempDir) {
@@ -94,7 +94,7 @@ class Rig : public Backend {
     options.startTick = setup_.startTick;
     options.maxTicks = setup_.maxTicks;
     options.stopWhenScriptDone = false;
-    options.front = [this](Backend&) -> Backend& { return *this; };
+    options.front = [this](Host&) -> Host& { return *this; };
     SimScript parsed = parseSimScript(script);
     if (!parsed.error.empty()) throw std::invalid_argument(parsed.error);
     try {

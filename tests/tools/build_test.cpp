@@ -7,7 +7,7 @@
 #include <set>
 
 #include "authoring.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "make/colour_fit.h"
 #include "make/file_reader.h"
 #include "make/manifest.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "authoring.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "make/file_reader.h"
 
 using namespace authoring;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/format.h"
+#include "game/data/format.h"
 #include "make/clue_source.h"
 #include "make/file_reader.h"
 

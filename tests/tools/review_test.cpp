@@ -5,7 +5,7 @@
 #include "make/canvas.h"
 #include "make/clue_source.h"
 #include "make/review_commands.h"
-#include "play/game_screen.h"
+#include "game/play/game_screen.h"
 
 using namespace authoring;
 using fixtures::TempDir;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "commands.h"
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "manifest.h"
 #include "output_file.h"
 #include "report.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "commands.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "file_reader.h"
 #include "manifest.h"
 #include "report.h"

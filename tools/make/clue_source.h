@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "shapes.h"
 
 struct ClueSource {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "clue_source.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "review_commands.h"
 #include "text_codec.h"
 

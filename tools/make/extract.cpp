@@ -19,7 +19,7 @@
 #include "bytes/utf8_path.h"
 #include "colour_fit.h"
 #include "commands.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "file_reader.h"
 #include "game_colours.h"
 #include "manifest.h"

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "bytes/utf8_path.h"
-#include "data/check.h"
-#include "data/data_io.h"
-#include "data/format.h"
-#include "data/records.h"
+#include "game/data/check.h"
+#include "game/data/data_io.h"
+#include "game/data/format.h"
+#include "game/data/records.h"
 #include "bytes/little_endian.h"
 #include "report.h"
 

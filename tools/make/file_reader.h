@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
-#include "data/writer.h"
+#include "game/data/records.h"
+#include "game/data/writer.h"
 
 struct ReadProblems {
   std::vector<std::string> errors;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "colour_fit.h"
-#include "data/screen_colours.h"
+#include "game/data/screen_colours.h"
 
 struct FixedColour {
   int entry;

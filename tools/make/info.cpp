@@ -4,9 +4,9 @@
 #include <set>
 
 #include "commands.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "file_reader.h"
-#include "scores/scores.h"
+#include "game/scores/scores.h"
 #include "text_codec.h"
 #include "report.h"
 

@@ -18,14 +18,14 @@
 #include "bytes/utf8_path.h"
 #include "colour_fit.h"
 #include "commands.h"
-#include "data/data_io.h"
-#include "data/format.h"
+#include "game/data/data_io.h"
+#include "game/data/format.h"
 #include "file_reader.h"
 #include "game_colours.h"
 #include "manifest.h"
-#include "panel/panel.h"
+#include "game/panel/panel.h"
 #include "machine/line_walk.h"
-#include "play/game_screen.h"
+#include "game/play/game_screen.h"
 #include "report.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "colour_fit.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "fit.h"
 #include "shapes.h"
 #include "game_colours.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/writer.h"
+#include "game/data/writer.h"
 #include "png_io.h"
 #include "shapes.h"
 

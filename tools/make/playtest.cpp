@@ -22,18 +22,18 @@
 
 #include "bytes/utf8_path.h"
 #include "clue_source.h"
-#include "data/data.h"
-#include "data/format.h"
-#include "machine/backend.h"
+#include "game/data/data.h"
+#include "game/data/format.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 #include "hosts/sim/sim_host.h"
-#include "play/game_screen.h"
-#include "play/play.h"
+#include "game/play/game_screen.h"
+#include "game/play/play.h"
 #include "report.h"
 #include "scratch_folder.h"
 #include "review_commands.h"
 #include "runner/clue_aim.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 #include "text_codec.h"
 
 namespace fs = std::filesystem;
@@ -254,9 +254,9 @@ class Playtest {
 };
 
 // Stands in front of the simulated host and lets the player answer.
-class PlayingHost final : public Backend {
+class PlayingHost final : public Host {
  public:
-  PlayingHost(Backend& host, Playtest& player) : host_(host), player_(player) {}
+  PlayingHost(Host& host, Playtest& player) : host_(host), player_(player) {}
   bool hasMouse() override { return host_.hasMouse(); }
   void poll() override { host_.poll(); }
   int32_t ticks() override { return host_.ticks(); }
@@ -270,7 +270,7 @@ class PlayingHost final : public Backend {
   }
 
  private:
-  Backend& host_;
+  Host& host_;
   Playtest& player_;
 };
 
@@ -300,7 +300,7 @@ int playOne(const fs::path& dir, const GameSource& game, int level, int expected
   options.stopWhenScriptDone = false;
   options.maxTicks = kTicksBesides + kTicksPerClue * expectedClues;
   std::unique_ptr<PlayingHost> front;
-  options.front = [&](Backend& sim) -> Backend& {
+  options.front = [&](Host& sim) -> Host& {
     front = std::make_unique<PlayingHost>(sim, player);
     return *front;
   };

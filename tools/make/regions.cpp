@@ -18,7 +18,7 @@
 #include "canvas.h"
 #include "clue_source.h"
 #include "colour_fit.h"
-#include "data/format.h"
+#include "game/data/format.h"
 #include "game_colours.h"
 #include "manifest.h"
 #include "png/png_write.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/format.h"
-#include "data/writer.h"
+#include "game/data/format.h"
+#include "game/data/writer.h"
 #include "report.h"
 
 #include <iostream>

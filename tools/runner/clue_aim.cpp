@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/backend.h"
-#include "play/game_screen.h"
-#include "play/play.h"
-#include "shell/game_state.h"
+#include "machine/host.h"
+#include "game/play/game_screen.h"
+#include "game/play/play.h"
+#include "game/shell/game_state.h"
 
 namespace {
 

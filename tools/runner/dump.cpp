@@ -9,9 +9,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "hosts/sim/json_text.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 
 namespace runner {
 

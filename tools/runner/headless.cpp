@@ -2,8 +2,8 @@
 
 #include "runner/clue_aim.h"
 #include "runner/dump.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell.h"
 
 SimProgram gameProgram() {
   SimProgram program;

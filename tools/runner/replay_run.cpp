@@ -35,7 +35,7 @@ int recordHeadless(const std::string& dir, const SimOptions& options, const std:
   std::unique_ptr<replay::Recorder> recorder;
   const std::string path = absolute(recordingPath);
   // Made once the script has parsed, so a bad script leaves no empty file.
-  o.front = [&](Backend& sim) -> Backend& {
+  o.front = [&](Host& sim) -> Host& {
     std::string why;
     std::FILE* file = replay::createRecordingFile(path, why);
     if (file == nullptr) throw std::runtime_error("cannot record into " + recordingPath + ": " + why);
@@ -85,7 +85,7 @@ int replayHeadless(const std::string& dir, const std::string& recordingPath, con
   std::unique_ptr<replay::Player> player;
   const std::string prefix = absolute(options.viewPrefix);
   int views = 0;
-  o.front = [&](Backend& sim) -> Backend& {
+  o.front = [&](Host& sim) -> Host& {
     player = std::make_unique<replay::Player>(sim, std::move(*recording), gameDigests());
     if (!prefix.empty()) {
       player->onDigest = [&](int64_t, const replay::Digest&) {

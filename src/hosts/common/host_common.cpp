@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "bytes/code_page.h"
 
 namespace hosts {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 
 namespace hosts {
@@ -28,7 +28,7 @@ double PcClock::preciseTicks(uint64_t count) const {
   return double(std::max(count, start_) - start_) * double(kTimerHz) / (double(kTimerDivisor) * double(hz_));
 }
 
-void waitTickBoundaries(Backend& host, int ticks) {
+void waitTickBoundaries(Host& host, int ticks) {
   for (int boundary = 0; boundary < ticks; ++boundary) {
     const int low = host.ticks() & kTickLowByte;
     while ((host.ticks() & kTickLowByte) == low) host.poll();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class Backend;
+class Host;
 
 namespace hosts {
 
@@ -33,6 +33,6 @@ class PcClock {
 // byte of the tick count and poll until it changes, so the first boundary
 // may come at once and a tone of n ticks lasts between n - 1 and n ticks.
 // Reads the clock and polls through `host` (its own ticks() and poll()).
-void waitTickBoundaries(Backend& host, int ticks);
+void waitTickBoundaries(Host& host, int ticks);
 
 }  // namespace hosts

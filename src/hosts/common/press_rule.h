@@ -16,7 +16,7 @@
 #pragma once
 
 #include "hosts/common/host_common.h"
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace hosts {
 

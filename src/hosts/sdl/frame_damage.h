@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "hosts/sdl/host_mapping.h"
 
 namespace sdlhost {

@@ -19,7 +19,7 @@
 //   (sdlhost::WarpEchoes), so a small window cannot round the game's
 //   position away, nor can a late echo move the pointer back.
 // - No grab and no relative mode: both would keep the player in.
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <cstdio>
 
@@ -38,7 +38,7 @@ int hostButton(Uint8 sdlButton) {
 
 }  // namespace
 
-void SdlBackend::handleEvent(const SDL_Event& e, Brought& brought) {
+void SdlHost::handleEvent(const SDL_Event& e, Brought& brought) {
   switch (e.type) {
     case SDL_QUIT: throw ProgramExit{0};
     case SDL_WINDOWEVENT:
@@ -119,7 +119,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, Brought& brought) {
 // F9 saves the recording, F10 square pixels / 4:3, F11 and Alt+Enter full
 // screen, F12 screenshot.
 // The game never sees them; held keys do not repeat them.
-bool SdlBackend::handleHostKey(const SDL_KeyboardEvent& key) {
+bool SdlHost::handleHostKey(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool altEnter =
       (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
@@ -134,9 +134,9 @@ bool SdlBackend::handleHostKey(const SDL_KeyboardEvent& key) {
   return true;
 }
 
-void SdlBackend::releaseButtons() { heldButtons_.releaseAll(); }
+void SdlHost::releaseButtons() { heldButtons_.releaseAll(); }
 
-void SdlBackend::pointerMoved(int wx, int wy) {
+void SdlHost::pointerMoved(int wx, int wy) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   // While a button is held SDL follows the pointer outside the window too.
@@ -149,10 +149,10 @@ void SdlBackend::pointerMoved(int wx, int wy) {
   updateCursor();
 }
 
-void SdlBackend::pointerWarped(int, int) { warpPending_ = true; }
+void SdlHost::pointerWarped(int, int) { warpPending_ = true; }
 
 // The game moved the pointer (or a new range moved it): bring the OS pointer along.
-void SdlBackend::followDriver() {
+void SdlHost::followDriver() {
   const machine::PointerView p = machine::pointer();
   if (!warpPending_ && p.x == driverX_ && p.y == driverY_) return;
   warpPending_ = false;
@@ -166,7 +166,7 @@ void SdlBackend::followDriver() {
   updateCursor();
 }
 
-void SdlBackend::updateCursor() {
+void SdlHost::updateCursor() {
   const bool show = !pointerInside_ || strayed_;
   if (show == cursorShown_) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

@@ -15,11 +15,11 @@
 //   picture is first blown up by whole multiples and then smoothed down to
 //   its size, so rows of unequal height do not show.
 //
-// Idling: poll() decides when the game has gone quiet (sdl_backend.cpp);
+// Idling: poll() decides when the game has gone quiet (sdl_host.cpp);
 // sleepUntilDue() then waits for the first of the next tick boundary (when
 // the game reads the clock), a frame that is due, or an input event, which
 // wakes it at once.
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,7 +56,7 @@ bool surfaceLayout(const SDL_Surface* surface, sdlhost::PixelLayout& layout) {
 
 // The window surface when its pixels are ours to draw into, else a
 // renderer; "" when one of them can be had, else why not.
-std::string SdlBackend::chooseDrawing() {
+std::string SdlHost::chooseDrawing() {
   if (!wantRenderer() && surfaceLayout(SDL_GetWindowSurface(window_), layout_)) {
     surfacePath_ = true;
     return "";
@@ -71,14 +71,14 @@ std::string SdlBackend::chooseDrawing() {
   return why;
 }
 
-SDL_Texture* SdlBackend::createScreenTexture() {
+SDL_Texture* SdlHost::createScreenTexture() {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (t != nullptr) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   return t;
 }
 
-void SdlBackend::sleepUntilDue(uint64_t now) {
+void SdlHost::sleepUntilDue(uint64_t now) {
   // Only a game that watches the clock has anything due at the next boundary.
   uint64_t due = clockRead_ ? clock_.tickStart(clock_.tickAt(now) + 1) : now + longestSleep_;
   if (const uint64_t frame = frameDue(now); frame != 0) due = std::min(due, frame);
@@ -107,24 +107,24 @@ void SdlBackend::sleepUntilDue(uint64_t now) {
   }
 }
 
-sdlhost::Viewport SdlBackend::windowViewport() const {
+sdlhost::Viewport SdlHost::windowViewport() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return sdlhost::fitViewport(w, h, monitorAspect_);
 }
 
-sdlhost::Viewport SdlBackend::outputViewport() const {
+sdlhost::Viewport SdlHost::outputViewport() const {
   int w = 0, h = 0;
   outputSize(w, h);
   return sdlhost::fitViewport(w, h, monitorAspect_);
 }
 
-void SdlBackend::outputSize(int& w, int& h) const {
+void SdlHost::outputSize(int& w, int& h) const {
   if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
     SDL_GetWindowSizeInPixels(window_, &w, &h);
 }
 
-std::vector<uint8_t> SdlBackend::shownPixels(int& w, int& h) {
+std::vector<uint8_t> SdlHost::shownPixels(int& w, int& h) {
   outputSize(w, h);
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   if (renderer_ != nullptr) {
@@ -138,11 +138,11 @@ std::vector<uint8_t> SdlBackend::shownPixels(int& w, int& h) {
   return rgb;
 }
 
-bool SdlBackend::fullScreen() const {
+bool SdlHost::fullScreen() const {
   return ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void SdlBackend::toggleFullScreen() {
+void SdlHost::toggleFullScreen() {
   if (fullScreen()) leaveFullScreen();
   else enterFullScreen();
   redraw_ = true;
@@ -152,7 +152,7 @@ void SdlBackend::toggleFullScreen() {
 // On an X server without a window manager nobody honours a full-screen
 // request (SDL would believe the window had grown and draw a cropped, zoomed
 // picture into it), so there the window itself covers the display.
-void SdlBackend::enterFullScreen() {
+void SdlHost::enterFullScreen() {
   if (!sdlhost::windowManagerRuns(window_)) {
     SDL_Rect bounds{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
@@ -170,7 +170,7 @@ void SdlBackend::enterFullScreen() {
 // Back to the window the scale and the picture's shape call for now: F10
 // may have changed the shape meanwhile, and not every video driver gives
 // back the size the window had.
-void SdlBackend::leaveFullScreen() {
+void SdlHost::leaveFullScreen() {
   if (ownFullScreen_) {
     ownFullScreen_ = false;
     SDL_SetWindowBordered(window_, SDL_TRUE);
@@ -181,7 +181,7 @@ void SdlBackend::leaveFullScreen() {
   applyWindowSize();
 }
 
-void SdlBackend::toggleMonitorAspect() {
+void SdlHost::toggleMonitorAspect() {
   // Keep the window's scale: 3x square pixels becomes 3x 4:3 and back. The
   // scale is the one last set or resized to: right after a full-screen
   // change the window's own size may not have settled yet.
@@ -191,7 +191,7 @@ void SdlBackend::toggleMonitorAspect() {
   warpPending_ = true;
 }
 
-void SdlBackend::applyWindowSize() {
+void SdlHost::applyWindowSize() {
   if (fullScreen()) return;  // leaveFullScreen applies it
   SDL_SetWindowSize(window_, kScreenWidth * scale_,
                     (monitorAspect_ ? sdlhost::kMonitorHeight : kScreenHeight) * scale_);
@@ -199,7 +199,7 @@ void SdlBackend::applyWindowSize() {
 
 // `drawing`: the game changed the screen a call or two ago, so it may still
 // be in the middle of drawing something.
-void SdlBackend::present(uint64_t now, bool drawing) {
+void SdlHost::present(uint64_t now, bool drawing) {
   if (!pacer_.behind() && !redraw_) {
     unshown_ = false;
     return;
@@ -218,7 +218,7 @@ void SdlBackend::present(uint64_t now, bool drawing) {
 }
 
 // When the frame held back now is to be shown, or 0 when none is.
-uint64_t SdlBackend::frameDue(uint64_t now) const {
+uint64_t SdlHost::frameDue(uint64_t now) const {
   if (!unshown_) return 0;
   uint64_t due = std::max(now, lastPresent_ + frameInterval_);
   if (!machine::pointer().shown)  // the pacer waits a frame for the show
@@ -228,7 +228,7 @@ uint64_t SdlBackend::frameDue(uint64_t now) const {
 
 // Only what changed is composed, scaled and sent; the whole window after
 // anything happened to it.
-void SdlBackend::drawSurface(bool whole) {
+void SdlHost::drawSurface(bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || !surfaceLayout(surface, layout_)) {
     redraw_ = true;  // try again with the next frame
@@ -269,7 +269,7 @@ void SdlBackend::drawSurface(bool whole) {
   }
 }
 
-void SdlBackend::draw() {
+void SdlHost::draw() {
   if (screen_ == nullptr) return;  // lost with its device and not made again
   machine::composeView(rgb_, true);
   SDL_UpdateTexture(screen_, nullptr, rgb_.data(), kScreenWidth * kRgbBytes);
@@ -298,7 +298,7 @@ void SdlBackend::draw() {
   SDL_RenderPresent(renderer_);
 }
 
-std::string SdlBackend::saveScreenshot() {
+std::string SdlHost::saveScreenshot() {
   namespace fs = std::filesystem;
   RgbScreen rgb{};
   machine::composeView(rgb, true);

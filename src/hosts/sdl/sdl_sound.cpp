@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "hosts/common/pc_clock.h"
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace sdlhost {
 
@@ -169,14 +169,14 @@ bool Speaker::waitForDevice(double seconds) {
 
 }  // namespace sdlhost
 
-// --- the backend's tone --------------------------------------------------------
+// --- the host's tone --------------------------------------------------------
 
-void SdlBackend::openAudio() {
+void SdlHost::openAudio() {
   // Without a sound device the game runs on, silent, and says so in one line.
   if (!speaker_.start()) std::fprintf(stderr, "snaphit: playing without sound: %s\n", SDL_GetError());
 }
 
-void SdlBackend::tone(int frequency, int ticks) {
+void SdlHost::tone(int frequency, int ticks) {
   if (ticks <= 0) return;
   ++tones_;
   // Silence however the wait ends, also when the window closes meanwhile.

@@ -1,7 +1,7 @@
 // The PC speaker on an SDL audio device, kept off the game's thread.
 //
 // - The game thread only sets the frequency the audio thread renders
-//   (hosts/sdl/speaker_wave.h) and wakes the speaker's own thread; it never
+//   (hosts/common/speaker_wave.h) and wakes the speaker's own thread; it never
 //   calls the sound system, so no sound server can stall the game.
 // - That thread opens the device when a tone wants it and closes it after a
 //   second of silence: an open stream costs the sound server all the time,
@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/sdl/speaker_wave.h"
+#include "hosts/common/speaker_wave.h"
 
 namespace sdlhost {
 
@@ -72,7 +72,7 @@ class Speaker {
   std::atomic<int> frequency_{0};
   std::atomic<int> sampleRate_{0}, deviceSamples_{0};
   std::atomic<uint64_t> toneStartedAt_{0}, toneHeardAt_{0};
-  SpeakerWave wave_;  // the audio thread's own
+  hosts::SpeakerWave wave_;  // the audio thread's own
 };
 
 }  // namespace sdlhost

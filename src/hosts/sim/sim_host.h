@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 enum RunStatus : int {
   kRunOk = 0,           // program ended, script done, or --max-ticks reached
@@ -36,9 +36,9 @@ struct SimOptions {
   // procedure directly usually leave it off and let the procedure return.
   bool stopWhenScriptDone = true;
   std::string tracePath;  // JSON Lines; empty: no trace
-  // A backend to run the program on in front of the simulated host (a
+  // A host to run the program on in front of the simulated host (a
   // recorder, a player), made once the run is set up; empty: the host itself.
-  std::function<Backend&(Backend& sim)> front;
+  std::function<Host&(Host& sim)> front;
 };
 
 // A whole number of the running program's state that `until` can wait on.
@@ -81,7 +81,7 @@ struct SimScript {
 // `until` may name only the given fields.
 SimScript parseSimScript(const std::string& text, const std::vector<SimField>& fields = {});
 
-class SimHost final : public Backend {
+class SimHost final : public Host {
  public:
   explicit SimHost(SimOptions options, SimScript script = {}, SimProgram program = {});
   ~SimHost() override;

@@ -27,13 +27,13 @@ std::string usableFolder(const std::string& folder) {
 
 SimSession::Previous::~Previous() {
   setTraceSink(sink);
-  setBackend(backend);
+  setHost(host);
   machine::mountDrive(drive);
 }
 
 SimSession::SimSession(const std::string& folder, const SimOptions& options, SimScript script,
                        SimProgram program)
-    : previous_{machine::mountedDrive(), &backend(), traceSink()}, program_(std::move(program)) {
+    : previous_{machine::mountedDrive(), &currentHost(), traceSink()}, program_(std::move(program)) {
   machine::mountDrive(usableFolder(folder));
   if (program_.reset) program_.reset();
   machine::resetMachine();
@@ -41,11 +41,11 @@ SimSession::SimSession(const std::string& folder, const SimOptions& options, Sim
   // The trace path is the caller's, not the drive's.
   if (!opts.tracePath.empty()) opts.tracePath = std::filesystem::absolute(opts.tracePath).string();
   host_ = std::make_unique<SimHost>(opts, std::move(script), program_);
-  setBackend(opts.front ? &opts.front(*host_) : host_.get());
+  setHost(opts.front ? &opts.front(*host_) : host_.get());
 }
 
 SimSession::~SimSession() {
-  setBackend(nullptr);
+  setHost(nullptr);
   host_.reset();
 }
 

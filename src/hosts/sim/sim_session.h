@@ -9,8 +9,8 @@
 //   files ("" or "."): the process's current directory is never changed.
 // - The program's state (SimProgram::reset) and the machine start fresh.
 // - A SimHost with the options (tick limit, script, trace) is the running
-//   backend, or the backend that SimOptions::front puts in front of it.
-// - Afterwards the drive, the backend and the trace recorder are the ones
+//   host, or the host that SimOptions::front puts in front of it.
+// - Afterwards the drive, the host and the trace recorder are the ones
 //   that were there before.
 #pragma once
 
@@ -39,7 +39,7 @@ class SimSession {
   // Put back last, whatever was made after them.
   struct Previous {
     std::string drive;
-    Backend* backend;
+    Host* host;
     TraceSink* sink;
     ~Previous();
   } previous_;

@@ -1,7 +1,7 @@
-// Private to the machine: the device state behind platform.h and backend.h,
+// Private to the machine: the device state behind platform.h and host.h,
 // shared by the device files (screen, palette, text, mouse, keyboard,
 // timer). Neither the game nor a host includes this; hosts go through
-// backend.h.
+// host.h.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <deque>
 #include <string>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace machine::detail {
 

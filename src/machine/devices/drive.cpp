@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The BIOS keyboard buffer as the game reads it: never waits, one key a call.
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/devices/devices.h"
 #include "machine/feed_watch.h"
 #include "machine/platform.h"
@@ -9,10 +9,10 @@ std::deque<std::string> keys;
 }  // namespace machine::detail
 
 std::string readKey() {
-  backend().poll();
+  currentHost().poll();
   auto& keys = machine::detail::keys;
   if (keys.empty()) {
-    backend().inputWanted();
+    currentHost().inputWanted();
     return "";
   }
   std::string key = std::move(keys.front());

@@ -9,7 +9,7 @@
 //   screen beneath it does.
 #include <algorithm>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/devices/devices.h"
 #include "machine/feed_watch.h"
 #include "bytes/little_endian.h"
@@ -56,7 +56,7 @@ void traceLimits() {
 // (the trace records only the new limits).
 void setRange(int& lo, int& hi, int a, int b) {
   lo = std::min(a, b), hi = std::max(a, b);
-  if (confine()) backend().pointerWarped(mouse.x, mouse.y);
+  if (confine()) currentHost().pointerWarped(mouse.x, mouse.y);
   machine::detail::changed();
   traceLimits();
 }
@@ -77,16 +77,16 @@ void resetMouseDriver() {
 }  // namespace machine::detail
 
 int16_t mouseReset() {
-  backend().poll();
+  currentHost().poll();
   // No driver installed: nothing to call, the answer is 0.
-  mouse.found = backend().hasMouse();
+  mouse.found = currentHost().hasMouse();
   if (!mouse.found) return 0;
   machine::detail::resetMouseDriver();
   return -1;
 }
 
 void mouseState(int16_t& x, int16_t& y, int16_t& buttons) {
-  backend().poll();
+  currentHost().poll();
   if (!mouse.found) {
     x = y = buttons = 0;
     return;
@@ -99,7 +99,7 @@ void mouseState(int16_t& x, int16_t& y, int16_t& buttons) {
 // Before any press of the button since the reset, x and y report 0, 0.
 void mousePresses(int16_t button, int16_t& buttonsDown, int16_t& pressCount, int16_t& x,
                   int16_t& y) {
-  backend().poll();
+  currentHost().poll();
   buttonsDown = pressCount = x = y = 0;
   if (!mouse.found) return;
   buttonsDown = static_cast<int16_t>(mouse.buttons & kButtonMask);
@@ -109,45 +109,45 @@ void mousePresses(int16_t button, int16_t& buttonsDown, int16_t& pressCount, int
   x = static_cast<int16_t>(mouse.pressX[b]);
   y = static_cast<int16_t>(mouse.pressY[b]);
   mouse.pressCount[b] = 0;
-  if (pressCount == 0) backend().inputWanted();
+  if (pressCount == 0) currentHost().inputWanted();
 }
 
 void mouseShow() {
-  backend().poll();
+  currentHost().poll();
   if (!mouse.found || mouse.visibility >= 0) return;
   ++mouse.visibility;
   machine::detail::changed();
 }
 
 void mouseHide() {
-  backend().poll();
+  currentHost().poll();
   if (!mouse.found || mouse.visibility <= INT16_MIN) return;
   --mouse.visibility;
   machine::detail::changed();
 }
 
 void mouseSetPosition(int16_t x, int16_t y) {
-  backend().poll();
+  currentHost().poll();
   if (!mouse.found) return;
   mouse.x = x, mouse.y = y;
   confine();
   machine::detail::changed();
-  backend().pointerWarped(mouse.x, mouse.y);
+  currentHost().pointerWarped(mouse.x, mouse.y);
   if (TraceSink* t = traceSink()) t->warp(mouse.x, mouse.y);
 }
 
 void mouseLimitX(int16_t xMin, int16_t xMax) {
-  backend().poll();
+  currentHost().poll();
   if (mouse.found) setRange(mouse.xMin, mouse.xMax, xMin, xMax);
 }
 
 void mouseLimitY(int16_t yMin, int16_t yMax) {
-  backend().poll();
+  currentHost().poll();
   if (mouse.found) setRange(mouse.yMin, mouse.yMax, yMin, yMax);
 }
 
 void mouseSetShape(int16_t hotX, int16_t hotY, const std::string& shape) {
-  backend().poll();
+  currentHost().poll();
   if (!mouse.found || shape.size() < kShapeBytes) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(shape.data());
   auto word = [&](int i) { return static_cast<uint16_t>(le::int16(bytes + 2 * i)); };

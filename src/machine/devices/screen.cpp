@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/devices/devices.h"
 #include "machine/line_walk.h"
 #include "bytes/little_endian.h"
@@ -38,7 +38,7 @@ void setMode(bool toGraphics) {
   graphics = toGraphics;
   pictureChanged();
   if (TraceSink* t = traceSink()) t->mode(toGraphics);
-  backend().modeChanged(toGraphics);
+  currentHost().modeChanged(toGraphics);
 }
 
 void line(int x1, int y1, int x2, int y2, int colour) {
@@ -59,24 +59,24 @@ bool graphicsMode() { return graphics; }
 }  // namespace machine
 
 void enterGraphicsMode() {
-  backend().poll();
+  currentHost().poll();
   setMode(true);
 }
 
 // The text screen is not modelled beyond being blank.
 void leaveGraphicsMode() {
-  backend().poll();
+  currentHost().poll();
   setMode(false);
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   line(x1, y1, x2, y2, colour);
   pictureChanged();
 }
 
 void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   line(x1, y1, x2, y1, colour);
   line(x1, y2, x2, y2, colour);
   line(x1, y1, x1, y2, colour);
@@ -85,7 +85,7 @@ void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 }
 
 void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   const int left = std::max<int>(std::min(x1, x2), 0);
   const int right = std::min<int>(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max<int>(std::min(y1, y2), 0);
@@ -96,13 +96,13 @@ void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 }
 
 void setPixel(int16_t x, int16_t y, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   plot(x, y, colour);
   pictureChanged();
 }
 
 int16_t readPixel(int16_t x, int16_t y) {
-  backend().poll();
+  currentHost().poll();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return -1;
   return screen[static_cast<size_t>(y) * kScreenWidth + x];
 }
@@ -110,7 +110,7 @@ int16_t readPixel(int16_t x, int16_t y) {
 // Midpoint circle, round in pixels. The radius is rounded to whole pixels;
 // radius 0 is the centre pixel alone.
 void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   if (!(radius >= 0.0f) || radius > kLargestCircle) return;  // also NaN
   const int r = static_cast<int>(std::nearbyint(radius));
   int x = r, y = 0, err = 1 - r;
@@ -131,7 +131,7 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour) {
 // Off-screen pixels of the rectangle are stored as 0; the pixels stop where
 // the span ends.
 void saveBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block) {
-  backend().poll();
+  currentHost().poll();
   if (block.size() < kBlockHeader) return;
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
@@ -151,7 +151,7 @@ void saveBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
 // The header gives the size (width = first word / 8, floored); a block
 // shorter than its header says is drawn as far as its bytes go.
 void putBlock(int16_t x, int16_t y, std::span<const uint8_t> block) {
-  backend().poll();
+  currentHost().poll();
   if (block.size() < kBlockHeader) return;
   const int width = static_cast<uint16_t>(le::int16(&block[0])) / kBitsPerPixel;
   const int height = static_cast<uint16_t>(le::int16(&block[2]));
@@ -166,7 +166,7 @@ void putBlock(int16_t x, int16_t y, std::span<const uint8_t> block) {
 }
 
 void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
-  backend().poll();
+  currentHost().poll();
   const int i = index & kColourMask;
   palette[i] = {static_cast<uint8_t>(red & kLevelMask), static_cast<uint8_t>(green & kLevelMask),
                 static_cast<uint8_t>(blue & kLevelMask)};
@@ -177,7 +177,7 @@ void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
 // The whole table is checked before any entry changes: one element that is
 // neither -1 nor three levels 0..63 leaves the palette as it was.
 void setPalette(std::span<const int32_t, 256> table) {
-  backend().poll();
+  currentHost().poll();
   constexpr int32_t kHighestPacked = 0x3F3F3F;
   for (int32_t v : table) {
     if (v == kKeepEntry) continue;

@@ -3,7 +3,7 @@
 // - Only set bits are painted; the background shows through the rest.
 // - Row is the 1-based pixel row of the glyphs' top, column the 1-based
 //   8-pixel cell; glyphs off the screen are clipped like any pixel.
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/devices/devices.h"
 #include "machine/platform.h"
 #include "machine/trace.h"
@@ -18,7 +18,7 @@ constexpr uint8_t kFont[256][kGlyphSize] = {
 }  // namespace
 
 void drawText(int16_t row, int16_t column, const std::string& text, int16_t colour) {
-  backend().poll();
+  currentHost().poll();
   const int top = row - 1;
   for (size_t k = 0; k < text.size(); ++k) {
     const long left = kGlyphSize * (column - 1 + static_cast<long>(k));

@@ -1,9 +1,9 @@
 // The BIOS tick clock, the PC speaker and the game's random numbers.
 //
-// - The clock and the tone belong to the backend (a real or virtual clock).
+// - The clock and the tone belong to the host (a real or virtual clock).
 // - The random generator is our own (splitmix64 over a 64-bit state), so a
 //   seed gives the same sequence on every machine and compiler.
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/devices/devices.h"
 #include "machine/feed_watch.h"
 #include "machine/platform.h"
@@ -31,27 +31,27 @@ void resetRandom() { randomState = 0; }
 }  // namespace machine::detail
 
 int32_t tickCount() {
-  backend().poll();
-  return backend().ticks();
+  currentHost().poll();
+  return currentHost().ticks();
 }
 
 // Below 37 Hz: no sound and no delay. A length of 0 or less sounds nothing
 // and does not wait, but still counts as a tone played.
 void speakerTone(int16_t frequency, int16_t ticks) {
-  backend().poll();
+  currentHost().poll();
   if (frequency < kLowestTone) return;
   if (TraceSink* t = traceSink()) t->tone(frequency, ticks);
-  if (ticks > 0) backend().tone(frequency, ticks);
+  if (ticks > 0) currentHost().tone(frequency, ticks);
 }
 
 void seedRandom(int32_t seed) {
-  backend().poll();
+  currentHost().poll();
   if (FeedWatcher* w = feedWatcher()) w->seeded(seed);
   randomState = static_cast<uint64_t>(static_cast<uint32_t>(seed)) * kGoldenGamma;
 }
 
 float randomUnit() {
-  backend().poll();
+  currentHost().poll();
   const uint64_t bits = nextRandom() >> (64 - kRandomBits);
   return static_cast<float>(bits) / static_cast<float>(1u << kRandomBits);
 }

@@ -8,7 +8,7 @@
 
 #include "hosts/common/host_common.h"
 #include "hosts/common/pc_clock.h"
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // A host whose counter runs 1,000,000 a second and moves on by `step` at
 // every poll: a game that polls while it waits sees time pass, and nothing
 // else does.
-class VirtualHost final : public Backend {
+class VirtualHost final : public Host {
  public:
   explicit VirtualHost(uint64_t step) : step_(step) {}
   bool hasMouse() override { return true; }
@@ -83,7 +83,7 @@ TEST(ToneWait, NoTicksNoWait) {
 TEST(HeldButtons, LetsGoOfEveryButtonItHoldsAndOnlyThose) {
   VirtualHost host(100);
   machine::resetMachine();
-  setBackend(&host);
+  setHost(&host);
   ASSERT_EQ(mouseReset(), -1);
   hosts::HeldButtons held;
   held.feed(1, true);
@@ -99,7 +99,7 @@ TEST(HeldButtons, LetsGoOfEveryButtonItHoldsAndOnlyThose) {
   EXPECT_FALSE(held.held(1));
   mouseState(x, y, buttons);
   EXPECT_EQ(buttons, 0);
-  setBackend(nullptr);
+  setHost(nullptr);
 }
 
 TEST(Picture, OnlyAPictureThatIsNoWholeMultipleIsBlownUpFirst) {

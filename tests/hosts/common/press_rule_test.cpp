@@ -7,10 +7,10 @@
 #include <string>
 
 #include "hosts/common/press_rule.h"
-#include "machine/backend.h"
-#include "panel/panel.h"
-#include "scores/scores.h"
-#include "shell/shell.h"
+#include "machine/host.h"
+#include "game/panel/panel.h"
+#include "game/scores/scores.h"
+#include "game/shell/shell.h"
 #include "support/rig.h"
 
 namespace {

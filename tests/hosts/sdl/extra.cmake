@@ -1,4 +1,4 @@
-# The SDL host's tests drive the real SDL backend (dummy video and audio).
+# The SDL host's tests drive the real SDL host (dummy video and audio).
 target_link_libraries(test_hosts_sdl PRIVATE snaphit_sdl)
 # Under a real X server the tests compare SDL's idea of the window with the server's.
 if(X11_FOUND)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hosts/sdl/host_mapping.h"
-#include "hosts/sdl/speaker_wave.h"
+#include "hosts/common/speaker_wave.h"
 
 using sdlhost::MousePoint;
 using sdlhost::Viewport;
@@ -208,14 +208,14 @@ TEST(Keys, KeysWithoutACharacterSendTheirPcCodes) {
 TEST(Speaker, SoundsASquareWaveAtTheToneFrequency) {
   constexpr int kRate = 48000;
   for (int hz : {37, 440, 1000, 2000, 2400}) {
-    sdlhost::SpeakerWave wave;
+    hosts::SpeakerWave wave;
     std::vector<float> out(kRate);  // one second
     wave.render(out.data(), out.size(), hz, kRate);
     int flips = 0, loud = 0;
     for (size_t i = 1; i < out.size(); ++i) {
       if ((out[i - 1] < 0) != (out[i] < 0)) ++flips;
-      EXPECT_LE(std::fabs(out[i]), sdlhost::SpeakerWave::kLevel);
-      if (std::fabs(out[i]) == sdlhost::SpeakerWave::kLevel) ++loud;
+      EXPECT_LE(std::fabs(out[i]), hosts::SpeakerWave::kLevel);
+      if (std::fabs(out[i]) == hosts::SpeakerWave::kLevel) ++loud;
     }
     EXPECT_NEAR(flips, 2 * hz, 2) << hz << " Hz";
     // Square: the samples sit at full level except on the short edges.
@@ -226,9 +226,9 @@ TEST(Speaker, SoundsASquareWaveAtTheToneFrequency) {
 // The wave's own flips are steep (band-limited steps); starting and stopping
 // add no step of their own: the tone fades in and out.
 TEST(Speaker, StartsAndStopsWithoutAJump) {
-  sdlhost::SpeakerWave wave;
+  hosts::SpeakerWave wave;
   constexpr int kRate = 48000;
-  const int fade = static_cast<int>(sdlhost::SpeakerWave::kFadeSeconds * kRate);
+  const int fade = static_cast<int>(hosts::SpeakerWave::kFadeSeconds * kRate);
   std::vector<float> out(2000);
   wave.render(out.data(), 1000, 1000, kRate);
   wave.render(out.data() + 1000, 1000, 0, kRate);  // the tone ends
@@ -239,7 +239,7 @@ TEST(Speaker, StartsAndStopsWithoutAJump) {
     return largest;
   };
   const float flip = largestStep(2 * fade, 1000);  // a flip at full level
-  EXPECT_LE(std::fabs(out[0]), sdlhost::SpeakerWave::kLevel / fade + 1e-6f);
+  EXPECT_LE(std::fabs(out[0]), hosts::SpeakerWave::kLevel / fade + 1e-6f);
   EXPECT_LE(largestStep(0, fade), flip);
   EXPECT_LE(largestStep(1000, 1000 + fade + 1), flip);
   EXPECT_FLOAT_EQ(out.back(), 0.0f);  // silence after the tone

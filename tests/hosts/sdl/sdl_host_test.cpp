@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
-#include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/sdl_host.h"
 #include "hosts/sim/sim_session.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell.h"
 #include "hosts/sdl/x11_geometry.h"
 #include "support/fixtures.h"
 
@@ -42,7 +42,7 @@ const char* videoDriver() {
 }
 bool realWindowSystem() { return std::strcmp(videoDriver(), "dummy") != 0; }
 
-class SdlHost : public ::testing::Test {
+class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override { start({}); }
   void TearDown() override { stop(); }
@@ -53,8 +53,8 @@ class SdlHost : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", videoDriver(), 1);
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     SimOptions inFront;
-    inFront.front = [this, options](Backend&) -> Backend& {
-      host = std::make_unique<SdlBackend>(options);
+    inFront.front = [this, options](Host&) -> Host& {
+      host = std::make_unique<SdlHost>(options);
       return *host;
     };
     session.emplace("", inFront);
@@ -173,7 +173,7 @@ class SdlHost : public ::testing::Test {
     return {x, y, b};
   }
 
-  std::unique_ptr<SdlBackend> host;
+  std::unique_ptr<SdlHost> host;
   std::optional<SimSession> session;
 };
 
@@ -181,7 +181,7 @@ class SdlHost : public ::testing::Test {
 
 // --- the window and what it shows ---------------------------------------------
 
-TEST_F(SdlHost, OpensA3xWindowTitledSnapHit) {
+TEST_F(SdlWindow, OpensA3xWindowTitledSnapHit) {
   EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "Snap-Hit");
   int w, h;
   SDL_GetWindowSize(host->window(), &w, &h);
@@ -190,7 +190,7 @@ TEST_F(SdlHost, OpensA3xWindowTitledSnapHit) {
   EXPECT_TRUE(host->hasMouse());
 }
 
-TEST_F(SdlHost, ShowsWhatTheGameDrewPixelForPixelAtThreeTimesTheSize) {
+TEST_F(SdlWindow, ShowsWhatTheGameDrewPixelForPixelAtThreeTimesTheSize) {
   fillBox(10, 20, 60, 40, 4);
   drawText(100, 5, "Snap-Hit \xC9\xCD", 14);  // box-drawing characters too
   setPaletteEntry(200, 63, 32, 0);
@@ -219,7 +219,7 @@ TEST_F(SdlHost, ShowsWhatTheGameDrewPixelForPixelAtThreeTimesTheSize) {
   EXPECT_EQ(shown[inBox + 1], 0);
 }
 
-TEST_F(SdlHost, APaletteChangeAloneIsShown) {
+TEST_F(SdlWindow, APaletteChangeAloneIsShown) {
   fillBox(0, 0, 319, 199, 14);
   showNow();
   setPaletteEntry(14, 0, 63, 0);
@@ -232,7 +232,7 @@ TEST_F(SdlHost, APaletteChangeAloneIsShown) {
   EXPECT_EQ(shown[mid + 2], 0);
 }
 
-TEST_F(SdlHost, ThePictureComesBackAfterTheRendererLostItsTextures) {
+TEST_F(SdlWindow, ThePictureComesBackAfterTheRendererLostItsTextures) {
   fillBox(0, 0, 319, 199, 1);
   showNow();
   SDL_Event e{};
@@ -248,7 +248,7 @@ TEST_F(SdlHost, ThePictureComesBackAfterTheRendererLostItsTextures) {
 // The game hides the pointer around every drawing; a frame caught between
 // the hide and the show would blink the pointer out for a whole frame each
 // time the game draws (every time-track step, every highlight).
-TEST_F(SdlHost, ThePointerDoesNotBlinkOutWhileTheGameDrawsUnderIt) {
+TEST_F(SdlWindow, ThePointerDoesNotBlinkOutWhileTheGameDrawsUnderIt) {
   fillBox(0, 0, 319, 199, 1);
   mouseSetPosition(320, 100);  // the reset's arrow, tip at pixel 160,100
   mouseShow();
@@ -273,7 +273,7 @@ TEST_F(SdlHost, ThePointerDoesNotBlinkOutWhileTheGameDrawsUnderIt) {
   EXPECT_EQ(last[arrow], 255);
 }
 
-TEST_F(SdlHost, AScreenDrawnWithThePointerHiddenIsShownWithinAFrame) {
+TEST_F(SdlWindow, AScreenDrawnWithThePointerHiddenIsShownWithinAFrame) {
   mouseShow();
   showNow();
   mouseHide();
@@ -285,7 +285,7 @@ TEST_F(SdlHost, AScreenDrawnWithThePointerHiddenIsShownWithinAFrame) {
 
 // A marker step is two fills with platform calls between them: the window
 // shows the step once, whole, never the half-drawn marker.
-TEST_F(SdlHost, ADrawingBurstIsShownOnceAndWhole) {
+TEST_F(SdlWindow, ADrawingBurstIsShownOnceAndWhole) {
   fillBox(0, 0, 319, 199, 1);
   showNow();
   for (int step = 0; step < 4; ++step) {
@@ -308,7 +308,7 @@ TEST_F(SdlHost, ADrawingBurstIsShownOnceAndWhole) {
 // The play loop reads the clock twice a pass and its time step, due every
 // second tick, sounds a one-tick tone and draws. However the host sleeps,
 // the step comes every second tick, as on a host that never sleeps.
-TEST_F(SdlHost, TheTimeStepKeepsItsPaceWhileTheHostSleeps) {
+TEST_F(SdlWindow, TheTimeStepKeepsItsPaceWhileTheHostSleeps) {
   const uint64_t sleepsBefore = host->sleepCount();
   bestOf(3, [&]() -> std::string {
     const int32_t first = freshTick();
@@ -340,7 +340,7 @@ TEST_F(SdlHost, TheTimeStepKeepsItsPaceWhileTheHostSleeps) {
 
 // Asleep in a wait, the host wakes at once for the player: a key pushed from
 // another thread is read long before the next tick boundary would come.
-TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
+TEST_F(SdlWindow, AWaitingGameWakesAtOnceForInput) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   bestOf(10, [&]() -> std::string {
     freshTick();
@@ -372,7 +372,7 @@ TEST_F(SdlHost, AWaitingGameWakesAtOnceForInput) {
 // again. A key or a press would let the game run on for a moment first;
 // a move alone, fifty times a second, would make that moment most of what a
 // moving pointer costs.
-TEST_F(SdlHost, APointerMoveWakesAWaitingGameForItsQuietCallsOnly) {
+TEST_F(SdlWindow, APointerMoveWakesAWaitingGameForItsQuietCallsOnly) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   moveTo(300, 300);
   int16_t x, y, down, count;
@@ -406,7 +406,7 @@ TEST_F(SdlHost, APointerMoveWakesAWaitingGameForItsQuietCallsOnly) {
   EXPECT_LE(host->pollCount() - movedAt, 8u);
 }
 
-TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
+TEST_F(SdlWindow, PresentsAtMostOnceADisplayFrame) {
   showNow();
   const uint64_t before = host->presentCount();
   const auto start = std::chrono::steady_clock::now();
@@ -417,7 +417,7 @@ TEST_F(SdlHost, PresentsAtMostOnceADisplayFrame) {
   EXPECT_LE(host->presentCount() - before, static_cast<uint64_t>(seconds * 60) + 1);
 }
 
-TEST_F(SdlHost, TheMonitorPictureIs4To3AndF10SwitchesIt) {
+TEST_F(SdlWindow, TheMonitorPictureIs4To3AndF10SwitchesIt) {
   restart({.scale = 3, .monitorAspect = true});
   int w, h;
   SDL_GetWindowSize(host->window(), &w, &h);
@@ -443,7 +443,7 @@ TEST_F(SdlHost, TheMonitorPictureIs4To3AndF10SwitchesIt) {
   EXPECT_EQ(readKey(), "");  // F10 is the host's, not the game's
 }
 
-TEST_F(SdlHost, F10KeepsTheScaleThePlayerResizedTo) {
+TEST_F(SdlWindow, F10KeepsTheScaleThePlayerResizedTo) {
   SDL_SetWindowSize(host->window(), 1300, 820);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -459,7 +459,7 @@ TEST_F(SdlHost, F10KeepsTheScaleThePlayerResizedTo) {
   EXPECT_EQ(h, 960);
 }
 
-TEST_F(SdlHost, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
+TEST_F(SdlWindow, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
   keyDown(SDLK_F11);
   host->poll();
   EXPECT_TRUE(host->fullScreen());
@@ -472,7 +472,7 @@ TEST_F(SdlHost, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
   EXPECT_EQ(keysWaiting(), std::vector<std::string>{});
 }
 
-TEST_F(SdlHost, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
+TEST_F(SdlWindow, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
   struct Case {
     const char* value;
     bool expected;
@@ -490,7 +490,7 @@ TEST_F(SdlHost, TheEnvironmentAsksFor4To3OnlyByItsExactName) {
 // Run here under the dummy driver and, by the Xvfb run, on an X server
 // without a window manager, where SDL's idea of the window and the
 // server's can part.
-class SdlWindowModes : public SdlHost {
+class SdlWindowModes : public SdlWindow {
  protected:
   // Lets the window system answer: at once under the dummy driver; on a
   // real one until the size has stayed put for a while.
@@ -584,10 +584,10 @@ TEST_F(SdlWindowModes, FullScreenAndThe4To3PictureBehaveInEveryOrder) {
 // --- screenshots -------------------------------------------------------------------
 
 // Runs in a fresh folder of its own, where the screenshots go.
-class SdlScreenshot : public SdlHost {
+class SdlScreenshot : public SdlWindow {
  protected:
   void SetUp() override {
-    SdlHost::SetUp();
+    SdlWindow::SetUp();
     home = fs::current_path();
     folder = std::make_unique<fixtures::TempDir>();
     dir = folder->path();
@@ -596,7 +596,7 @@ class SdlScreenshot : public SdlHost {
   void TearDown() override {
     fs::current_path(home);
     folder.reset();
-    SdlHost::TearDown();
+    SdlWindow::TearDown();
   }
   fs::path home, dir;
   std::unique_ptr<fixtures::TempDir> folder;
@@ -634,7 +634,7 @@ TEST_F(SdlScreenshot, TheShotIsThe320x200PictureWithThePointer) {
 
 // --- the pointer -------------------------------------------------------------------
 
-TEST_F(SdlHost, ThePointerReadsInMouseUnitsWhereverItIsOverTheWindow) {
+TEST_F(SdlWindow, ThePointerReadsInMouseUnitsWhereverItIsOverTheWindow) {
   struct Case {
     int wx, wy, x, y;
   } cases[] = {
@@ -648,7 +648,7 @@ TEST_F(SdlHost, ThePointerReadsInMouseUnitsWhereverItIsOverTheWindow) {
   }
 }
 
-TEST_F(SdlHost, PushingIntoTheCornerOfThePictureStopsExactlyOnTheCorner) {
+TEST_F(SdlWindow, PushingIntoTheCornerOfThePictureStopsExactlyOnTheCorner) {
   mouseLimitX(12, 410);
   mouseLimitY(5, 154);
   moveTo(300, 300);
@@ -671,7 +671,7 @@ TEST_F(SdlHost, PushingIntoTheCornerOfThePictureStopsExactlyOnTheCorner) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(SdlHost, WhenTheGameMovesThePointerTheOsPointerFollows) {
+TEST_F(SdlWindow, WhenTheGameMovesThePointerTheOsPointerFollows) {
   moveTo(100, 100);
   host->poll();
   mouseSetPosition(214, 78);
@@ -693,7 +693,7 @@ TEST_F(SdlHost, WhenTheGameMovesThePointerTheOsPointerFollows) {
 
 // In a 1x window a window pixel is two mouse units: the warp's own motion
 // must not round the game's odd x away.
-TEST_F(SdlHost, AWarpInASmallWindowKeepsTheGamesExactPlace) {
+TEST_F(SdlWindow, AWarpInASmallWindowKeepsTheGamesExactPlace) {
   restart({.scale = 1});
   moveTo(50, 50);
   host->poll();
@@ -710,7 +710,7 @@ TEST_F(SdlHost, AWarpInASmallWindowKeepsTheGamesExactPlace) {
 // to play, an echo of the first taken for the player's move, or the place
 // that SDL gives the prompt's release from before the warps, put the
 // pointer back on the picture's corner, where the game pauses.
-TEST_F(SdlHost, APromptsClickAndTheWarpsAfterItLeaveThePointerWhereTheGamePutsIt) {
+TEST_F(SdlWindow, APromptsClickAndTheWarpsAfterItLeaveThePointerWhereTheGamePutsIt) {
   mouseLimitX(434, 598);  // the prompt's corner of the screen
   mouseLimitY(161, 178);
   const sdlhost::MousePoint hand = sdlhost::mouseToWindow(520, 170, host->windowViewport());
@@ -745,7 +745,7 @@ TEST_F(SdlHost, APromptsClickAndTheWarpsAfterItLeaveThePointerWhereTheGamePutsIt
   }
 }
 
-TEST_F(SdlHost, APlayerWhoLeftTheWindowIsNotPulledBack) {
+TEST_F(SdlWindow, APlayerWhoLeftTheWindowIsNotPulledBack) {
   moveTo(100, 100);
   host->poll();
   int wx0, wy0;
@@ -761,7 +761,7 @@ TEST_F(SdlHost, APlayerWhoLeftTheWindowIsNotPulledBack) {
   EXPECT_EQ(readMouse().x, 500);  // the game's pointer moved all the same
 }
 
-TEST_F(SdlHost, ButtonsArePressedWhereTheyHappen) {
+TEST_F(SdlWindow, ButtonsArePressedWhereTheyHappen) {
   struct Case {
     Uint8 sdlButton;
     int number, mask;
@@ -781,7 +781,7 @@ TEST_F(SdlHost, ButtonsArePressedWhereTheyHappen) {
   EXPECT_EQ(readMouse().buttons, 0);
 }
 
-TEST_F(SdlHost, LosingTheFocusLetsGoOfHeldButtons) {
+TEST_F(SdlWindow, LosingTheFocusLetsGoOfHeldButtons) {
   button(SDL_BUTTON_LEFT, true, 30, 60);
   EXPECT_EQ(readMouse().buttons, 1);
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -791,7 +791,7 @@ TEST_F(SdlHost, LosingTheFocusLetsGoOfHeldButtons) {
 // When the player pushes past the range's edge the game's pointer waits
 // there and the desktop arrow shows where the hand is: a click made then is
 // not judged at the edge (a miss off the picture, three of which cost a pin).
-TEST_F(SdlHost, ClicksUnderTheDesktopArrowAreNotTheGames) {
+TEST_F(SdlWindow, ClicksUnderTheDesktopArrowAreNotTheGames) {
   mouseLimitX(12, 410);
   mouseLimitY(5, 154);
   moveTo(300, 300);
@@ -828,7 +828,7 @@ TEST_F(SdlHost, ClicksUnderTheDesktopArrowAreNotTheGames) {
 // At a "Click to" prompt the game holds its pointer in the prompt's box and
 // only waits for a click: one on the picture, under the desktop arrow, goes
 // on where the pointer is held, as with the PC's driver.
-TEST_F(SdlHost, WhileTheGameWaitsForAClickOneUnderTheArrowCountsWhereThePointerIsHeld) {
+TEST_F(SdlWindow, WhileTheGameWaitsForAClickOneUnderTheArrowCountsWhereThePointerIsHeld) {
   mouseLimitX(434, 598);
   mouseLimitY(161, 178);
   mouseSetPosition(434, 178);
@@ -858,7 +858,7 @@ TEST_F(SdlHost, WhileTheGameWaitsForAClickOneUnderTheArrowCountsWhereThePointerI
 
 // --- the keyboard -----------------------------------------------------------------
 
-TEST_F(SdlHost, KeysArriveAsTheGameReadsThem) {
+TEST_F(SdlWindow, KeysArriveAsTheGameReadsThem) {
   keyDown(SDLK_y);  // the letter itself comes as text
   type("y");
   keyDown(SDLK_LSHIFT, KMOD_LSHIFT);
@@ -883,7 +883,7 @@ TEST_F(SdlHost, KeysArriveAsTheGameReadsThem) {
 
 // --- closing -------------------------------------------------------------------------
 
-TEST_F(SdlHost, ClosingTheWindowEndsTheProgramWithStatus0) {
+TEST_F(SdlWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
   struct Case {
     const char* how;
     bool quitEvent;
@@ -901,7 +901,7 @@ TEST_F(SdlHost, ClosingTheWindowEndsTheProgramWithStatus0) {
   }
 }
 
-TEST_F(SdlHost, ClosingTheWindowDuringAToneSilencesIt) {
+TEST_F(SdlWindow, ClosingTheWindowDuringAToneSilencesIt) {
   ASSERT_TRUE(host->hasSound());
   SDL_Event e{};
   e.type = SDL_QUIT;
@@ -917,7 +917,7 @@ TEST_F(SdlHost, ClosingTheWindowDuringAToneSilencesIt) {
 
 // --- clock and speaker --------------------------------------------------------------
 
-TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
+TEST_F(SdlWindow, TheClockRuns182TicksASecondAndNeverBack) {
   // The host's clock and the wall clock read together: a read is taken only
   // when the two wall-clock reads around it lie within 0.1 ms, so losing the
   // processor between them cannot skew the rate.
@@ -954,7 +954,7 @@ TEST_F(SdlHost, TheClockRuns182TicksASecondAndNeverBack) {
 // A tone of n ticks waits for n tick boundaries: it ends on the n-th one,
 // before the one after it. It can never end sooner; only losing the
 // processor can make one try end later.
-TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
+TEST_F(SdlWindow, AToneLastsUntilItsNthTickBoundary) {
   struct Case {
     int hz, ticks;
   } cases[] = {{2000, 1}, {2000, 2}, {37, 1}, {440, 3}};
@@ -973,7 +973,7 @@ TEST_F(SdlHost, AToneLastsUntilItsNthTickBoundary) {
 }
 
 // Started late in a tick, a two-tick tone is over a little after one tick.
-TEST_F(SdlHost, AToneStartedLateInATickIsShorter) {
+TEST_F(SdlWindow, AToneStartedLateInATickIsShorter) {
   bestOf(5, [&]() -> std::string {
     const int32_t tick = freshTick();
     // Spins on the fraction without polling: a poll that finds nothing to do
@@ -991,7 +991,7 @@ TEST_F(SdlHost, AToneStartedLateInATickIsShorter) {
 
 // Counted, not timed: the call makes no wait of its own (its one poll is the
 // one every platform call makes) and never sounds.
-TEST_F(SdlHost, TonesThatDoNotSoundDoNotWait) {
+TEST_F(SdlWindow, TonesThatDoNotSoundDoNotWait) {
   struct Case {
     int hz, ticks;
   } cases[] = {{36, 7}, {1000, 0}, {1000, -3}};
@@ -1003,11 +1003,11 @@ TEST_F(SdlHost, TonesThatDoNotSoundDoNotWait) {
   }
 }
 
-TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
+TEST_F(SdlWindow, TheSpeakerSoundsTheToneWhileItWaits) {
   ASSERT_TRUE(host->hasSound());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   struct Probe {
-    SdlBackend* host;
+    SdlHost* host;
     std::atomic<int> heard{0};
   } probe{host.get()};
   const SDL_TimerID timer = SDL_AddTimer(
@@ -1027,7 +1027,7 @@ TEST_F(SdlHost, TheSpeakerSoundsTheToneWhileItWaits) {
 // An open sound stream costs the sound server even in silence: the device
 // closes a while after the last tone and opens again for the next, both on
 // the speaker's own thread, so the game's tone never waits for either.
-TEST_F(SdlHost, TheSoundDeviceIsOpenOnlyAroundTones) {
+TEST_F(SdlWindow, TheSoundDeviceIsOpenOnlyAroundTones) {
   ASSERT_TRUE(host->hasSound());
   EXPECT_TRUE(host->soundDeviceOpen());
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -1038,7 +1038,7 @@ TEST_F(SdlHost, TheSoundDeviceIsOpenOnlyAroundTones) {
   EXPECT_TRUE(host->hasSound());
 }
 
-TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
+TEST_F(SdlWindow, WithoutASoundDeviceTheGameRunsOnSilently) {
   restart({}, "no-such-audio-driver");
   EXPECT_FALSE(host->hasSound());
   const int32_t start = freshTick();
@@ -1048,7 +1048,7 @@ TEST_F(SdlHost, WithoutASoundDeviceTheGameRunsOnSilently) {
 
 // Whatever the sound library has to say about a missing device, the player
 // reads one line of it.
-TEST_F(SdlHost, AMissingSoundDeviceIsOneLineOnStandardError) {
+TEST_F(SdlWindow, AMissingSoundDeviceIsOneLineOnStandardError) {
   fixtures::TempDir dir;
   // ALSA with a configuration that defines no device at all.
   const std::string emptyConfig = dir.file("asound.conf");
@@ -1074,7 +1074,7 @@ TEST_F(SdlHost, AMissingSoundDeviceIsOneLineOnStandardError) {
   unsetenv("ALSA_CONFIG_PATH");
 }
 
-TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
+TEST_F(SdlWindow, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
   auto threadCpu = [] {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -1094,11 +1094,11 @@ TEST_F(SdlHost, AGameWaitingOnTheClockLeavesTheProcessorIdle) {
 // Closing the window can meet an event that SDL sent to it a moment before
 // (it wakes its own waiting loop that way); the server's complaint that the
 // window is gone must not end the game, which then would not end with 0.
-class SdlOnX11 : public SdlHost {
+class SdlOnX11 : public SdlWindow {
  protected:
   void SetUp() override {
     if (!realWindowSystem()) GTEST_SKIP() << "needs a real X server (tests/e2e runs it under Xvfb)";
-    SdlHost::SetUp();
+    SdlWindow::SetUp();
   }
 };
 

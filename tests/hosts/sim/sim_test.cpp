@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 #include "machine/platform.h"
 #include "support/fixtures.h"
 #include "support/json_lines.h"
@@ -11,7 +11,7 @@
 #include "hosts/sim/sim_host.h"
 #include "runner/headless.h"
 #include "machine/trace.h"
-#include "shell/game_state.h"
+#include "game/shell/game_state.h"
 
 namespace {
 
@@ -98,11 +98,11 @@ struct SimTest : ::testing::Test {
     o.maxTicks = 500;
     const SimProgram game = gameProgram();
     sim = std::make_unique<SimHost>(o, parseSimScript(script, game.fields), game);
-    setBackend(sim.get());
+    setHost(sim.get());
     mouseReset();
   }
   void TearDown() override {
-    setBackend(nullptr);
+    setHost(nullptr);
     sim.reset();
     machine::resetMachine();
   }
@@ -138,13 +138,13 @@ TEST_F(SimTest, CommandsComeDueAfterTheWaitsBeforeThem) {
 
 TEST_F(SimTest, PlatformCallsAdvanceTimeByAQuantumAndTonesByTheirLength) {
   start("");
-  const double t0 = backend().preciseTicks();
+  const double t0 = currentHost().preciseTicks();
   tickCount();
-  EXPECT_EQ(backend().preciseTicks() - t0, 1.0 / 128);
+  EXPECT_EQ(currentHost().preciseTicks() - t0, 1.0 / 128);
   speakerTone(2000, 3);
-  EXPECT_EQ(backend().preciseTicks() - t0, 2.0 / 128 + 3);
+  EXPECT_EQ(currentHost().preciseTicks() - t0, 2.0 / 128 + 3);
   speakerTone(30, 3);  // below 37 Hz: no delay
-  EXPECT_EQ(backend().preciseTicks() - t0, 3.0 / 128 + 3);
+  EXPECT_EQ(currentHost().preciseTicks() - t0, 3.0 / 128 + 3);
 }
 
 TEST(SimClock, ACountStartedNearTheTopStopsThereRatherThanWrapping) {
@@ -153,7 +153,7 @@ TEST(SimClock, ACountStartedNearTheTopStopsThereRatherThanWrapping) {
   o.stopWhenScriptDone = false;
   o.startTick = INT32_MAX - 1;
   SimHost sim(o);
-  setBackend(&sim);
+  setHost(&sim);
   int32_t last = tickCount();
   for (int call = 0; call < 4 * 128; ++call) {
     const int32_t now = tickCount();
@@ -161,7 +161,7 @@ TEST(SimClock, ACountStartedNearTheTopStopsThereRatherThanWrapping) {
     last = now;
   }
   EXPECT_EQ(last, INT32_MAX);
-  setBackend(nullptr);
+  setHost(nullptr);
   machine::resetMachine();
 }
 
@@ -220,7 +220,7 @@ TEST(SimProgram, UntilReadsTheFieldsTheHostIsHandedAndNoOthers) {
   o.stopWhenScriptDone = false;
   o.maxTicks = 50;
   SimHost sim(o, parseSimScript("until waterLevel == 3 within 20\nkey a\ndump d.json\n", program.fields), program);
-  setBackend(&sim);
+  setHost(&sim);
   for (int call = 0; call < 300; ++call) ASSERT_EQ(readKey(), "") << "the until let the key through";
   level = 3;
   ::testing::internal::CaptureStderr();
@@ -231,7 +231,7 @@ TEST(SimProgram, UntilReadsTheFieldsTheHostIsHandedAndNoOthers) {
     EXPECT_EQ(e.status, kRunScriptError);
   }
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 3: cannot write d.json"), std::string::npos);
-  setBackend(nullptr);
+  setHost(nullptr);
   machine::resetMachine();
 }
 
@@ -242,7 +242,7 @@ TEST_F(SimTest, AnUntilThatRunsOutStopsWithStatusFour) {
     FAIL() << "no stop";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, kRunUntilTimedOut);
-    EXPECT_NEAR(backend().preciseTicks(), 5, 0.01);
+    EXPECT_NEAR(currentHost().preciseTicks(), 5, 0.01);
   }
 }
 
@@ -253,7 +253,7 @@ TEST_F(SimTest, AFinishedScriptStopsAtOnceAfterAWait) {
     FAIL() << "no stop";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, kRunOk);
-    EXPECT_NEAR(backend().preciseTicks(), 3, 0.01);
+    EXPECT_NEAR(currentHost().preciseTicks(), 3, 0.01);
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(SimTest, WithoutStoppingOnScriptEndOnlyMaxTicksStops) {
   EXPECT_EQ(readKey(), "");
   runUntilTick(400);
   EXPECT_THROW(runUntilTick(600), ProgramExit);
-  EXPECT_NEAR(backend().preciseTicks(), 500, 0.01);
+  EXPECT_NEAR(currentHost().preciseTicks(), 500, 0.01);
 }
 
 TEST_F(SimTest, ScriptsCanBeAddedAsTheTestGoes) {
@@ -394,10 +394,10 @@ TEST(Headless, MaxTicksEndsARunThatWouldGoOn) {
 TEST(Headless, TheRunLeavesTheProcessAsItWas) {
   fixtures::TempDir d;
   const auto cwd = std::filesystem::current_path();
-  const Backend* before = &backend();
+  const Host* before = &currentHost();
   runHeadless(d.path(), noMouse(d), "key x\n");
   EXPECT_EQ(std::filesystem::current_path(), cwd);
-  EXPECT_EQ(&backend(), before);
+  EXPECT_EQ(&currentHost(), before);
   EXPECT_EQ(traceSink(), nullptr);
 }
 

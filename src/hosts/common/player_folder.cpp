@@ -1,0 +1,206 @@
+#include "hosts/common/player_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "bytes/utf8_path.h"
+#include "bytes/windows_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool anyEntry(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The folder holds `name` in any letter case (the game finds its files so,
+// SNAPHIT.OVL from a DOS disk included), as any kind of entry.
+bool holds(const fs::path& folder, const std::string& name) {
+  if (anyEntry(folder / pathFromUtf8(name))) return true;
+  const std::string want = lower(name);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (lower(utf8Of(it->path().filename())) == want) return true;
+  return false;
+}
+
+bool makeFolder(const fs::path& folder, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return true;
+#ifdef _WIN32
+  fs::create_directories(folder, ec);
+  if (ec) why = ec.message();
+#else
+  if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+  // The folder itself is private, as the base-directory rules ask of folders
+  // made for a user.
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) why = std::strerror(errno);
+#endif
+  return fs::is_directory(folder, ec);
+}
+
+#ifdef _WIN32
+// The copy under `temp`, writable (a read-only demo file's attribute cleared).
+bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
+  if (!CopyFileW(source.c_str(), temp.c_str(), TRUE)) {
+    why = windowsErrorText(GetLastError());
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(temp.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    SetFileAttributesW(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return true;
+}
+
+// A move that fails when the name exists: it never replaces a file.
+void putInPlace(const fs::path& temp, const fs::path& target, const fs::path&, const std::string&) {
+  MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+void removeTemp(const fs::path& temp) { DeleteFileW(temp.c_str()); }
+
+std::string tempName(const std::string& name) {
+  return "." + name + "." + std::to_string(GetCurrentProcessId()) + ".new";
+}
+#else
+// The copy under `temp`, with the demo file's permissions as cp gives them
+// (less the umask) and writable by its owner.
+bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
+  std::ifstream in(source, std::ios::binary);
+  struct stat info {};
+  if (!in || ::stat(source.c_str(), &info) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put > 0)
+      done += static_cast<size_t>(put);
+    else if (put == 0 || errno != EINTR)
+      ok = false;
+  }
+  struct stat made {};
+  ok = ok && ::fstat(fd, &made) == 0 && ::fchmod(fd, (made.st_mode & 07777) | S_IWUSR) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+// A link never replaces an existing name; on a file system without hard
+// links, a rename once the name is still free.
+void putInPlace(const fs::path& temp, const fs::path& target, const fs::path& folder, const std::string& name) {
+  if (::link(temp.c_str(), target.c_str()) == 0 || holds(folder, name)) return;
+  ::rename(temp.c_str(), target.c_str());
+}
+
+void removeTemp(const fs::path& temp) { ::unlink(temp.c_str()); }
+
+// Not to be guessed: a name known in advance could be taken by a planted
+// link, and the copy (made only as a new file) would then fail.
+std::string tempName(const std::string& name) {
+  std::random_device random;
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  return "." + name + "." + std::to_string(::getpid()) + "." + suffix + ".new";
+}
+#endif
+
+}  // namespace
+
+SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
+  SeedReport report;
+  std::string why;
+  report.folderReady = makeFolder(folder, why);
+  if (!report.folderReady) {
+    report.problems.push_back("cannot make the folder " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
+    return report;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(demo, ec)) {
+    report.problems.push_back("no demo files at " + utf8Of(demo));
+    return report;
+  }
+  std::vector<fs::path> sources;
+  for (fs::directory_iterator it(demo, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) sources.push_back(it->path());
+  }
+  std::sort(sources.begin(), sources.end());
+  for (const fs::path& source : sources) {
+    const std::string name = utf8Of(source.filename());
+    if (holds(folder, name)) continue;
+    const fs::path temp = folder / pathFromUtf8(tempName(name));
+    const fs::path target = folder / pathFromUtf8(name);
+    why.clear();
+    if (copyTo(source, temp, why)) putInPlace(temp, target, folder, name);
+    removeTemp(temp);
+    if (!holds(folder, name))
+      report.problems.push_back("could not copy " + name + " into " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
+  }
+  return report;
+}
+
+#ifdef _WIN32
+fs::path windowsPlayerFolder() {
+  PWSTR roaming = nullptr;
+  fs::path folder;
+  if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming) == S_OK && roaming != nullptr)
+    folder = fs::path(roaming) / L"snaphit";
+  CoTaskMemFree(roaming);
+  if (folder.empty()) {
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData != nullptr && *appData != L'\0') folder = fs::path(appData) / L"snaphit";
+  }
+  return folder;
+}
+
+fs::path programFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return fs::path(name).parent_path();
+    }
+    name.resize(name.size() * 2);
+  }
+}
+#endif

@@ -1,0 +1,195 @@
+// SDL2 host: the game in a window, with the player's pointer and keys, the
+// PC speaker on the sound device, and the BIOS clock on SDL's counter.
+//
+// One platform call, one poll: the poll takes the window's events
+// (sdl_input.cpp), presents a changed screen (sdl_present.cpp), and then
+// looks whether the game has gone quiet. The speaker (sdl_sound.cpp) runs
+// its sound device on a thread of its own.
+//
+// Idling:
+// - The game busy-waits on the clock, the keys and the button presses. After
+//   a run of polls that brought no input, no drawing and no new tick (eight
+//   of them, and 50 microseconds since the last of those), the host sleeps
+//   until something the game waits for can change: the next tick boundary
+//   when the game has read the clock since it last did something, else a
+//   quarter of a second; a frame that is due may come first, and any input
+//   event ends the sleep at once. A waiting game costs next to nothing and
+//   still answers within a millisecond; a new tick, a drawing or an input
+//   lets the game run a moment first, so its jobs due then run on time.
+// - A pointer move alone is the host's to draw: the game gets its eight
+//   calls to look at the new place, not the moment (at 50 moves a second
+//   the moment was most of what a moving pointer cost). A new tick counts
+//   only when the game read the clock since it last did something: one
+//   that waits for input alone has no job due at a tick.
+// - A caller that keeps the pace itself (a demo behind its recording) polls
+//   with pollAwake(), which never sleeps.
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/window_icon.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "hosts/sdl/desktop.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Snap-Hit";
+constexpr int kDefaultRefresh = 60;
+// A drawing burst is over after this many platform calls that changed
+// nothing (a step of the time track reads a pixel between its two fills).
+constexpr int kCallsThatEndABurst = 2;
+// Sleeping: only after this many platform calls in a row that changed
+// nothing and brought no input, and not within this long of the last tick
+// boundary, drawing or input, so the game's due jobs always run first.
+constexpr int kQuietCallsBeforeSleep = 8;
+constexpr double kBusySecondsAfterActivity = 0.00005;
+// A game that has not read the clock while it waited waits for input alone;
+// it is still woken this often, in case.
+constexpr double kLongestSleepSeconds = 0.25;
+// The longest a poll goes without asking the window system for events.
+constexpr double kPumpSeconds = 0.0005;
+
+}  // namespace
+
+std::string sdlhost::failure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+SdlHostOptions hostOptionsFromEnvironment() {
+  SdlHostOptions options;
+  const char* aspect = std::getenv("SNAPHIT_ASPECT");
+  options.monitorAspect = aspect != nullptr && std::strcmp(aspect, "4:3") == 0;
+  return options;
+}
+
+SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitorAspect) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface on the window system's own shared-memory image, not
+  // on a GL texture: only the changed rectangles then travel to the display,
+  // and nothing runs a software rasteriser's threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdlhost::tolerateSendsToGoneWindows();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlhost::failure("SDL_Init"));
+  // With no display at all SDL falls back to its offscreen driver, and the
+  // game would run for ever where nobody can see it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0 &&
+      (asked == nullptr || std::strcmp(asked, "offscreen") != 0)) {
+    SDL_Quit();
+    throw SdlHostError("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+
+  clock_ = hosts::PcClock(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  lastCounter_ = clock_.start();
+
+  SDL_Rect desktop{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  scale_ = sdlhost::startScale(desktop.w, desktop.h, monitorAspect_, options.scale);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale_, (monitorAspect_ ? sdlhost::kMonitorHeight : kScreenHeight) * scale_,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    const std::string why = sdlhost::failure("SDL_CreateWindow");
+    SDL_Quit();
+    throw SdlHostError(why);
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  setWindowIcon(window_);
+  if (const std::string why = chooseDrawing(); !why.empty()) {
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw SdlHostError(why);
+  }
+
+  SDL_DisplayMode mode{};
+  int refresh = kDefaultRefresh;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    refresh = mode.refresh_rate;
+  const double hz = double(clock_.counterHz());
+  frameInterval_ = clock_.counterHz() / static_cast<uint64_t>(refresh);
+  busyAfterTick_ = static_cast<uint64_t>(kBusySecondsAfterActivity * hz);
+  pumpInterval_ = static_cast<uint64_t>(kPumpSeconds * hz);
+  longestSleep_ = static_cast<uint64_t>(kLongestSleepSeconds * hz);
+  activeSince_ = clock_.start();
+
+  if (options.fullScreen) enterFullScreen();
+  SDL_StartTextInput();
+  pointerInside_ = SDL_GetMouseFocus() == window_;
+  updateCursor();
+  openAudio();
+}
+
+SdlHost::~SdlHost() {
+  speaker_.stop();
+  SDL_StopTextInput();
+  SDL_ShowCursor(SDL_ENABLE);
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+// --- clock -------------------------------------------------------------------
+
+uint64_t SdlHost::counter() const { return SDL_GetPerformanceCounter(); }
+
+int32_t SdlHost::ticks() {
+  clockRead_ = true;
+  lastCounter_ = std::max(counter(), lastCounter_);
+  return clock_.tickAt(lastCounter_);
+}
+
+double SdlHost::preciseTicks() {
+  lastCounter_ = std::max(counter(), lastCounter_);
+  return clock_.preciseTicks(lastCounter_);
+}
+
+// --- polling -----------------------------------------------------------------
+
+void SdlHost::poll() { pump(true); }
+
+void SdlHost::pollAwake() { pump(false); }
+
+void SdlHost::pump(bool mayIdle) {
+  ++polls_;
+  // Drawing: the game changed the screen within its last few calls.
+  if (machine::changeCount() != polledChange_) callsSinceDrawing_ = 0;
+  else if (callsSinceDrawing_ < kCallsThatEndABurst) ++callsSinceDrawing_;
+  const bool drawing = callsSinceDrawing_ < kCallsThatEndABurst;
+  // What the game drew since its last call, before a fed pointer move adds
+  // a change of the host's own.
+  const bool gameDrew = machine::changeCount() != lastChange_;
+  Brought brought = Brought::nothing;
+  // Asking the window system for events costs a system call; the game polls
+  // far more often than events can matter, so it is asked at most every
+  // kPumpSeconds (and whenever the host sleeps). Events already in SDL's
+  // queue (pushed by another thread) are taken at every poll.
+  uint64_t now = counter();
+  if (now - lastPump_ >= pumpInterval_) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+  }
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, brought);
+  followDriver();
+  now = counter();
+  present(now, drawing);
+  polledChange_ = machine::changeCount();
+
+  // Gone quiet: see "Idling" above.
+  const int32_t tick = clock_.tickAt(now);
+  // A new tick is a moment for jobs only in a game that watches the clock.
+  const bool newTick = tick != lastTick_ && clockRead_;
+  lastTick_ = tick;
+  const bool active = gameDrew || newTick || brought == Brought::input;
+  if (active || brought == Brought::pointer) {
+    lastChange_ = machine::changeCount();
+    quietCalls_ = 0;
+    if (active) activeSince_ = now;
+    clockRead_ = false;
+    return;
+  }
+  if (++quietCalls_ < kQuietCallsBeforeSleep || now - activeSince_ < busyAfterTick_ || !mayIdle) return;
+  sleepUntilDue(now);
+}
