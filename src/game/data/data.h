@@ -26,9 +26,12 @@ void listMatchingFiles(const std::string& pattern, std::vector<std::string>& nam
 // "snaphit.ovl" itself when there is none.
 std::string overlayFileName();
 // A data file opened for reading, or nullptr: only a regular file is opened,
-// and the open never waits (see file_ops.cpp). The caller closes it.
-std::FILE* openDataFile(const std::string& name);
-void readBlock(std::FILE* file, std::span<uint8_t> destination);
+// and the open never waits (see file_ops.cpp). The caller closes it. On
+// failure `whyNot`, when given, says why.
+std::FILE* openDataFile(const std::string& name, std::string* whyNot = nullptr);
+// Reads up to destination.size() bytes from the current position; false
+// when the read failed (not when the file simply ended).
+bool readBlock(std::FILE* file, std::span<uint8_t> destination);
 void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset,
                int keySize);
 void applyKeyStream(std::span<uint8_t> text, std::span<const uint8_t> key);

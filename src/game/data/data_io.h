@@ -5,6 +5,9 @@
 //   first: bytes past the end of a file, or at a nonsense position, read as
 //   zero. A malformed file therefore decodes to empty texts, zero counts and
 //   black pixels instead of reading outside anything.
+// - A read that fails (the open, the seek or the read itself) is not a short
+//   file: DataFile remembers it, and the callers take the file as unreadable
+//   rather than its zeros as the file's bytes.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,11 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
 
   bool isOpen() const { return file_ != nullptr; }
+  // True once the open or any read so far failed (not merely ran past the
+  // end of the file).
+  bool failed() const { return failed_; }
+  // Why the first failure happened.
+  const std::string& whyFailed() const { return why_; }
   // Zero-fills `destination`, then reads what the file holds at `offset`.
   void readAt(int64_t offset, std::span<uint8_t> destination);
   int16_t int16At(int64_t offset);
@@ -44,6 +52,8 @@ class DataFile {
 
  private:
   std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  std::string why_;
 };
 
 // The lines of the text block at `offset` (its int32 length, then the

@@ -243,35 +243,41 @@ int openChecked(const std::string& path, int flags, struct stat& info, std::stri
 
 }  // namespace
 
-std::FILE* openDataFile(const std::string& name) {
+std::FILE* openDataFile(const std::string& name, std::string* whyNot) {
+  std::string why = "no such file";
   const std::string path = onDrive(trimmedName(name));
-  if (path.empty()) return nullptr;
+  auto fail = [&] {
+    if (whyNot) *whyNot = why;
+    return nullptr;
+  };
+  if (path.empty()) return fail();
 #ifdef _WIN32
   FileIdentity identity{};
-  std::string why;
   HANDLE handle = openChecked(path, Access::kRead, identity, why);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) return fail();
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
+    why = std::strerror(errno);
     CloseHandle(handle);
-    return nullptr;
+    return fail();
   }
   std::FILE* file = _fdopen(fd, "rb");
   if (!file) {
+    why = std::strerror(errno);
     _close(fd);
-    return nullptr;
+    return fail();
   }
   lastSeen()[absoluteName(path)] = identity;
   return file;
 #else
   struct stat info {};
-  std::string why;
   const int fd = openChecked(path, O_RDONLY, info, why);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return fail();
   std::FILE* file = ::fdopen(fd, "rb");
   if (!file) {
+    why = std::strerror(errno);
     ::close(fd);
-    return nullptr;
+    return fail();
   }
   lastSeen()[absoluteName(path)] = identityOf(info);
   return file;
@@ -333,14 +339,16 @@ std::string overlayFileName() {
   return gs.dataDir + found.front();
 }
 
-void readBlock(std::FILE* file, std::span<uint8_t> destination) {
-  if (!file || destination.empty()) return;
+bool readBlock(std::FILE* file, std::span<uint8_t> destination) {
+  if (!file) return false;
   size_t done = 0;
   while (done < destination.size()) {
     const size_t got = std::fread(destination.data() + done, 1, destination.size() - done, file);
     if (got == 0) break;
     done += got;
   }
+  // The end of the file is a short read; an error of the read itself is not.
+  return !std::ferror(file);
 }
 
 void sortByKey(std::span<uint8_t> records, int count, int recordSize, int keyOffset, int keySize) {
@@ -453,7 +461,8 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
 
 DataFile::DataFile(const std::string& name) {
   const std::string path = trimmedName(name);
-  file_ = openDataFile(path);
+  file_ = openDataFile(path, &why_);
+  if (!file_) failed_ = true;
 }
 
 DataFile::~DataFile() {
@@ -462,9 +471,14 @@ DataFile::~DataFile() {
 
 void DataFile::readAt(int64_t offset, std::span<uint8_t> destination) {
   std::fill(destination.begin(), destination.end(), 0);
-  if (!file_ || offset < 0 || offset > std::numeric_limits<long>::max()) return;
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return;
-  readBlock(file_, destination);
+  if (!file_) return;
+  // A nonsense position names no bytes of the file: zeros, not a failure.
+  if (offset < 0 || offset > std::numeric_limits<long>::max()) return;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 || !readBlock(file_, destination)) {
+    if (!failed_) why_ = std::strerror(errno);
+    failed_ = true;
+    std::fill(destination.begin(), destination.end(), 0);
+  }
 }
 
 int16_t DataFile::int16At(int64_t offset) {

@@ -6,8 +6,11 @@
 //   empty texts and a black picture rather than failing.
 // - A negative block length counts as 0; a length beyond 32767 advances past
 //   the whole block but only its first 32767 bytes are decoded.
-// - A game file that has gone since start-up reads as all zeros.
+// - A read that fails (a file gone since start-up, an I/O error) is not
+//   taken as zeros: it marks the game's file as failed (gameFileFailed), so
+//   its table is never written over, and play does not start or ends.
 #include <algorithm>
+#include <cstdio>
 
 #include "game/data/data.h"
 #include "game/data/data_io.h"
@@ -70,6 +73,17 @@ records::GameFixedPart fixedPart(DataFile& file) {
   return fixed;
 }
 
+// After the last read of an operation: a failure is said once on standard
+// error and marks the file.
+bool readWhole(const DataFile& file, const std::string& name) {
+  if (!file.failed()) return true;
+  if (gs.gameFileFailed == 0)
+    std::fprintf(stderr, "snaphit: %s could not be read: %s; its high scores are left as they are\n",
+                 name.c_str(), file.whyFailed().c_str());
+  gs.gameFileFailed = kTrue;
+  return false;
+}
+
 }  // namespace
 
 void buildLevelLists() {
@@ -80,12 +94,16 @@ void buildLevelLists() {
 void loadGameInfo() {
   const GameCatalogueEntry* entry = selectedEntry();
   if (!entry) return;
+  gs.gameFileFailed = 0;
   {
-    DataFile file(entryFileName(*entry));
+    const std::string name = entryFileName(*entry);
+    DataFile file(name);
     const bool fourLevels = entry->fourLevels == format::kLevelLayoutFourLevels;
     file.readAt(format::scoreTableOffset(fourLevels, fourLevels ? 0 : entry->level), records::rawBytes(gs.gameScores));
     readLinesAt(file, offsetOf(fixedPart(file).infoBlockPos),
                 std::span(gs.textLines).subspan(1, format::kInfoPageLines), gs.fileBuffer);
+    // Shown as empty, never saved so.
+    if (!readWhole(file, name)) gs.gameScores = ScoreTable{};
   }
   for (int r = 0; r < format::kScoreRecords; ++r)
     gs.textLines[kGameScoreLine + r] =
@@ -95,7 +113,8 @@ void loadGameInfo() {
 void loadGameStructure() {
   const GameCatalogueEntry* entry = selectedEntry();
   if (!entry) return;
-  DataFile file(entryFileName(*entry));
+  const std::string name = entryFileName(*entry);
+  DataFile file(name);
   const records::GameFixedPart fixed = fixedPart(file);
   gs.hasIntroScreen = fixed.hasIntroScreen;
   const int64_t table = offsetOf(fixed.screenTablePos);
@@ -109,12 +128,14 @@ void loadGameStructure() {
   gs.screenNumber = static_cast<int16_t>(first);
   gs.fourLevelGame = entry->fourLevels;
   gs.level = entry->level;
+  readWhole(file, name);
 }
 
 void loadScreen() {
   const GameCatalogueEntry* entry = selectedEntry();
   if (!entry) return;
-  DataFile file(entryFileName(*entry));
+  const std::string name = entryFileName(*entry);
+  DataFile file(name);
   // A screen number outside the table reads as a screen at no position.
   const bool known = gs.screenNumber >= 0 && static_cast<size_t>(gs.screenNumber) < gs.screenOffsets.size();
   int64_t at = known ? offsetOf(gs.screenOffsets[gs.screenNumber]) : kNowhere;
@@ -161,4 +182,6 @@ void loadScreen() {
     decodeRegionMap(gs.fileBuffer, gs.regionMap);
   }
   gs.fileBuffer.clear();
+  // A screen that could not be read ends the game, as Close Game would.
+  if (!readWhole(file, name)) gs.gameOver = -1;
 }

@@ -2,8 +2,9 @@
 // sorted by title, check the overlay and read its table and pages, then load
 // the first game's page and table and set the high-score headings.
 //
-// - A file that passed the length test but cannot be opened is skipped like
-//   a bad one.
+// - A file that passed the length test but cannot be opened or read is
+//   skipped like a bad one; an overlay that cannot be read fails like a
+//   corrupted one (its table would otherwise read as empty and be saved so).
 // - Game files are opened read-only here: reading needs no write access.
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +69,7 @@ void examineGameFile(const std::string& paddedName) {
   if (!file.isOpen()) return;
 
   const std::vector<uint8_t> start = file.bytesAt(0, format::kHeadersOffset + format::kOneLevelGames * format::kHeaderSize);
+  if (file.failed()) return;
   if (std::memcmp(start.data() + format::kSignatureOffset, format::kSignature.data(), format::kSignature.size()) != 0)
     return;
   if (!checkFieldMatches(std::span(start).subspan(format::kCheckOffset, format::kCheckDigits), size)) return;
@@ -113,7 +115,7 @@ bool readOverlay() {
                      std::span(gs.textLines).subspan(kOverlayPageFirstLine + format::kInfoPageLines * page,
                                                      format::kInfoPageLines),
                      gs.fileBuffer);
-  return true;
+  return !file.failed();
 }
 
 }  // namespace

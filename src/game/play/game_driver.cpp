@@ -61,7 +61,21 @@ void moveDials() {
   gs.lastDialTick = tickCount();
 }
 
+namespace {
+
+// A game whose file failed to read is not played: its scores could not be
+// kept. The failure signal says so (standard error says which file).
+bool refusedUnread() {
+  if (gs.gameFileFailed == 0) return false;
+  gs.gameOver = -1;
+  threeBlips();
+  return true;
+}
+
+}  // namespace
+
 void playGame() {
+  if (refusedUnread()) return;
   if (gs.soundOn != 0)
     for (int16_t hz : kStartTonesHz) speakerTone(hz, kStartToneTicks);
   drawGameScreen();
@@ -69,6 +83,7 @@ void playGame() {
   resetPlayFields();
 
   loadGameStructure();
+  if (refusedUnread()) return;
   if (gs.screenNumber < 1) playIntroduction();
   if (gs.gameOver == -1) return;
 

@@ -22,8 +22,8 @@ constexpr ScalarField kFields[] = {
     SCALAR(lostClueCount),  SCALAR(score),           SCALAR(shownScore),
     SCALAR(speedTotal),     SCALAR(speedRating),     SCALAR(skillRating),
     SCALAR(shownSpeed),     SCALAR(shownSkill),      SCALAR(scoreAdjusting),
-    SCALAR(gameOver),       SCALAR(speedNeedleX),    SCALAR(speedNeedleY),
-    SCALAR(skillNeedleX),   SCALAR(skillNeedleY),
+    SCALAR(gameOver),       SCALAR(gameFileFailed),  SCALAR(speedNeedleX),
+    SCALAR(speedNeedleY),   SCALAR(skillNeedleX),    SCALAR(skillNeedleY),
 };
 
 #undef SCALAR

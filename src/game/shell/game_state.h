@@ -105,6 +105,10 @@ struct GameState {
   int16_t shownSkill = 0;
   int16_t scoreAdjusting = 0;
   int16_t gameOver = 0;
+  // -1 once a read of the selected game's file failed (since it was last
+  // selected): its table in memory is then not the file's, so it is never
+  // written back, and the game is not started.
+  int16_t gameFileFailed = 0;
   // Outer ends of the two dial needles as last drawn.
   int16_t speedNeedleX = 0, speedNeedleY = 0;
   int16_t skillNeedleX = 0, skillNeedleY = 0;
