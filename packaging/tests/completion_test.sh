@@ -1,32 +1,34 @@
 #!/usr/bin/env bash
-# What bash offers after each partial snaphit-make command line, in a folder
-# with one file of each kind the commands take.
+# What bash offers after each partial snaphit-make and snaphit-run command
+# line, in a folder with one file of each kind the commands take.
 #
-# Usage: completion_test.sh COMPLETION_FILE
+# Usage: completion_test.sh COMPLETION_FOLDER
 set -u
-completion=$(realpath "$1")
+completions=$(realpath "$1")
 bash_completion=/usr/share/bash-completion/bash_completion
 [ -r "$bash_completion" ] || { echo "SKIP: bash-completion is not installed (scripts/setup.sh installs it)"; exit 77; }
 # shellcheck source=/dev/null
 source "$bash_completion"
-# shellcheck source=/dev/null
-source "$completion"
+for program in snaphit-make snaphit-run; do
+  # shellcheck source=/dev/null
+  source "$completions/$program"
+done
 
 source "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
 work_dir
 cd "$work" || exit 1
-touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png
+touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png play.rec trace.jsonl
 mkdir out
 
-# offers WORD...: the replies (sorted, joined by spaces) for the line whose
-# last word is the one being completed.
+# offers PROGRAM WORD...: the replies (sorted, joined by spaces) for the
+# line whose last word is the one being completed.
 offers() {
   COMP_WORDS=("$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  _snaphit_make snaphit-make "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  "_${1//-/_}" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
@@ -34,34 +36,45 @@ while IFS='|' read -r line want; do
   read -r -a words <<<"$line"
   # A trailing space in the table's line means a new, empty word.
   [[ $line == *' ' ]] && words+=("")
-  got=$(offers snaphit-make "${words[@]}")
-  [ "$got" = "$want" ] || fail_later "'snaphit-make $line' offers '$got', not '$want'"
+  got=$(offers "${words[@]}")
+  [ "$got" = "$want" ] || fail_later "'$line' offers '$got', not '$want'"
 done <<'EOF'
- |check clues extract game info overlay playtest preview regions seal
-ch|check
-c|check clues
-p|playtest preview
-r|regions
---|--help --version
-game |out tour.json
-overlay tour.json -o |SNAPHIT.OVL out
-game tour.json -o |game.snp out
-check |SNAPHIT.OVL game.snp out
-check game.snp |SNAPHIT.OVL game.snp out
-extract game.snp -o |out
-extract game.snp -|--help --output -o
-info -|--help
-clues |game.snp out tour.json
-preview tour.json -o |out shot.png
-preview tour.json --overlay |SNAPHIT.OVL out
-preview tour.json --screen |
-preview tour.json --a|--all
-game tour.json --f|--fit
-regions |game.snp out tour.json
-regions tour.json -o |out shot.png
-playtest |game.snp out tour.json
-playtest game.snp --overlay |SNAPHIT.OVL out
-playtest game.snp --v|--verbose
+snaphit-make  |check clues extract game info overlay playtest preview regions seal
+snaphit-make ch|check
+snaphit-make c|check clues
+snaphit-make p|playtest preview
+snaphit-make r|regions
+snaphit-make --|--help --version
+snaphit-make game |out tour.json
+snaphit-make overlay tour.json -o |SNAPHIT.OVL out
+snaphit-make game tour.json -o |game.snp out
+snaphit-make check |SNAPHIT.OVL game.snp out
+snaphit-make check game.snp |SNAPHIT.OVL game.snp out
+snaphit-make extract game.snp -o |out
+snaphit-make extract game.snp -|--help --output -o
+snaphit-make info -|--help
+snaphit-make clues |game.snp out tour.json
+snaphit-make preview tour.json -o |out shot.png
+snaphit-make preview tour.json --overlay |SNAPHIT.OVL out
+snaphit-make preview tour.json --screen |
+snaphit-make preview tour.json --a|--all
+snaphit-make game tour.json --f|--fit
+snaphit-make regions |game.snp out tour.json
+snaphit-make regions tour.json -o |out shot.png
+snaphit-make playtest |game.snp out tour.json
+snaphit-make playtest game.snp --overlay |SNAPHIT.OVL out
+snaphit-make playtest game.snp --v|--verbose
+snaphit-run --|--dir --help --max-ticks --no-mouse --record --replay --start-tick --trace --version
+snaphit-run --re|--record --replay
+snaphit-run |notes.txt out
+snaphit-run --dir |out
+snaphit-run --replay |out play.rec
+snaphit-run --replay play.rec --|--dir --help --max-ticks --results --trace --version --view
+snaphit-run --replay play.rec |
+snaphit-run --record |out play.rec
+snaphit-run --trace |SNAPHIT.OVL game.snp notes.txt out play.rec shot.png tour.json trace.jsonl
+snaphit-run --max-ticks |
+snaphit-run --no-mouse |notes.txt out
 EOF
 
 finish

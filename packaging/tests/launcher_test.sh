@@ -116,9 +116,10 @@ while IFS="|" read -r args want_status want_out; do
 done <<'EOF'
 --version|0|snaphit-play
 --help|0|.local/share/snaphit
---bogus|2|usage:
---help --version|2|usage:
-game.snp|2|usage:
+-h|0|.local/share/snaphit
+--bogus|2|snaphit-play: '--bogus' is not an option
+--help --version|2|snaphit-play: --help takes nothing after it
+game.snp|2|Try 'snaphit-play --help'
 EOF
 
 finish

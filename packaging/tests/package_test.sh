@@ -52,6 +52,7 @@ share/man/man6/snaphit-play.6.gz
 share/man/man1/snaphit-make.1.gz
 share/man/man1/snaphit-run.1.gz
 share/bash-completion/completions/snaphit-make
+share/bash-completion/completions/snaphit-run
 share/doc/snaphit/copyright
 share/doc/snaphit/changelog.gz
 share/doc/snaphit/playing.md

@@ -70,7 +70,7 @@ class PacedHost final : public Host {
   const int64_t hostStart_, recordedStart_;
 };
 
-constexpr const char* kUsage = "usage: snaphit [--help | --version | --copy-demo DEMO FOLDER]\n";
+constexpr const char* kUsage = "usage: snaphit [-h | --help | --version | --copy-demo DEMO FOLDER]\n";
 
 std::string currentFolder() {
   std::error_code ec;
@@ -118,58 +118,67 @@ int copyDemo(const char* demo, const char* folder) {
   return !report.folderReady ? 1 : report.problems.empty() ? 0 : 3;
 }
 
+// The help is the same on both systems but for where the game's files and
+// its settings are, and the drivers a system has.
+struct HelpLines {
+  const char* games;     // whose folder the game plays, up to the folder's name
+  const char* started;   // how that folder gets its games
+  const char* saved;     // where F12 and F9 write
+  const char* settings;  // where the window's settings are kept
+  const char* system;    // the system's own environment variables
+  const char* copyDemo;  // --copy-demo, where the program has it
+};
 #ifdef _WIN32
+constexpr HelpLines kHelpLines{
+    "of your own folder, %APPDATA%\\snaphit, now\n",
+    "and keeps the high scores inside them. Each start copies into it the demo\n"
+    "files (the folder demo beside snaphit.exe) it does not hold yet; a file\n"
+    "already there is never replaced. Game files you put there appear in the list.\n",
+    "your folder",
+    "The window's size, full screen and 4:3 are remembered in window.conf there.\n",
+    "  SDL_AUDIODRIVER      SDL's sound driver; without a sound device the game\n"
+    "                       plays silently\n",
+    ""};
+#else
+constexpr HelpLines kHelpLines{
+    "of the folder it is started in, and keeps the high\n"
+    "scores inside them; now that is\n",
+    "snaphit-play starts it in your own folder, with the demo games.\n",
+    "the game's folder",
+    "The window's size, full screen and 4:3 are remembered in\n"
+    "$XDG_CONFIG_HOME/snaphit/window.conf (else ~/.config/snaphit/window.conf).\n",
+    "  XDG_CONFIG_HOME      where the window's settings are kept\n"
+    "  DISPLAY, WAYLAND_DISPLAY   the display to open the window on\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers; without a sound device\n"
+    "                       the game plays silently\n",
+    "\n"
+    "snaphit --copy-demo DEMO FOLDER makes FOLDER when missing and copies into it\n"
+    "each file of DEMO it does not hold yet, never replacing one (snaphit-play's\n"
+    "first step).\n"};
+#endif
+
 void printHelp() {
+#ifdef _WIN32
   const std::filesystem::path folder = windowsPlayerFolder();
   const std::string shown = folder.empty() ? std::string("(none: Windows names no APPDATA folder)") : utf8Of(folder);
-  std::printf(
-      "%s\n"
-      "Snap-Hit, the picture-search game. It plays the game files (*.snp) and the\n"
-      "overlay (snaphit.ovl) of your own folder, %%APPDATA%%\\snaphit, now\n"
-      "  %s\n"
-      "and keeps the high scores inside them. Each start copies into it the demo\n"
-      "files (the folder demo beside snaphit.exe) it does not hold yet; a file\n"
-      "already there is never replaced. Game files you put there appear in the list.\n"
-      "\n"
-      "Window keys (the game never sees them):\n"
-      "  F10             square pixels / the 4:3 picture of a VGA monitor\n"
-      "  F11, Alt+Enter  full screen and back\n"
-      "  F12             a screenshot, snaphit-NNNN.png, in your folder\n"
-      "  F9              the game so far, from its start, as a recording,\n"
-      "                  snaphit-NNNN.rec, in your folder\n"
-      "The window's size, full screen and 4:3 are remembered in window.conf there.\n"
-      "\n"
-      "Environment:\n"
-      "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
-      "  SNAPHIT_RECORD=FILE  record the game into FILE, a new file (snaphit-run\n"
-      "                       --replay FILE plays it back)\n"
-      "  SNAPHIT_REPLAY=FILE  play the recording FILE in the window, paced as it\n"
-      "                       was played, instead of taking the mouse and keys; it\n"
-      "                       plays on copies of the game files, never changing them\n"
-      "  SNAPHIT_REPLAY_RESULTS=DIR  with SNAPHIT_REPLAY: the game files as the\n"
-      "                       replay left them, written into DIR as new files\n"
-      "  SDL_AUDIODRIVER      SDL's sound driver; without a sound device the game\n"
-      "                       plays silently\n",
-      kUsage, shown.c_str());
-}
 #else
-void printHelp() {
+  const std::string shown = currentFolder();
+#endif
+  const HelpLines& h = kHelpLines;
   std::printf(
       "%s\n"
       "Snap-Hit, the picture-search game. It plays the game files (*.snp) and the\n"
-      "overlay (snaphit.ovl) of the folder it is started in, and keeps the high\n"
-      "scores inside them; now that is\n"
+      "overlay (snaphit.ovl) %s"
       "  %s\n"
-      "snaphit-play starts it in your own folder, with the demo games.\n"
+      "%s"
       "\n"
       "Window keys (the game never sees them):\n"
       "  F10             square pixels / the 4:3 picture of a VGA monitor\n"
       "  F11, Alt+Enter  full screen and back\n"
-      "  F12             a screenshot, snaphit-NNNN.png, in the game's folder\n"
+      "  F12             a screenshot, snaphit-NNNN.png, in %s\n"
       "  F9              the game so far, from its start, as a recording,\n"
-      "                  snaphit-NNNN.rec, in the game's folder\n"
-      "The window's size, full screen and 4:3 are remembered in\n"
-      "$XDG_CONFIG_HOME/snaphit/window.conf (else ~/.config/snaphit/window.conf).\n"
+      "                  snaphit-NNNN.rec, in %s\n"
+      "%s"
       "\n"
       "Environment:\n"
       "  SNAPHIT_ASPECT=4:3   start in the 4:3 picture (any other value: square)\n"
@@ -180,16 +189,9 @@ void printHelp() {
       "                       plays on copies of the game files, never changing them\n"
       "  SNAPHIT_REPLAY_RESULTS=DIR  with SNAPHIT_REPLAY: the game files as the\n"
       "                       replay left them, written into DIR as new files\n"
-      "  XDG_CONFIG_HOME      where the window's settings are kept\n"
-      "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers; without a sound device\n"
-      "                       the game plays silently\n"
-      "\n"
-      "snaphit --copy-demo DEMO FOLDER makes FOLDER when missing and copies into it\n"
-      "each file of DEMO it does not hold yet, never replacing one (snaphit-play's\n"
-      "first step).\n",
-      kUsage, currentFolder().c_str());
+      "%s%s",
+      kUsage, h.games, shown.c_str(), h.started, h.saved, h.saved, h.settings, h.system, h.copyDemo);
 }
-#endif
 
 // The environment's SNAPHIT_ASPECT wins over the remembered picture shape.
 SdlHostOptions startOptions(const WindowSettings& remembered) {
@@ -330,13 +332,19 @@ int main(int argc, char** argv) {
     std::printf("snaphit %s\n", SNAPHIT_VERSION);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     printHelp();
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--copy-demo") == 0) return copyDemo(argv[2], argv[3]);
   if (argc > 1) {
-    std::fputs(kUsage, stderr);
+    // Said as the tools say a wrong command line.
+    const bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                       std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--copy-demo") == 0;
+    const std::string problem = !known ? "'" + std::string(argv[1]) + "' is not an option"
+                                : std::strcmp(argv[1], "--copy-demo") == 0 ? "--copy-demo takes DEMO and FOLDER"
+                                                                           : std::string(argv[1]) + " takes nothing after it";
+    std::fprintf(stderr, "snaphit: %s\nTry 'snaphit --help' for more information.\n", problem.c_str());
     return 2;
   }
   SDL_SetMainReady();

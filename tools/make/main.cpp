@@ -14,10 +14,9 @@
 #include "report.h"
 #include "review_commands.h"
 #include "seal.h"
-#include "report.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"snaphit-make: the Snap-Hit authoring tool"};
+  CLI::App app{"snaphit-make: the Snap-Hit authoring tool", "snaphit-make"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "snaphit-make " SNAPHIT_VERSION);
 

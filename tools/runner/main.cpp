@@ -41,25 +41,33 @@ bool readScript(const std::string& name, std::string& text) {
 }  // namespace
 
 static int runCommandLine(int argc, char** argv) {
-  CLI::App app{"Runs Snap-Hit on a simulated PC, driven by a script (see docs/runner.md)."};
+  CLI::App app{"Runs Snap-Hit on a simulated PC, driven by a script (see docs/runner.md).", "snaphit-run"};
   std::string dir = ".";
   std::string scriptName;
   bool noMouse = false;
   SimOptions options;
-  app.add_option("--dir", dir, "folder with the game files; the program runs in it");
-  app.add_option("--trace", options.tracePath, "write what the machine did as JSON Lines");
+  app.add_option("--dir", dir, "folder with the game files; the program runs in it")->option_text("DIR");
+  app.add_option("--trace", options.tracePath, "write what the machine did as JSON Lines")->option_text("FILE");
   auto* noMouseOption = app.add_flag("--no-mouse", noMouse, "run without a mouse driver");
-  auto* startOption = app.add_option("--start-tick", options.startTick, "tick count at the start");
+  auto* startOption = app.add_option("--start-tick", options.startTick, "tick count at the start")->option_text("N");
   app.add_option("--max-ticks", options.maxTicks, "stop after this many ticks of virtual time")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            return value.find_first_not_of("0123456789") == std::string::npos ? std::string()
+                                                                             : value + " is not a whole number of ticks, 0 or more";
+          },
+          ""))
+      ->option_text("N");
   std::string recordPath, replayPath, viewPrefix, resultsDir;
-  auto* recordOption = app.add_option("--record", recordPath, "record the run into FILE (a new file)");
+  auto* recordOption = app.add_option("--record", recordPath, "record the run into FILE (a new file)")->option_text("FILE");
   auto* replayOption =
-      app.add_option("--replay", replayPath, "play the recording FILE back instead of a script");
+      app.add_option("--replay", replayPath, "play the recording FILE back instead of a script (it fixes the mouse and the start tick)")->option_text("FILE");
   app.add_option("--view", viewPrefix, "with --replay: the screen at every digest as PREFIX-NNN.png")
+      ->option_text("PREFIX")
       ->needs(replayOption);
   app.add_option("--results", resultsDir,
                  "with --replay: write the game files as the replay left them into DIR (new files only)")
+      ->option_text("DIR")
       ->needs(replayOption);
   auto* scriptOption = app.add_option("SCRIPT", scriptName, "script file, or - for standard input");
   // A recording fixes the mouse and the start tick itself.
@@ -76,8 +84,8 @@ static int runCommandLine(int argc, char** argv) {
     return replayHeadless(dir, replayPath, replayOptions);
   }
   if (scriptName.empty()) {
-    std::fprintf(stderr, "snaphit-run: SCRIPT is required, or --replay FILE (--help says more)\n");
-    return kRunScriptError;
+    std::fputs(usageMessage(app, "SCRIPT is required, or --replay FILE").c_str(), stderr);
+    return kUsageStatus;
   }
   std::string text;
   if (!readScript(scriptName, text)) {

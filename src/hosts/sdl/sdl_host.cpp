@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "hosts/sdl/desktop.h"
 
@@ -52,6 +53,14 @@ constexpr double kPumpSeconds = 0.0005;
 
 }  // namespace
 
+std::string sdlhost::noDisplayMessage(const char* x11, const char* wayland) {
+  std::string named;
+  for (auto [variable, value] : {std::pair{"WAYLAND_DISPLAY", wayland}, std::pair{"DISPLAY", x11}})
+    if (value != nullptr && *value != '\0') named += std::string(named.empty() ? "" : " nor ") + variable + "=" + value;
+  if (named.empty()) return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return "cannot open the display " + named + ": no window system answers there";
+}
+
 std::string sdlhost::failure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 SdlHostOptions hostOptionsFromEnvironment() {
@@ -68,6 +77,11 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   // and nothing runs a software rasteriser's threads.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdlhost::tolerateSendsToGoneWindows();
+  // Without a runtime folder there is no Wayland to reach, and its library
+  // would print a line of its own while SDL looks for one.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr && (wayland == nullptr || wayland[0] != '/'))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlhost::failure("SDL_Init"));
   // With no display at all SDL falls back to its offscreen driver, and the
   // game would run for ever where nobody can see it.
@@ -76,7 +90,7 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   if (driver != nullptr && std::strcmp(driver, "offscreen") == 0 &&
       (asked == nullptr || std::strcmp(asked, "offscreen") != 0)) {
     SDL_Quit();
-    throw SdlHostError("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    throw SdlHostError(sdlhost::noDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
   }
 
   clock_ = hosts::PcClock(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());

@@ -42,6 +42,9 @@ SdlHostOptions hostOptionsFromEnvironment();
 namespace sdlhost {
 // What SDL said went wrong, after `what`.
 std::string failure(const char* what);
+// Why no window came up when SDL found no display: the displays the
+// environment names (either may be null), or that it names none.
+std::string noDisplayMessage(const char* x11, const char* wayland);
 }  // namespace sdlhost
 
 class SdlHost final : public Host {
