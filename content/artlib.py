@@ -64,7 +64,6 @@ def _dark(c):
 # scene, the backdrop would show as a stray tile.
 TILE_BACKDROPS = {
     "FIREWORKS": _dark,
-    "SKI AND SKI BOOT": _snow,
     "SNOWBOARDER": _snow,
 }
 
@@ -93,9 +92,16 @@ def cut_backdrop(img, is_backdrop):
 
 def emoji(name):
     """The emoji of this character name as an RGBA image cropped to its
-    visible pixels (without the backdrop tile some emoji carry)."""
+    visible pixels (without the backdrop tile some emoji carry); a name
+    starting "drawn: " is one of the things drawn in drawn.py."""
     if name in _sprite_cache:
         return _sprite_cache[name]
+    import drawn
+    if name.startswith(drawn.PREFIX):
+        img = drawn.shape(name[len(drawn.PREFIX):])
+        img = img.crop(img.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox())
+        _sprite_cache[name] = img
+        return img
     cmap, strike = _emoji_tables()
     try:
         code = ord(unicodedata.lookup(name))

@@ -19,6 +19,7 @@ import textwrap
 from PIL import Image, ImageDraw
 
 import artlib
+import drawn
 import overlay_art
 from artlib import ContentError, emoji, scaled, seeded, truetype
 import scenes
@@ -131,6 +132,9 @@ def lay_out(scene, objects):
             sprite = artlib.outlined(sprite)
         items.append((key, sprite, z, region))
     things, _ = artlib.place_all(items, rnd, occupied)
+    for p in things:
+        # Lettering is drawn at the size the thing finally shows.
+        p.sprite = drawn.finish(objects[p.key][0], p.sprite)
     # Things in the sky or afloat cast no shadow on what is behind them.
     zone_of = {key: zone for key, zone, _ in scene.objects}
     shadows = ({p.key for p in things if zone_of[p.key] not in scenes.FLOATING_ZONES}
