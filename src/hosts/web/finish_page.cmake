@@ -1,15 +1,18 @@
 cmake_minimum_required(VERSION 3.25)
-# Once every file of the page is built: the service worker with the list of
-# the files it stores and a digest of them (a new build, a new cache),
+# Once every file of the page is built: the service worker with the lists of
+# the files it stores (the game's, and the studio's for when it is opened)
+# and a digest of them all (a new build, a new cache),
 # index.html with the same digest (so a page can tell which build served it;
 # the digest is taken over index.html.in), the list of the served files
-# (served-files.txt) and their sizes, printed.
-#   cmake -DDIR=<build-web> -DTEMPLATE=<sw.js.in> -DFILES=<a;b;...> -P finish_page.cmake
+# (served-files.txt; the studio's in studio-files.txt) and their sizes, printed.
+#   cmake -DDIR=<build-web> -DTEMPLATE=<sw.js.in> -DFILES=<a;b;...> -DSTUDIO_FILES=<c;...>
+#         -P finish_page.cmake
 set(digests "")
 set(quoted "")
+set(studio_quoted "")
 set(total 0)
 set(table "")
-foreach(f IN LISTS FILES)
+foreach(f IN LISTS FILES STUDIO_FILES)
   set(source ${DIR}/${f})
   if(f STREQUAL "index.html")
     set(source ${DIR}/index.html.in)
@@ -19,11 +22,16 @@ foreach(f IN LISTS FILES)
   endif()
   file(SHA256 ${source} digest)
   string(APPEND digests "${f}:${digest};")
-  list(APPEND quoted "'${f}'")
+  if(f IN_LIST STUDIO_FILES)
+    list(APPEND studio_quoted "'${f}'")
+  else()
+    list(APPEND quoted "'${f}'")
+  endif()
 endforeach()
 string(SHA256 build "${digests}")
 string(SUBSTRING ${build} 0 16 build)
 list(JOIN quoted ", " FILES_JS)
+list(JOIN studio_quoted ", " STUDIO_FILES_JS)
 file(READ ${DIR}/index.html.in page)
 string(REPLACE "@BUILD@" "${build}" page "${page}")
 file(WRITE ${DIR}/index.html.new "${page}")
@@ -32,14 +40,21 @@ file(REMOVE ${DIR}/index.html.new)
 file(READ ${TEMPLATE} sw)
 string(REPLACE "@BUILD@" "${build}" sw "${sw}")
 string(REPLACE "@FILES@" "${FILES_JS}" sw "${sw}")
+string(REPLACE "@STUDIO_FILES@" "${STUDIO_FILES_JS}" sw "${sw}")
 file(WRITE ${DIR}/sw.js.new "${sw}")
 file(COPY_FILE ${DIR}/sw.js.new ${DIR}/sw.js ONLY_IF_DIFFERENT)
 file(REMOVE ${DIR}/sw.js.new)
 
 set(served ${FILES} sw.js)
+list(GET STUDIO_FILES 0 first_studio)
 list(JOIN served "\n" served_text)
 file(WRITE ${DIR}/served-files.txt "${served_text}\n")
-foreach(f IN LISTS served)
+list(JOIN STUDIO_FILES "\n" studio_text)
+file(WRITE ${DIR}/studio-files.txt "${studio_text}\n")
+foreach(f IN LISTS served STUDIO_FILES)
+  if(f STREQUAL "${first_studio}")
+    string(APPEND table "  (the studio)\n")
+  endif()
   file(SIZE ${DIR}/${f} size)
   math(EXPR total "${total} + ${size}")
   string(LENGTH "${f}" n)

@@ -1239,6 +1239,16 @@
 
   // --- start ----------------------------------------------------------------------
 
+  // The game page's worker keeps the studio too, so that it opens offline
+  // once it has been opened here.
+  function keepOffline() {
+    var sw = navigator.serviceWorker;
+    if (!sw || !window.isSecureContext) return;
+    sw.register('sw.js').then(function () { return sw.ready; }).then(function (reg) {
+      if (reg.active) reg.active.postMessage('store-studio');
+    }).catch(function (e) { console.warn('studio: no offline copy: ' + (e && e.message || e)); });
+  }
+
   function start(loaded) {
     project = loaded && loaded.version === 1 ? loaded : blankProject();
     current = project.screens.length ? 0 : -1;
@@ -1250,6 +1260,7 @@
     showStatus();
     render();
     document.body.dataset.ready = 'true';
+    keepOffline();
   }
 
   SnaphitStudio().then(function (module) {

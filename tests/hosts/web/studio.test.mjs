@@ -439,6 +439,39 @@ async function openAndEdit(browser, port, gameFile, scratch, errors) {
   }
 }
 
+// The studio reached as a player would: the game page's link, then again
+// with the network gone (the worker stored it on that first visit), a
+// photograph still becoming a screen.
+async function reachedOffline(browser) {
+  const own = await startServer(webBuild);
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${own.port}/`);
+    await page.locator('#studio-link').click();
+    await page.waitForURL(/studio\.html$/);
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]').href.endsWith('studio.webmanifest')), true);
+    const wanted = fs.readFileSync(path.join(webBuild, 'studio-files.txt'), 'utf8').split('\n').filter(Boolean);
+    assert.ok(wanted.includes('snaphit-studio.wasm') && wanted.includes('studio-play.html'), wanted.join(' '));
+    await until('the studio stored for offline use', () => page.evaluate(async (wanted) => {
+      const keys = await caches.keys();
+      if (keys.length !== 1) return false;
+      const cache = await caches.open(keys[0]);
+      for (const f of wanted) if (!(await cache.match(f))) return false;
+      return true;
+    }, wanted));
+    await own.stop();  // the network is gone
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.setInputFiles('#photo-input', [{ name: photos[0].name, mimeType: 'image/png', buffer: photos[0].bytes }]);
+    await until('a screen made offline', async () => (await page.locator('#screen-list li').count()) === 1);
+  } finally {
+    await context.close();
+    await own.stop().catch(() => {});
+  }
+}
+
 async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
@@ -448,6 +481,7 @@ test('the studio', { skip }, async (t) => {
   const browser = await launch();
   const errors = [];
   try {
+    await t.test('reached from the game page\'s link, and offline after that visit', () => reachedOffline(browser));
     let mouseGame = null;
     await t.test('a whole game made with the mouse', async (t) => {
       mouseGame = (await makeAGame(browser, port, false, t, errors)).gameFile;
