@@ -5,7 +5,9 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "bytes/utf8_path.h"
 #include "machine/host.h"
 #include "png/png_errors.h"
 
@@ -16,12 +18,35 @@ bool failed(std::string* error, const char* why) {
   return false;
 }
 
+// Names are UTF-8; Windows' narrow calls would take them in its code page.
+std::FILE* createFile(const std::string& path) {
+#ifdef _WIN32
+  return _wfopen(pathFromUtf8(path).c_str(), L"wb");
+#else
+  return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+bool exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(pathFromUtf8(path), ignored).type() != std::filesystem::file_type::not_found;
+}
+
+void removeFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(pathFromUtf8(path), ignored);
+}
+
 // Writes rows with the header already described by `setup`; false on any
-// libpng or file error. Nothing with a destructor lives across the setjmp.
+// libpng or file error, and then no file is left behind (a full disk would
+// otherwise leave an empty or cut picture under the name). Nothing with a
+// destructor lives across the setjmp.
 template <typename Setup>
 bool writePng(const std::string& path, int height, const uint8_t* rows, size_t stride, PngPacking packing,
               std::string* error, Setup setup) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Only a file this call made is removed again (never a device written to).
+  const bool made = !exists(path);
+  std::FILE* f = createFile(path);
   if (!f) return failed(error, "cannot create the file");
   PngErrorText text;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &text, keepPngError, ignorePngWarning);
@@ -37,7 +62,9 @@ bool writePng(const std::string& path, int height, const uint8_t* rows, size_t s
     ok = true;
   }
   png_destroy_write_struct(&png, &info);
+  ok = std::fflush(f) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
+  if (!ok && made) removeFile(path);
   return ok || failed(error, text.text[0] ? text.text : "cannot write the file");
 }
 

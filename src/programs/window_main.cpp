@@ -319,12 +319,16 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
   std::string why;
   if (!saveWindowSettings(settingsFile, {host.scale(), host.fullScreen(), host.monitorAspect()}, why))
     std::fprintf(stderr, "snaphit: the window's settings were not kept: %s\n", why.c_str());
+  else if (!why.empty())
+    std::fprintf(stderr, "snaphit: the window's settings: %s\n", why.c_str());
   return status;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int runProgram(int argc, char** argv) {
 #ifdef _WIN32
   gConsole = connectConsole();
 #endif
@@ -396,6 +400,21 @@ int main(int argc, char** argv) {
     sayStartFailure("out of memory");
   } catch (const std::exception& e) {  // no window (SdlHostError)
     sayStartFailure(e.what());
+  }
+  return 1;
+}
+
+}  // namespace
+
+// Whatever escapes (the launcher's copy, the settings) ends with a message
+// and a status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return runProgram(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snaphit: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "snaphit: an unknown error ended the program\n");
   }
   return 1;
 }

@@ -38,6 +38,44 @@ using Json = nlohmann::ordered_json;
 
 const char* const kEventNames[] = {"move", "button", "key", "tick", "seed", "digest"};
 
+constexpr int kMouseButtons = 3;  // left, right, middle
+constexpr int kHighestStatus = 255;  // what an exit status can carry
+
+// Text from the input as a message may quote it: anything but printable
+// ASCII as \xNN, so junk in a file never reaches a terminal raw.
+std::string quotedSafely(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// Parses one line, refusing a key that appears twice in one object (which
+// of the two a reader takes is not defined).
+Json parseRefusingDuplicates(const std::string& line) {
+  std::vector<std::vector<std::string>> keys;  // of each open object
+  return Json::parse(line, [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      keys.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      if (!keys.empty()) keys.pop_back();
+    } else if (event == Json::parse_event_t::key && !keys.empty()) {
+      const std::string name = parsed.get<std::string>();
+      if (std::find(keys.back().begin(), keys.back().end(), name) != keys.back().end())
+        throw std::runtime_error("the key \"" + name + "\" appears twice");
+      keys.back().push_back(name);
+    }
+    return true;
+  });
+}
+
 std::string hex32(uint32_t v) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", v);
@@ -60,9 +98,13 @@ struct Reader {
     if (!j.contains(key) || !j[key].is_number_integer()) throw std::runtime_error(std::string("no whole number \"") + key + "\"");
     return j[key].get<int64_t>();
   }
-  int32_t int32(const char* key) const {
+  int32_t int32(const char* key) const { return within(key, INT32_MIN, INT32_MAX); }
+  // A whole number from `low` to `high`.
+  int32_t within(const char* key, int64_t low, int64_t high) const {
     const int64_t v = integer(key);
-    if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error(std::string("\"") + key + "\" out of range");
+    if (v < low || v > high)
+      throw std::runtime_error(std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " +
+                               std::to_string(low) + ".." + std::to_string(high));
     return static_cast<int32_t>(v);
   }
   bool boolean(const char* key) const {
@@ -103,7 +145,7 @@ Event parseEvent(const Json& j) {
   e.kind = static_cast<Event::Kind>(name - std::begin(kEventNames));
   switch (e.kind) {
     case Event::kMove: e.a = r.int32("x"), e.b = r.int32("y"); break;
-    case Event::kButton: e.a = r.int32("button"), e.b = r.boolean("down"); break;
+    case Event::kButton: e.a = r.within("button", 1, kMouseButtons), e.b = r.boolean("down"); break;
     case Event::kKey:
       if (!j.contains("key") || !j["key"].is_array()) throw std::runtime_error("no byte list \"key\"");
       for (const Json& b : j["key"]) {
@@ -112,7 +154,7 @@ Event parseEvent(const Json& j) {
         e.key += static_cast<char>(b.get<int>());
       }
       break;
-    case Event::kTick: e.value = r.int32("tick"); break;
+    case Event::kTick: e.value = r.within("tick", 0, INT32_MAX); break;
     case Event::kSeed: e.value = r.int32("seed"); break;
     case Event::kDigest: e.digest = r.digest(); break;
   }
@@ -289,6 +331,9 @@ class LineReader {
       if (at_ == filled_) {
         if (!in_) return !line.empty();
         in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        // A read error is not the end of the file: what came so far would
+        // pass for a recording cut short.
+        if (in_.bad()) throw std::runtime_error("the file could not be read");
         filled_ = static_cast<size_t>(in_.gcount()), at_ = 0;
         if (filled_ == 0) return !line.empty();
       }
@@ -317,7 +362,7 @@ class LineReader {
 void readLine(const std::string& line, Recording& r, bool& header, int64_t& lastCall, int lineNumber) {
   if (nesting(line, kMaxNesting) > kMaxNesting)
     throw std::runtime_error("arrays or objects nested deeper than " + std::to_string(kMaxNesting));
-  const Json j = Json::parse(line);
+  const Json j = parseRefusingDuplicates(line);
   if (!j.is_object()) throw std::runtime_error("not a JSON object");
   if (r.ended) throw std::runtime_error("a line after the end");
   const Reader rd{j};
@@ -329,7 +374,7 @@ void readLine(const std::string& line, Recording& r, bool& header, int64_t& last
                                std::to_string(kFormat));
     r.build = rd.text("build");
     r.mouse = rd.boolean("mouse");
-    r.startTick = rd.int32("startTick");
+    r.startTick = rd.within("startTick", 0, INT32_MAX);
     if (!j.contains("files") || !j["files"].is_array()) throw std::runtime_error("no \"files\" list");
     for (const Json& f : j["files"]) {
       const Reader fr{f};
@@ -344,7 +389,7 @@ void readLine(const std::string& line, Recording& r, bool& header, int64_t& last
     const std::string by = rd.text("by");
     if (by != "host" && by != "program") throw std::runtime_error("\"by\" is neither host nor program");
     r.byHost = by == "host";
-    r.status = rd.int32("status");
+    r.status = rd.within("status", 0, kHighestStatus);
     r.endDigest = rd.digest();
     if (r.endCall < lastCall) throw std::runtime_error("the end comes before the call of the line above");
     return;
@@ -379,7 +424,7 @@ std::optional<Recording> parseRecording(std::istream& in, std::string& error) {
       } catch (const std::bad_alloc&) {
         throw;
       } catch (const std::exception& ex) {
-        error = "line " + std::to_string(lineNumber) + ": " + ex.what();
+        error = "line " + std::to_string(lineNumber) + ": " + quotedSafely(ex.what());
         return std::nullopt;
       }
     }
@@ -391,7 +436,7 @@ std::optional<Recording> parseRecording(std::istream& in, std::string& error) {
   } catch (const std::bad_alloc&) {
     error = "line " + std::to_string(lineNumber) + ": the recording is too large for the memory there is";
   } catch (const std::exception& ex) {
-    error = "line " + std::to_string(lineNumber) + ": " + ex.what();
+    error = (lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " : "") + quotedSafely(ex.what());
   }
   return std::nullopt;
 }

@@ -12,33 +12,13 @@
 #include "make/commands.h"
 #include "make/output_file.h"
 #include "support/fixtures.h"
+#include "support/file_size_limit.h"
 #include "tools/authoring.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using fixtures::TempDir;
-
-// Files may grow to at most `bytes` for the life of the scope; a longer
-// write fails with EFBIG instead of stopping the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 std::vector<std::string> namesIn(const std::string& dir) {
   std::vector<std::string> names;

@@ -75,10 +75,10 @@ class Replay : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // Records kGame in "played" with a trace; the recording's text.
-  std::string record() {
+  std::string record(const char* script = kGame) {
     SimOptions o;
     o.tracePath = (root_ / "played.jsonl").string();
-    EXPECT_EQ(recordHeadless((root_ / "played").string(), o, kGame, (root_ / "game.rec").string()), 0);
+    EXPECT_EQ(recordHeadless((root_ / "played").string(), o, script, (root_ / "game.rec").string()), 0);
     return slurp(root_ / "game.rec");
   }
   // Replays `text` in "replayed"; the status, with stderr in `message`.
@@ -132,6 +132,22 @@ TEST_F(Replay, AScriptedGameReplaysIntoTheSameTraceFilesAndDigests) {
   EXPECT_EQ(message, "");
   EXPECT_EQ(slurp(root_ / "played.jsonl"), slurp(root_ / "replayed.jsonl"));
   expectSameFiles(root_ / "played", root_ / "results");
+}
+
+// Every verb of the runner's scripts, click-clue's three aims among them
+// (its click used to be recorded one call before the one that saw it).
+constexpr const char* kEveryVerb =
+    "wait 30\nmove 320 100\nwait 5\nclick 400 152\nwait 5\nclick 300 88\nwait 5\nclick 172 170\n"
+    "wait 60\nclick 520 170\nwait 60\nclick-clue outside\nclick-clue edge\nuntil clueNumber >= 2 within 3000\n"
+    "click-clue\nwait 20\npress\nwait 3\nrelease\nshot shot.png\nview view.png\ndump state.json\n"
+    "type ab\nwait 3000\nkey esc\nwait 30\nkey y\nwait 200\n";
+
+TEST_F(Replay, ARecordingOfEveryScriptVerbReplays) {
+  const std::string text = record(kEveryVerb);
+  std::string message;
+  EXPECT_EQ(replay(text, message), 0) << message;
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(slurp(root_ / "played.jsonl"), slurp(root_ / "replayed.jsonl"));
 }
 
 // The trace's virtual time starts at the recorded start tick, as it did
@@ -357,11 +373,31 @@ TEST_F(Replay, ARecordingThatCannotBeReplayedIsRefusedWithItsReason) {
       {"nested too deep", header + "{\"call\":1,\"ev\":\"key\",\"key\":" + std::string(100000, '[') +
                               std::string(100000, ']') + "}\n",
        "line 2: arrays or objects nested deeper than 8"},
+      // Values no host can have made.
+      {"an end status no exit status can carry",
+       header + "{\"call\":9,\"ev\":\"end\",\"by\":\"program\",\"status\":999,\"state\":{},\"screen\":\"00000000\"}\n",
+       "line 2: \"status\" is 999, outside 0..255"},
+      {"a negative start tick", "{\"ev\":\"header\",\"format\":1,\"build\":\"x\",\"mouse\":true,\"startTick\":-5,\"files\":[]}\n",
+       "line 1: \"startTick\" is -5, outside 0..2147483647"},
+      {"a negative tick", header + "{\"call\":1,\"ev\":\"tick\",\"tick\":-1}\n", "line 2: \"tick\" is -1, outside"},
+      {"button 99", header + "{\"call\":1,\"ev\":\"button\",\"button\":99,\"down\":true}\n",
+       "line 2: \"button\" is 99, outside 1..3"},
+      {"button 0", header + "{\"call\":1,\"ev\":\"button\",\"button\":0,\"down\":true}\n", "outside 1..3"},
+      {"a key given twice", header + "{\"call\":1,\"ev\":\"tick\",\"tick\":1,\"tick\":2}\n",
+       "line 2: the key \"tick\" appears twice"},
+      {"a key given twice in the header", "{\"ev\":\"header\",\"ev\":\"header\",\"format\":1}\n",
+       "line 1: the key \"ev\" appears twice"},
+      // Junk is quoted, never echoed raw to the terminal.
+      {"a terminal's control code in an event's name", header + "{\"call\":1,\"ev\":\"\\u001b[2J\"}\n",
+       "line 2: unknown event \"\\x1B[2J\""},
+      {"bytes that are not UTF-8", header + "{\"call\":1,\"ev\":\"\xff\xfe\"}\n", "\\xFF"},
   };
   for (const auto& c : cases) {
     std::string message;
     EXPECT_EQ(replay(c.text, message), 2) << c.name;
     EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](unsigned char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); }))
+        << c.name << ": " << message;
   }
   // The game files must be the recorded ones, and only those.
   std::string message;

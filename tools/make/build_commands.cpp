@@ -20,6 +20,7 @@ int writeOut(const std::string& output, const std::vector<uint8_t>& bytes, std::
     report(out, Severity::kError, output, "cannot write the file: " + why);
     return 1;
   }
+  if (!why.empty()) report(out, Severity::kWarning, output, why);
   return 0;
 }
 

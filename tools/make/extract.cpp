@@ -23,6 +23,7 @@
 #include "file_reader.h"
 #include "game_colours.h"
 #include "manifest.h"
+#include "output_file.h"
 #include "png_io.h"
 #include "text_codec.h"
 #include "report.h"
@@ -280,12 +281,12 @@ void prettyJson(const ojson& j, size_t indent, std::string& out) {
 }
 
 bool writeManifest(const fs::path& path, const ojson& j, std::string& error) {
-  std::ofstream outFile(path, std::ios::binary);
   std::string text;
   prettyJson(j, 0, text);
-  outFile << text << "\n";
-  if (!outFile) {
-    error = utf8Of(path) + ": cannot write the manifest";
+  text += "\n";
+  std::string why;
+  if (!replaceFile(utf8Of(path), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), why)) {
+    error = utf8Of(path) + ": cannot write the manifest: " + why;
     return false;
   }
   return true;

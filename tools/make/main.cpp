@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());
+  } catch (...) {
+    report(std::cerr, Severity::kError, file.empty() ? manifest : file, "an unknown error ended the command");
   }
   return 1;
 }

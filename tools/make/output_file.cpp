@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bytes/durable_file.h"
 #include "bytes/utf8_path.h"
 #include "bytes/windows_error.h"
 
@@ -166,7 +167,14 @@ bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
   ok = ok && (::fsync(fd) == 0 || failed());
   if (::close(fd) != 0 && ok) ok = failed();
   ok = ok && (::rename(temporary.c_str(), target.c_str()) == 0 || failed());
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // The new name is on the disk only with its folder; the file itself is in
+  // place already, so this is only said.
+  std::string note;
+  if (!syncFolder(folder, note)) why = "written, but its folder could not be flushed to the disk: " + note;
+  return true;
 }
 #endif

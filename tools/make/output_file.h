@@ -10,5 +10,8 @@
 // error) leaves an existing file as it was. A symbolic link is written
 // through, as an ordinary write would; a target that exists but is not a
 // regular file (a device such as /dev/null) is written directly, since there
-// is nothing to keep. False, with the reason in `why`, when it failed.
+// is nothing to keep. The file is flushed to the disk before the rename, and
+// the folder after it. False, with the reason in `why`, when it failed;
+// true with `why` set when the file is in place but its folder could not be
+// flushed.
 bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why);

@@ -11,6 +11,7 @@
 
 #include "game/data/format.h"
 #include "game/data/writer.h"
+#include "output_file.h"
 #include "report.h"
 
 #include <iostream>
@@ -35,8 +36,8 @@ int runSeal(const std::string& path) {
   if (!std::filesystem::exists(pathFromUtf8(path), error)) return fail(path, "no such file");
   if (!std::filesystem::is_regular_file(pathFromUtf8(path), error)) return fail(path, "not an ordinary file");
 
-  std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file) return fail(path, "cannot open for reading and writing");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return fail(path, "cannot open for reading");
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   size_t got;
@@ -59,11 +60,11 @@ int runSeal(const std::string& path) {
     sealGameFile(bytes);
   else
     sealOverlayFile(bytes);
-  const long first = format::kSignatureOffset;
-  const size_t count = format::kCheckOffset + format::kCheckDigits - first;
-  const bool written = std::fseek(file, first, SEEK_SET) == 0 &&
-                       std::fwrite(bytes.data() + first, 1, count, file) == count;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) return fail(path, "write error");
+  std::fclose(file);
+  // A new copy renamed into place, never the bytes overwritten where they
+  // are: a failed or cut write then leaves the file as it was.
+  std::string why;
+  if (!replaceFile(path, bytes, why)) return fail(path, "cannot write the file: " + why);
+  if (!why.empty()) report(std::cerr, Severity::kWarning, path, why);
   return 0;
 }

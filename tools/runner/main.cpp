@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snaphit-run: out of memory\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "snaphit-run: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "snaphit-run: an unknown error ended the run\n");
   }
   return kRunScriptError;
 }

@@ -239,7 +239,79 @@ int openChecked(const std::string& path, int flags, struct stat& info, std::stri
   return fd;
 }
 
+
 #endif
+
+// One positioned write or read of the whole range (a file system may split
+// it: the loop takes the rest); 0 or the error, with the bytes moved in
+// `done`.
+#ifdef _WIN32
+using FileHandle = HANDLE;
+using IoError = DWORD;
+std::string errorText(IoError e) { return windowsErrorText(e); }
+IoError transfer(HANDLE file, bool write, int64_t offset, uint8_t* data, size_t size, size_t& done) {
+  done = 0;
+  while (done < size) {
+    const uint64_t at = static_cast<uint64_t>(offset) + done;
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+    DWORD moved = 0;
+    const BOOL ok = write ? WriteFile(file, data + done, chunk, &moved, &place)
+                          : ReadFile(file, data + done, chunk, &moved, &place);
+    if (!ok) return GetLastError();
+    if (moved == 0) return write ? ERROR_WRITE_FAULT : ERROR_HANDLE_EOF;
+    done += moved;
+  }
+  return 0;
+}
+IoError flushToDisk(HANDLE file) { return FlushFileBuffers(file) ? 0 : GetLastError(); }
+#else
+using FileHandle = int;
+using IoError = int;
+std::string errorText(IoError e) { return std::strerror(e); }
+IoError transfer(int fd, bool write, int64_t offset, uint8_t* data, size_t size, size_t& done) {
+  done = 0;
+  while (done < size) {
+    const ssize_t moved = write ? ::pwrite(fd, data + done, size - done, offset + done)
+                                : ::pread(fd, data + done, size - done, offset + done);
+    if (moved > 0)
+      done += static_cast<size_t>(moved);
+    else if (moved == 0)
+      return EIO;
+    else if (errno != EINTR)
+      return errno;
+  }
+  return 0;
+}
+IoError flushToDisk(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+#endif
+
+// Writes `bytes` at `offset` so that the range ends as its old bytes or its
+// new ones, never a mix: the old bytes are read first, and a write or a
+// flush that fails puts them back (a short write followed by an error would
+// otherwise leave half of each). The new bytes count as saved only once they
+// are on the disk.
+bool putOldOrNew(FileHandle file, int64_t offset, std::span<const uint8_t> bytes, std::string& why) {
+  std::vector<uint8_t> old(bytes.size());
+  size_t done = 0;
+  if (const IoError e = transfer(file, false, offset, old.data(), old.size(), done)) {
+    why = errorText(e);
+    return false;
+  }
+  std::vector<uint8_t> fresh(bytes.begin(), bytes.end());
+  IoError e = transfer(file, true, offset, fresh.data(), fresh.size(), done);
+  // After a flush that failed, any of the bytes may be new.
+  if (e == 0 && (e = flushToDisk(file)) != 0) done = bytes.size();
+  if (e == 0) return true;
+  why = errorText(e);
+  // Only what was written needs its old bytes back.
+  size_t undone = 0;
+  if (done > 0 && (transfer(file, true, offset, old.data(), done, undone) != 0 || flushToDisk(file) != 0))
+    why += "; the old scores could not be put back, so the table there may be damaged";
+  return false;
+}
 
 }  // namespace
 
@@ -393,25 +465,11 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       // Never lengthen a file: its check field depends on its length.
       reason = "the write would reach past the end of the file";
     } else {
-      size_t done = 0;
-      DWORD error = 0;
-      while (done < bytes.size() && error == 0) {
-        const uint64_t at = static_cast<uint64_t>(offset) + done;
-        OVERLAPPED place{};
-        place.Offset = static_cast<DWORD>(at);
-        place.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        DWORD put = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &put, &place))
-          error = GetLastError();
-        else if (put == 0)
-          error = ERROR_WRITE_FAULT;
-        done += put;
-      }
-      written = error == 0;
-      if (!written) reason = windowsErrorText(error);
+      written = putOldOrNew(file, offset, bytes, reason);
+      // Still the file that was read, changed only by this write (or put
+      // back), so a later save may go ahead.
       BY_HANDLE_FILE_INFORMATION after{};
-      if (written && GetFileInformationByHandle(file, &after)) lastSeen()[key] = identityOf(after);
+      if (GetFileInformationByHandle(file, &after)) lastSeen()[key] = identityOf(after);
     }
     if (!CloseHandle(file) && written) {
       reason = windowsErrorText(GetLastError());
@@ -431,19 +489,11 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       // Never lengthen a file: its check field depends on its length.
       reason = "the write would reach past the end of the file";
     } else {
-      size_t done = 0;
-      int error = 0;
-      while (done < bytes.size() && error == 0) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
-        if (put > 0)
-          done += static_cast<size_t>(put);
-        else if (put == 0 || errno != EINTR)
-          error = put == 0 ? EIO : errno;
-      }
-      written = error == 0;
-      if (!written) reason = std::strerror(error);
+      written = putOldOrNew(fd, offset, bytes, reason);
+      // Still the file that was read, changed only by this write (or put
+      // back), so a later save may go ahead.
       struct stat after {};
-      if (written && ::fstat(fd, &after) == 0) lastSeen()[key] = identityOf(after);
+      if (::fstat(fd, &after) == 0) lastSeen()[key] = identityOf(after);
     }
     if (::close(fd) != 0 && written) {
       reason = std::strerror(errno);

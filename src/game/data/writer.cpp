@@ -10,6 +10,7 @@
 #include "game/data/writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -171,9 +172,14 @@ void sealGameFile(std::vector<uint8_t>& bytes) {
 void sealOverlayFile(std::vector<uint8_t>& bytes) { sealCheckField(bytes); }
 
 bool writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+  // Only a file this call made is removed again (never a device written to).
+  std::error_code unknown;
+  const bool made = !std::filesystem::exists(std::filesystem::symlink_status(path, unknown));
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
+  // A cut file under the name would pass for the whole one.
+  if (!(written && closed) && made) std::remove(path.c_str());
   return written && closed;
 }

@@ -12,12 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <cstdio>
-#include <iterator>
-#include <random>
 #include <string>
 
+#include "bytes/durable_file.h"
 #include "bytes/utf8_path.h"
 #include "bytes/windows_error.h"
 
@@ -72,7 +70,13 @@ bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
   const DWORD attributes = GetFileAttributesW(temp.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
     SetFileAttributesW(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return true;
+  // On the disk before it takes the game file's name: a copy cut short by a
+  // power cut would be kept and never copied again.
+  HANDLE copy = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool flushed = copy != INVALID_HANDLE_VALUE && FlushFileBuffers(copy);
+  if (!flushed) why = windowsErrorText(GetLastError());
+  if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+  return flushed;
 }
 
 // A move that fails when the name exists: it never replaces a file.
@@ -83,23 +87,44 @@ void putInPlace(const fs::path& temp, const fs::path& target, const fs::path&, c
 void removeTemp(const fs::path& temp) { DeleteFileW(temp.c_str()); }
 
 std::string tempName(const std::string& name) {
-  return "." + name + "." + std::to_string(GetCurrentProcessId()) + ".new";
+  return "." + name + "." + std::to_string(GetCurrentProcessId()) + "." + randomNameSuffix() + ".new";
 }
 #else
-// The copy under `temp`, with the demo file's permissions as cp gives them
-// (less the umask) and writable by its owner.
-bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
-  std::ifstream in(source, std::ios::binary);
-  struct stat info {};
-  if (!in || ::stat(source.c_str(), &info) != 0) {
+// The whole of `source`, read with plain calls (a stream would throw on a
+// read error); false with the reason.
+bool readAll(const fs::path& source, std::string& bytes, struct stat& info, std::string& why) {
+  const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
     why = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "read error";
-    return false;
+  char chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      bytes.append(chunk, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      why = std::strerror(errno);
+      ok = false;
+      break;
+    }
   }
+  ::close(fd);
+  return ok;
+}
+
+// The copy under `temp`, with the demo file's permissions as cp gives them
+// (less the umask) and writable by its owner, on the disk before it takes
+// the game file's name (a copy cut short by a power cut would be kept and
+// never copied again).
+bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
+  std::string bytes;
+  struct stat info {};
+  if (!readAll(source, bytes, info, why)) return false;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777);
   if (fd < 0) {
     why = std::strerror(errno);
@@ -111,10 +136,10 @@ bool copyTo(const fs::path& source, const fs::path& temp, std::string& why) {
     if (put > 0)
       done += static_cast<size_t>(put);
     else if (put == 0 || errno != EINTR)
-      ok = false;
+      ok = false, errno = put == 0 ? EIO : errno;
   }
   struct stat made {};
-  ok = ok && ::fstat(fd, &made) == 0 && ::fchmod(fd, (made.st_mode & 07777) | S_IWUSR) == 0;
+  ok = ok && ::fstat(fd, &made) == 0 && ::fchmod(fd, (made.st_mode & 07777) | S_IWUSR) == 0 && ::fsync(fd) == 0;
   if (!ok) why = std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     why = std::strerror(errno);
@@ -135,10 +160,7 @@ void removeTemp(const fs::path& temp) { ::unlink(temp.c_str()); }
 // Not to be guessed: a name known in advance could be taken by a planted
 // link, and the copy (made only as a new file) would then fail.
 std::string tempName(const std::string& name) {
-  std::random_device random;
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
-  return "." + name + "." + std::to_string(::getpid()) + "." + suffix + ".new";
+  return "." + name + "." + std::to_string(::getpid()) + "." + randomNameSuffix() + ".new";
 }
 #endif
 
@@ -163,17 +185,20 @@ SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
     if (it->is_regular_file(typeError)) sources.push_back(it->path());
   }
   std::sort(sources.begin(), sources.end());
+  bool copied = false;
   for (const fs::path& source : sources) {
     const std::string name = utf8Of(source.filename());
     if (holds(folder, name)) continue;
     const fs::path temp = folder / pathFromUtf8(tempName(name));
     const fs::path target = folder / pathFromUtf8(name);
     why.clear();
-    if (copyTo(source, temp, why)) putInPlace(temp, target, folder, name);
+    if (copyTo(source, temp, why)) putInPlace(temp, target, folder, name), copied = true;
     removeTemp(temp);
     if (!holds(folder, name))
       report.problems.push_back("could not copy " + name + " into " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
   }
+  // The new names are on the disk only with the folder.
+  if (copied && !syncFolder(folder, why)) report.problems.push_back("the copies may not be on the disk yet: " + why);
   return report;
 }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "bytes/durable_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -98,7 +100,7 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
     return false;
   }
   // A fresh name of our own, then a move that replaces the old file whole.
-  const fs::path temp = file.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+  const fs::path temp = file.wstring() + L"." + pathFromUtf8(randomNameSuffix()).wstring() + L".new";
   HANDLE out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) {
     why = utf8Of(temp) + ": " + windowsErrorText(GetLastError());
@@ -107,7 +109,7 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
   const std::string text = formatWindowSettings(settings);
   DWORD put = 0;
   const bool written = WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) &&
-                       put == text.size();
+                       put == text.size() && FlushFileBuffers(out);
   DWORD error = written ? 0 : GetLastError();
   const bool closed = CloseHandle(out);
   if (written && !closed) error = GetLastError();
@@ -131,22 +133,27 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
     why = folder.string() + ": " + std::strerror(errno);
     return false;
   }
-  // A fresh name of our own: never an existing file, never through a symlink.
-  const fs::path temp = file.string() + "." + std::to_string(::getpid()) + ".new";
+  // A fresh name nobody can guess, made only as a new file: never an
+  // existing file, never through a symlink, and not to be taken in advance.
+  const fs::path temp = file.string() + "." + randomNameSuffix() + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     why = temp.string() + ": " + std::strerror(errno);
     return false;
   }
   const std::string text = formatWindowSettings(settings);
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const int writeErrno = errno;
+  // On the disk before it takes the name, and the name with its folder.
+  const bool written =
+      ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  const int writeErrno = written ? 0 : errno == 0 ? EIO : errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temp.c_str(), file.c_str()) != 0) {
     why = file.string() + ": " + std::strerror(written ? errno : writeErrno);
     ::unlink(temp.c_str());
     return false;
   }
+  // In place already: a folder that cannot be flushed is said, not undone.
+  if (!syncFolder(folder, why)) why = "saved, but not yet on the disk: " + why;
   return true;
 }
 #endif

@@ -26,8 +26,10 @@ std::string formatWindowSettings(const WindowSettings& settings);
 
 // A missing, unreadable or implausibly long file gives the defaults.
 WindowSettings loadWindowSettings(const std::filesystem::path& file);
-// Writes the whole file under a new name and renames it into place, so a
-// crash never leaves half a file; makes the folder (private) when needed.
-// Returns false, with the reason in `why`, when it could not.
+// Writes the whole file under a new, unguessable name, flushes it to the
+// disk and renames it into place (then flushes the folder), so a crash or a
+// power cut never leaves half a file; makes the folder (private) when
+// needed. Returns false, with the reason in `why`, when it could not; true
+// with `why` set when the file is in place but its folder was not flushed.
 bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings,
                         std::string& why);

@@ -42,6 +42,11 @@ struct SimHost::Impl {
   // The running `until`, read once when it starts: it is checked at every call.
   const SimField* untilField = nullptr;
   std::string clueWhere;  // the running click-clue's target
+  // A click-clue's click, aimed when the program asked for input and fed at
+  // the start of its next platform call: fed inside the asking call (after
+  // the presses were read), a recording would put it one call before the
+  // one that sees it, and the replay would leave the path.
+  std::optional<std::pair<int, int>> pendingClick;
   sim::Compare untilOp = sim::Compare::kEq;
   long long untilValue = 0;
   std::unique_ptr<sim::TraceWriter> trace;
@@ -76,8 +81,17 @@ struct SimHost::Impl {
     if (elapsedTicks() >= options.maxTicks) stop(kRunOk);
   }
 
+  void feedPendingClick() {
+    if (!pendingClick) return;
+    machine::feedPointerPosition(pendingClick->first, pendingClick->second);
+    machine::feedButton(1, true);
+    machine::feedButton(1, false);
+    pendingClick.reset();
+  }
+
   // Runs commands until one holds the queue or none are left.
   void step() {
+    feedPendingClick();
     for (;;) {
       if (holding) {
         const SimScript::Command& c = queue.front();
@@ -125,16 +139,14 @@ struct SimHost::Impl {
     if (stopped) return stop(*stopped);
     if (holding && queue.front().kind == SimScript::Verb::kClickClue && program.aim && !machine::inputWaiting()) {
       if (const auto at = program.aim(clueWhere)) {
-        machine::feedPointerPosition(at->first, at->second);
-        machine::feedButton(1, true);
-        machine::feedButton(1, false);
+        pendingClick = *at;
         holding = false;
         queue.pop_front();
         endedWithInput = true;
         return;
       }
     }
-    if (!options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
+    if (pendingClick || !options.stopWhenScriptDone || !queue.empty() || !endedWithInput) return;
     if (!machine::inputWaiting()) stop(kRunOk);
   }
 

@@ -1,6 +1,6 @@
 # The sealing command of the authoring tool is tested together with the
 # readers it must satisfy.
-target_sources(test_game_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp)
+target_sources(test_game_data PRIVATE ${CMAKE_SOURCE_DIR}/tools/make/seal.cpp ${CMAKE_SOURCE_DIR}/tools/make/output_file.cpp)
 
 # Damaged data files run against a copy of the game and its machine built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, so an access outside a

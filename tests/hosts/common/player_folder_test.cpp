@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hosts/common/player_folder.h"
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +42,41 @@ TEST(PlayerFolder, ALinkPlantedUnderATemporaryNameIsNeverWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(copy)) << name;
     EXPECT_EQ(d.readText(std::string("home/") + name), std::string("the demo's ") + name);
   }
+}
+
+// A copy that could not be written whole (here: a file-size limit, as a full
+// disk would) is said and leaves nothing under the game file's name, nor a
+// temporary copy; the next start copies it again.
+TEST(PlayerFolder, ACopyThatFailsPartWayIsSaidAndLeavesNoFile) {
+  fixtures::TempDir d;
+  fs::create_directories(d.file("demo"));
+  writeText(d, "demo/tour.snp", std::string(5000, 'T'));
+  SeedReport report;
+  {
+    FileSizeLimit limit(1000);
+    report = seedPlayerFolder(d.file("demo"), d.file("home"));
+  }
+  EXPECT_TRUE(report.folderReady);
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_EQ(report.problems[0].rfind("could not copy tour.snp into ", 0), 0u) << report.problems[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.file("home")), fs::directory_iterator()), 0);
+
+  report = seedPlayerFolder(d.file("demo"), d.file("home"));
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(d.readText("home/tour.snp"), std::string(5000, 'T'));
+}
+
+// A read error of the demo file (a directory's read gives EISDIR; a stream
+// used to throw out of the launcher on it) is said, not thrown.
+TEST(PlayerFolder, ADemoFileThatCannotBeReadIsSaidAndLeavesNoFile) {
+  fixtures::TempDir d;
+  fs::create_directories(d.file("demo"));
+  fs::create_symlink("/proc/self/mem", d.file("demo/tour.snp"));
+  SeedReport report;
+  ASSERT_NO_THROW(report = seedPlayerFolder(d.file("demo"), d.file("home")));
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_NE(report.problems[0].find("tour.snp"), std::string::npos) << report.problems[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.file("home")), fs::directory_iterator()), 0);
 }
 
 }  // namespace

@@ -108,6 +108,24 @@ TEST(WindowSettings, SavingReplacesASymlinkRatherThanWritingThroughIt) {
   EXPECT_EQ(loadWindowSettings(folder / "window.conf"), (WindowSettings{2, false, true}));
 }
 
+// The temporary name used to be the PID: a link planted there in advance
+// made every save fail.
+TEST(WindowSettings, ALinkPlantedWhereTheTemporaryCopyOnceWentChangesNothing) {
+  fixtures::TempDir dir;
+  const fs::path folder = fs::path(dir.path()) / "snaphit";
+  fs::create_directories(folder);
+  const fs::path elsewhere = fs::path(dir.path()) / "elsewhere";
+  std::ofstream(elsewhere) << "not ours";
+  fs::create_symlink(elsewhere, folder / ("window.conf." + std::to_string(::getpid()) + ".new"));
+  std::string why;
+  ASSERT_TRUE(saveWindowSettings(folder / "window.conf", {3, true, false}, why)) << why;
+  EXPECT_TRUE(why.empty()) << why;
+  EXPECT_EQ(slurp(elsewhere), "not ours");
+  EXPECT_EQ(loadWindowSettings(folder / "window.conf"), (WindowSettings{3, true, false}));
+  // Nothing but the file and the planted link is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST(WindowSettings, SavingSaysWhyItCouldNot) {
   std::string why;
   EXPECT_FALSE(saveWindowSettings({}, {3, false, false}, why));
