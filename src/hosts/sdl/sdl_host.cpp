@@ -6,23 +6,13 @@
 // looks whether the game has gone quiet. The speaker (sdl_sound.cpp) runs
 // its sound device on a thread of its own.
 //
-// Idling:
-// - The game busy-waits on the clock, the keys and the button presses. After
-//   a run of polls that brought no input, no drawing and no new tick (eight
-//   of them, and 50 microseconds since the last of those), the host sleeps
-//   until something the game waits for can change: the next tick boundary
-//   when the game has read the clock since it last did something, else a
-//   quarter of a second; a frame that is due may come first, and any input
-//   event ends the sleep at once. A waiting game costs next to nothing and
-//   still answers within a millisecond; a new tick, a drawing or an input
-//   lets the game run a moment first, so its jobs due then run on time.
-// - A pointer move alone is the host's to draw: the game gets its eight
-//   calls to look at the new place, not the moment (at 50 moves a second
-//   the moment was most of what a moving pointer cost). A new tick counts
-//   only when the game read the clock since it last did something: one
-//   that waits for input alone has no job due at a tick.
-// - A caller that keeps the pace itself (a demo behind its recording) polls
-//   with pollAwake(), which never sleeps.
+// Idling: the idle rule every host follows (hosts/common/idle_rule.h)
+// says when the game has gone quiet and until when it sleeps. Awake, the
+// host asks the window system for events at most once a display frame; the
+// sleep itself waits on the window system's connection
+// (SDL_WaitEventTimeout), so an event wakes it at once and the game never
+// reads the connection in a loop. A caller that keeps the pace itself (a
+// demo behind its recording) polls with pollAwake(), which never sleeps.
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/window_icon.h"
 
@@ -40,16 +30,6 @@ constexpr int kDefaultRefresh = 60;
 // A drawing burst is over after this many platform calls that changed
 // nothing (a step of the time track reads a pixel between its two fills).
 constexpr int kCallsThatEndABurst = 2;
-// Sleeping: only after this many platform calls in a row that changed
-// nothing and brought no input, and not within this long of the last tick
-// boundary, drawing or input, so the game's due jobs always run first.
-constexpr int kQuietCallsBeforeSleep = 8;
-constexpr double kBusySecondsAfterActivity = 0.00005;
-// A game that has not read the clock while it waited waits for input alone;
-// it is still woken this often, in case.
-constexpr double kLongestSleepSeconds = 0.25;
-// The longest a poll goes without asking the window system for events.
-constexpr double kPumpSeconds = 0.0005;
 
 }  // namespace
 
@@ -119,12 +99,11 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   int refresh = kDefaultRefresh;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     refresh = mode.refresh_rate;
-  const double hz = double(clock_.counterHz());
   frameInterval_ = clock_.counterHz() / static_cast<uint64_t>(refresh);
-  busyAfterTick_ = static_cast<uint64_t>(kBusySecondsAfterActivity * hz);
-  pumpInterval_ = static_cast<uint64_t>(kPumpSeconds * hz);
-  longestSleep_ = static_cast<uint64_t>(kLongestSleepSeconds * hz);
-  activeSince_ = clock_.start();
+  // Awake, the window system is asked for events once a frame: the game
+  // shows nothing faster, and asleep the wait itself takes them at once.
+  pumpInterval_ = frameInterval_;
+  idle_ = hosts::IdleRule(clock_.counterHz());
 
   if (options.fullScreen) enterFullScreen();
   SDL_StartTextInput();
@@ -149,7 +128,7 @@ SdlHost::~SdlHost() {
 uint64_t SdlHost::counter() const { return SDL_GetPerformanceCounter(); }
 
 int32_t SdlHost::ticks() {
-  clockRead_ = true;
+  idle_.clockRead();
   lastCounter_ = std::max(counter(), lastCounter_);
   return clock_.tickAt(lastCounter_);
 }
@@ -175,10 +154,8 @@ void SdlHost::pump(bool mayIdle) {
   // a change of the host's own.
   const bool gameDrew = machine::changeCount() != lastChange_;
   Brought brought = Brought::nothing;
-  // Asking the window system for events costs a system call; the game polls
-  // far more often than events can matter, so it is asked at most every
-  // kPumpSeconds (and whenever the host sleeps). Events already in SDL's
-  // queue (pushed by another thread) are taken at every poll.
+  // Events already in SDL's queue (pushed by another thread) are taken at
+  // every poll.
   uint64_t now = counter();
   if (now - lastPump_ >= pumpInterval_) {
     SDL_PumpEvents();
@@ -190,20 +167,7 @@ void SdlHost::pump(bool mayIdle) {
   now = counter();
   present(now, drawing);
   polledChange_ = machine::changeCount();
-
-  // Gone quiet: see "Idling" above.
-  const int32_t tick = clock_.tickAt(now);
-  // A new tick is a moment for jobs only in a game that watches the clock.
-  const bool newTick = tick != lastTick_ && clockRead_;
-  lastTick_ = tick;
-  const bool active = gameDrew || newTick || brought == Brought::input;
-  if (active || brought == Brought::pointer) {
-    lastChange_ = machine::changeCount();
-    quietCalls_ = 0;
-    if (active) activeSince_ = now;
-    clockRead_ = false;
-    return;
-  }
-  if (++quietCalls_ < kQuietCallsBeforeSleep || now - activeSince_ < busyAfterTick_ || !mayIdle) return;
-  sleepUntilDue(now);
+  const bool sleep = idle_.quiet(now, clock_.tickAt(now), gameDrew, brought, mayIdle);
+  if (gameDrew || brought != Brought::nothing) lastChange_ = machine::changeCount();
+  if (sleep) sleepUntilDue(now);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "machine/host.h"
+#include "hosts/common/idle_rule.h"
 #include "hosts/common/pc_clock.h"
 #include "hosts/sdl/frame_damage.h"
 #include "hosts/sdl/host_mapping.h"
@@ -111,7 +112,7 @@ class SdlHost final : public Host {
  private:
   // What a run of window events brought the game: a pointer move alone asks
   // nothing of the game's time (it is drawn by the host), more does.
-  enum class Brought { nothing, pointer, input };
+  using Brought = hosts::IdleRule::Seen;
   void openAudio();
   void pump(bool mayIdle);
   std::string chooseDrawing();
@@ -171,11 +172,8 @@ class SdlHost final : public Host {
   uint64_t unshownSince_ = 0;
   uint64_t polledChange_ = ~uint64_t{0};  // the change count as the last call left it
   int callsSinceDrawing_ = 0;
-  uint64_t activeSince_ = 0, lastChange_ = ~uint64_t{0}, busyAfterTick_ = 0;
-  int32_t lastTick_ = -1;
-  int quietCalls_ = 0;
-  bool clockRead_ = false;  // the game read the clock since it last did something
-  uint64_t longestSleep_ = 0;
+  uint64_t lastChange_ = ~uint64_t{0};
+  hosts::IdleRule idle_;
   uint64_t lastPump_ = 0, pumpInterval_ = 0;  // when the window system was last asked for events
 
   // Pointer.

@@ -15,10 +15,9 @@
 //   picture is first blown up by whole multiples and then smoothed down to
 //   its size, so rows of unequal height do not show.
 //
-// Idling: poll() decides when the game has gone quiet (sdl_host.cpp);
-// sleepUntilDue() then waits for the first of the next tick boundary (when
-// the game reads the clock), a frame that is due, or an input event, which
-// wakes it at once.
+// Idling: the idle rule (hosts/common/idle_rule.h) decides when the game has
+// gone quiet; sleepUntilDue() then waits on the window system's connection
+// until the moment the rule names or an event, which wakes it at once.
 #include "hosts/sdl/sdl_host.h"
 
 #include <algorithm>
@@ -79,9 +78,7 @@ SDL_Texture* SdlHost::createScreenTexture() {
 }
 
 void SdlHost::sleepUntilDue(uint64_t now) {
-  // Only a game that watches the clock has anything due at the next boundary.
-  uint64_t due = clockRead_ ? clock_.tickStart(clock_.tickAt(now) + 1) : now + longestSleep_;
-  if (const uint64_t frame = frameDue(now); frame != 0) due = std::min(due, frame);
+  const uint64_t due = idle_.wakeAt(now, clock_.tickStart(clock_.tickAt(now) + 1), frameDue(now));
   if (due <= now) return;
   // Whole milliseconds, rounded up: waking a little late costs nothing, the
   // clock itself stays exact; waking early would only sleep again.
@@ -100,11 +97,7 @@ void SdlHost::sleepUntilDue(uint64_t now) {
   present(after, false);
   // The game did not run while the host slept: what changed is the host's.
   polledChange_ = lastChange_ = machine::changeCount();
-  if (brought != Brought::nothing) {
-    quietCalls_ = 0;
-    if (brought == Brought::input) activeSince_ = after;
-    clockRead_ = false;
-  }
+  idle_.woke(after, brought);
 }
 
 sdlhost::Viewport SdlHost::windowViewport() const {

@@ -84,6 +84,7 @@ void Speaker::sound(int frequency) {
     // call into the sound system.
     std::lock_guard<std::mutex> lock(mutex_);
     if (frequency == 0) silentSince_ = now();
+    else ++tonesAsked_;
   }
   wake_.notify_one();
 }
@@ -122,7 +123,9 @@ void Speaker::run() {
   const uint64_t silence = static_cast<uint64_t>(kSilenceSecondsBeforeClose * double(SDL_GetPerformanceFrequency()));
   std::unique_lock<std::mutex> lock(mutex_);
   while (!quit_) {
-    const bool wanted = frequency_.load() != 0;
+    const bool asked = tonesAsked_ != tonesSeen_;
+    tonesSeen_ = tonesAsked_;
+    const bool wanted = frequency_.load() != 0 || (asked && device_ == 0);
     if (wanted && device_ == 0) {
       // A device that cannot be opened now leaves this tone silent; the next one tries again.
       lock.unlock();
@@ -142,7 +145,9 @@ void Speaker::run() {
       wake_.wait_for(lock, counterSpan(closeAt - t));
       continue;
     }
-    wake_.wait(lock, [this] { return quit_ || (frequency_.load() != 0) != (device_ != 0); });
+    wake_.wait(lock, [this] {
+      return quit_ || tonesAsked_ != tonesSeen_ || (frequency_.load() != 0) != (device_ != 0);
+    });
   }
 }
 

@@ -66,6 +66,10 @@ class Speaker {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool quit_ = false;                  // under mutex_
+  // Tones asked for and tones the speaker's thread has seen, under mutex_: a
+  // tone over before the thread got to run (a short one on a busy machine)
+  // still opens the device for the next.
+  uint64_t tonesAsked_ = 0, tonesSeen_ = 0;
   uint64_t silentSince_ = 0;           // under mutex_: counter at the last silence
   SDL_AudioDeviceID device_ = 0;       // the speaker's thread's own (start() before it runs)
   std::atomic<bool> deviceOpen_{false};

@@ -6,9 +6,9 @@
 //   until it lets the browser run. Every platform call polls; a poll gives
 //   the browser the thread once a display frame while the game is busy,
 //   presenting the screen first when it changed.
-// - A poll that finds no event and no change since the previous one, after
-//   half a millisecond of that, sleeps until the next tick boundary (the
-//   only time anything the game waits for can change by itself), or until
+// - When to sleep, until when and what wakes the game is the idle rule every
+//   host follows (hosts/common/idle_rule.h): a game gone quiet sleeps until
+//   the next tick boundary (or, when it waits for input alone, longer), and
 //   an input event ends the sleep. A waiting game costs next to nothing.
 //
 // Presenting: at most once a display frame, when the page gets the thread;
@@ -43,7 +43,6 @@
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr double kSpinMsBeforeSleep = 0.05;
 // The clock counts the page's milliseconds in microseconds.
 constexpr uint64_t kCounterHz = 1000000;
 constexpr double kCountsPerMs = 1000.0;
@@ -66,8 +65,9 @@ int hostButton(unsigned short domButton) {
 WebHost::WebHost() {
   running = this;
   webpage::init();
-  lastYield_ = idleSince_ = emscripten_get_now();
+  lastYield_ = emscripten_get_now();
   clock_ = hosts::PcClock(counter(), kCounterHz);
+  idle_ = hosts::IdleRule(kCounterHz);
   lastCount_ = clock_.start();
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, &WebHost::onMouse);
@@ -92,6 +92,7 @@ WebHost::~WebHost() {
 uint64_t WebHost::counter() { return static_cast<uint64_t>(emscripten_get_now() * kCountsPerMs); }
 
 int32_t WebHost::ticks() {
+  idle_.clockRead();
   lastCount_ = std::max(counter(), lastCount_);
   return clock_.tickAt(lastCount_);
 }
@@ -117,27 +118,30 @@ void WebHost::tone(int frequency, int ticks) {
 void WebHost::poll() {
   const double now = emscripten_get_now();
   const uint64_t change = machine::changeCount();
-  if (input_ || change != lastChange_) {
-    input_ = false;
-    lastChange_ = change;
-    idleSince_ = now;
-  }
+  const bool drew = change != lastChange_;
+  const hosts::IdleRule::Seen seen = input_ ? hosts::IdleRule::Seen::input : hosts::IdleRule::Seen::nothing;
+  input_ = false;
+  lastChange_ = change;
+  const uint64_t count = static_cast<uint64_t>(now * kCountsPerMs);
+  const bool quiet = idle_.quiet(count, clock_.tickAt(count), drew, seen);
   if (now - lastYield_ >= kFrameMs) {
     present(now);
     webpage::wait(0);
     lastYield_ = emscripten_get_now();
-  } else if (now - idleSince_ >= kSpinMsBeforeSleep) {
+  } else if (quiet) {
     rest(now);
   }
 }
 
-// Nothing changes by itself before the next tick boundary.
 void WebHost::rest(double now) {
   present(now);
-  const int32_t tick = clock_.tickAt(static_cast<uint64_t>(now * kCountsPerMs));
-  double until = double(clock_.tickStart(tick + 1)) / kCountsPerMs;
+  const uint64_t count = static_cast<uint64_t>(now * kCountsPerMs);
   // A frame held back for the pointer's show goes out within a frame.
-  if (redraw_ || pacer_.behind()) until = std::min(until, pacer_.hiddenSince() + kFrameMs);
+  const uint64_t frame = redraw_ || pacer_.behind()
+                             ? static_cast<uint64_t>((pacer_.hiddenSince() + kFrameMs) * kCountsPerMs)
+                             : 0;
+  const uint64_t due = idle_.wakeAt(count, clock_.tickStart(clock_.tickAt(count) + 1), frame);
+  const double until = double(due) / kCountsPerMs;
   webpage::wait(std::max(until - now, 0.0) + 0.05);
   lastYield_ = emscripten_get_now();
 }

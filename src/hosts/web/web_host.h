@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "machine/host.h"
+#include "hosts/common/idle_rule.h"
 #include "hosts/common/pc_clock.h"
 #include "hosts/web/web_input.h"
 
@@ -65,7 +66,7 @@ class WebHost final : public Host {
   hosts::PcClock clock_{0, 1};
   uint64_t lastCount_ = 0;  // the clock never goes back
   double lastYield_ = 0;    // ms, when the page last had the thread
-  double idleSince_ = 0;
+  hosts::IdleRule idle_;
   uint64_t lastChange_ = ~uint64_t{0};
   bool input_ = false;  // an event arrived since the last poll
 

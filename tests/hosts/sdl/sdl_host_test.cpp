@@ -1042,8 +1042,12 @@ TEST_F(SdlWindow, WithoutASoundDeviceTheGameRunsOnSilently) {
   restart({}, "no-such-audio-driver");
   EXPECT_FALSE(host->hasSound());
   const int32_t start = freshTick();
+  const uint64_t tones = host->toneCount();
   speakerTone(2000, 2);
-  EXPECT_EQ(std::floor(host->preciseTicks()), start + 2);
+  // It waited its two boundaries (a busy machine may add more, never fewer).
+  EXPECT_GE(std::floor(host->preciseTicks()), start + 2);
+  EXPECT_EQ(host->toneCount(), tones + 1);
+  EXPECT_EQ(host->soundingFrequency(), 0);
 }
 
 // Whatever the sound library has to say about a missing device, the player
