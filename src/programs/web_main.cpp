@@ -3,13 +3,13 @@
 #include <dirent.h>
 #include <emscripten.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "machine/host.h"
 #include "machine/trace.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
@@ -117,10 +117,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snaphit_judge_file(const char* name,
 
 int main() {
   const bool kept = settleFiles(webstore::open(kStoreDir));
-  if (chdir(kStoreDir) != 0) {
-    webpage::ended(1);
-    return 1;
-  }
+  // The game's files are the stored copies.
+  machine::mountDrive(kStoreDir);
   StoreOnWrite store(kept);
   setTraceSink(&store);
   int status = 0;

@@ -16,8 +16,8 @@
 #endif
 
 #include "bytes/utf8_path.h"
-#include "programs/demo_pace.h"
 #include "programs/game_digests.h"
+#include "programs/paced_host.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
 #include "replay/replay_folder.h"
@@ -35,39 +35,6 @@ struct Attached {
   ~Attached() { setHost(nullptr); }
   Attached(const Attached&) = delete;
   Attached& operator=(const Attached&) = delete;
-};
-
-// The window in front of a recording played back: each platform call waits
-// for the real clock to reach the tick the recorded game had reached at that
-// call, and a call that is behind runs at once, without the host's idling.
-// A recording that never read the clock has no pace to keep: it plays as
-// fast as the game goes (the host's idling would wait for input that only
-// the recording brings).
-class PacedHost final : public Host {
- public:
-  PacedHost(SdlHost& host, const replay::Recording& recording)
-      : host_(host), pace_(recording), hostStart_(host.ticks()), recordedStart_(recording.startTick) {}
-
-  bool hasMouse() override { return host_.hasMouse(); }
-  void poll() override {
-    ++call_;
-    if (!pace_.known()) return host_.pollAwake();
-    const int64_t due = pace_.tickAt(call_) - recordedStart_;
-    while (int64_t{host_.ticks()} - hostStart_ < due) host_.poll();
-    host_.pollAwake();
-  }
-  int32_t ticks() override { return host_.ticks(); }
-  double preciseTicks() override { return host_.preciseTicks(); }
-  void tone(int frequency, int ticks) override { host_.tone(frequency, ticks); }
-  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
-  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
-  void inputWanted() override { host_.inputWanted(); }
-
- private:
-  SdlHost& host_;
-  DemoPace pace_;
-  int64_t call_ = 0;
-  const int64_t hostStart_, recordedStart_;
 };
 
 constexpr const char* kUsage = "usage: snaphit [-h | --help | --version | --copy-demo DEMO FOLDER]\n";
@@ -209,7 +176,7 @@ struct Replay {
   replay::Recording recording;
   std::unique_ptr<replay::ReplayFolder> copies;
 };
-std::optional<Replay> loadReplay(const char* path, const char* results) {
+std::optional<Replay> loadReplay(const std::string& folder, const char* path, const char* results) {
   std::string error;
   std::optional<replay::Recording> recording = replay::readRecording(path, error);
   if (!recording) {
@@ -222,35 +189,20 @@ std::optional<Replay> loadReplay(const char* path, const char* results) {
       return std::nullopt;
     }
   }
-  auto copies = replay::ReplayFolder::make(".", *recording, error);
+  auto copies = replay::ReplayFolder::make(folder, *recording, error);
   if (!copies) {
-    sayStartFailure(std::string(path) + ": cannot replay in " + currentFolder() + ": " + error);
+    sayStartFailure(std::string(path) + ": cannot replay in " + folder + ": " + error);
     return std::nullopt;
   }
   return Replay{std::move(*recording), std::move(copies)};
 }
 
-// The folder the program runs in, for as long as it lives.
-struct Entered {
-  std::filesystem::path before;
-  explicit Entered(const std::string& folder) : before(std::filesystem::current_path()) {
-    std::filesystem::current_path(pathFromUtf8(folder));
-  }
-  ~Entered() {
-    std::error_code ignored;
-    std::filesystem::current_path(before, ignored);
-  }
-  Entered(const Entered&) = delete;
-  Entered& operator=(const Entered&) = delete;
-};
-
-// The game in the window, in the current folder: as it is played (recorded
+// The game in the window, on the files of `folder`: as it is played (recorded
 // into `recordPath` when given), or as a demo of the recording `replayPath`.
-int runWindow(const std::filesystem::path& settingsFile, const char* replayPath, const char* recordPath,
-              const char* resultsPath) {
-  const std::string folder = currentFolder();
+int runWindow(const std::string& folder, const std::filesystem::path& settingsFile, const char* replayPath,
+              const char* recordPath, const char* resultsPath) {
   std::optional<Replay> demo;
-  if (replayPath != nullptr && !(demo = loadReplay(replayPath, resultsPath))) return 2;
+  if (replayPath != nullptr && !(demo = loadReplay(folder, replayPath, resultsPath))) return 2;
   if (demo) recordPath = nullptr;
   // Made before the window opens, so a name that is taken is said at once;
   // removed again when no window comes up.
@@ -269,8 +221,9 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
     }
     made.path = recordPath;
   }
-  // The game's files are those of the folder it was started in.
-  machine::mountDrive(".");
+  // The game's files are those of its folder; a demo plays on its copies,
+  // so the player's files stay as they are.
+  machine::mountDrive(demo ? demo->copies->path() : folder);
   SdlHost host(startOptions(loadWindowSettings(settingsFile)));
   host.screenshotFolder = folder;
   std::unique_ptr<PacedHost> paced;
@@ -279,7 +232,7 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
   if (demo) {
     // Input comes from the recording, at the pace it was played.
     host.setFeedsInput(false);
-    paced = std::make_unique<PacedHost>(host, demo->recording);
+    paced = std::make_unique<PacedHost>(host, [&host] { host.pollAwake(); }, demo->recording);
     player = std::make_unique<replay::Player>(*paced, std::move(demo->recording), gameDigests());
   } else {
     // Without SNAPHIT_RECORD the recording is kept in memory only, for F9.
@@ -292,9 +245,6 @@ int runWindow(const std::filesystem::path& settingsFile, const char* replayPath,
   }
   int status = 0;
   {
-    // A demo plays in its copies' folder, so the player's files stay as they are.
-    std::optional<Entered> entered;
-    if (demo) entered.emplace(demo->copies->path());
     Attached attached(player ? static_cast<Host&>(*player) : static_cast<Host&>(*recorder));
     // Closing the window ends the game from inside a platform call; the
     // entry turns that into the status, and the host then shuts SDL down.
@@ -352,39 +302,6 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   SDL_SetMainReady();
-#ifdef _WIN32
-  // Started from its unpacked folder (or a shortcut anywhere), the game plays
-  // the player's copies: the scores never go into the files it came with.
-  // Names in the environment are taken from where it was started.
-  std::string replayName, recordName, resultsName;
-  for (auto [variable, into] : {std::pair{"SNAPHIT_REPLAY", &replayName}, std::pair{"SNAPHIT_RECORD", &recordName},
-                                std::pair{"SNAPHIT_REPLAY_RESULTS", &resultsName}})
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
-      std::error_code ec;
-      const std::filesystem::path full = std::filesystem::absolute(pathFromUtf8(value), ec);
-      *into = ec ? std::string(value) : utf8Of(full);
-    }
-  const std::filesystem::path folder = windowsPlayerFolder();
-  if (folder.empty()) {
-    sayStartFailure("Windows names no application data folder (APPDATA) to keep your games and scores in");
-    return 1;
-  }
-  const SeedReport seeded = seedPlayerFolder(programFolder() / L"demo", folder);
-  for (const std::string& problem : seeded.problems) std::fprintf(stderr, "snaphit: %s\n", problem.c_str());
-  std::error_code entered;
-  if (seeded.folderReady) std::filesystem::current_path(folder, entered);
-  if (!seeded.folderReady || entered) {
-    sayStartFailure(seeded.problems.empty() ? "cannot enter the folder " + utf8Of(folder) + ": " + entered.message()
-                                            : seeded.problems.front());
-    return 1;
-  }
-  const std::filesystem::path settingsFile = folder / L"window.conf";
-  const char* replayPath = replayName.empty() ? nullptr : replayName.c_str();
-  const char* recordPath = recordName.empty() ? nullptr : recordName.c_str();
-  const char* resultsPath = resultsName.empty() ? nullptr : resultsName.c_str();
-#else
-  const std::filesystem::path settingsFile =
-      windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   auto environment = [](const char* name) -> const char* {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
@@ -392,10 +309,30 @@ int runProgram(int argc, char** argv) {
   const char* replayPath = environment("SNAPHIT_REPLAY");
   const char* recordPath = environment("SNAPHIT_RECORD");
   const char* resultsPath = environment("SNAPHIT_REPLAY_RESULTS");
+#ifdef _WIN32
+  // Started from its unpacked folder (or a shortcut anywhere), the game plays
+  // the player's copies: the scores never go into the files it came with.
+  const std::filesystem::path playerFolder = windowsPlayerFolder();
+  if (playerFolder.empty()) {
+    sayStartFailure("Windows names no application data folder (APPDATA) to keep your games and scores in");
+    return 1;
+  }
+  const SeedReport seeded = seedPlayerFolder(programFolder() / L"demo", playerFolder);
+  for (const std::string& problem : seeded.problems) std::fprintf(stderr, "snaphit: %s\n", problem.c_str());
+  if (!seeded.folderReady) {
+    sayStartFailure(seeded.problems.empty() ? "cannot use the folder " + utf8Of(playerFolder) : seeded.problems.front());
+    return 1;
+  }
+  const std::string folder = utf8Of(playerFolder);
+  const std::filesystem::path settingsFile = playerFolder / L"window.conf";
+#else
+  const std::string folder = currentFolder();
+  const std::filesystem::path settingsFile =
+      windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 #endif
   // Nothing that goes wrong ends the program without a message and a status.
   try {
-    return runWindow(settingsFile, replayPath, recordPath, resultsPath);
+    return runWindow(folder, settingsFile, replayPath, recordPath, resultsPath);
   } catch (const std::bad_alloc&) {
     sayStartFailure("out of memory");
   } catch (const std::exception& e) {  // no window (SdlHostError)

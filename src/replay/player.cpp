@@ -15,7 +15,7 @@ int64_t readTrigger(const DigestSource& d) {
 }  // namespace
 
 Player::Player(Host& host, Recording recording, DigestSource digests)
-    : host_(host), recording_(std::move(recording)), digests_(std::move(digests)) {
+    : ForwardingHost(host), recording_(std::move(recording)), digests_(std::move(digests)) {
   tick_ = recording_.startTick;
   trigger_ = readTrigger(digests_);
   previous_ = feedWatcher();
@@ -105,12 +105,12 @@ void Player::playCall() {
                     " after other events of its call");
     }
   }
-  host_.poll();
+  behind().poll();
 }
 
 void Player::tone(int frequency, int ticks) {
   try {
-    host_.tone(frequency, ticks);
+    behind().tone(frequency, ticks);
   } catch (const ProgramExit&) {
     hostStopped_ = true;
     throw;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "machine/host.h"
 #include "machine/feed_watch.h"
+#include "machine/forwarding_host.h"
 #include "replay/recording.h"
 
 namespace replay {
@@ -18,7 +18,7 @@ namespace replay {
 // The exit status of a replay that left the recorded path.
 inline constexpr int kDrifted = 5;
 
-class Player final : public Host, public FeedWatcher {
+class Player final : public ForwardingHost, public FeedWatcher {
  public:
   Player(Host& host, Recording recording, DigestSource digests);
   ~Player() override;
@@ -51,10 +51,10 @@ class Player final : public Host, public FeedWatcher {
   bool hasMouse() override { return recording_.mouse; }
   void poll() override;
   int32_t ticks() override { return tick_; }
-  double preciseTicks() override { return host_.preciseTicks(); }
   void tone(int frequency, int ticks) override;
-  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
-  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
+  // The program's wait for input is answered by the recording: the host
+  // behind (a simulated one would end its empty script there) is not told.
+  void inputWanted() override {}
 
   void pointerFed(int, int) override {}
   void buttonFed(int, bool) override {}
@@ -68,7 +68,6 @@ class Player final : public Host, public FeedWatcher {
   void playCall();
   std::string lastAgreed() const;
 
-  Host& host_;
   Recording recording_;
   DigestSource digests_;
   FeedWatcher* previous_ = nullptr;

@@ -26,9 +26,9 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 Recorder::Recorder(Host& host, std::FILE* file, const std::string& build, DigestSource digests)
-    : host_(host), digests_(std::move(digests)), file_(file), build_(build) {
-  mouse_ = host_.hasMouse();
-  startTick_ = tick_ = host_.ticks();
+    : ForwardingHost(host), digests_(std::move(digests)), file_(file), build_(build) {
+  mouse_ = host.hasMouse();
+  startTick_ = tick_ = host.ticks();
   folder_ = currentFolder();
   names_ = folderFileNames(folder_);
   if (file_ != nullptr) failed_ = std::fputs((headerLine(header()) + "\n").c_str(), file_) < 0;
@@ -107,8 +107,6 @@ std::string Recorder::saveCopy() {
   return "";
 }
 
-bool Recorder::hasMouse() { return host_.hasMouse(); }
-
 // The digest is taken before the host's own poll, at the same point of the
 // call where a replay takes it, so both see the state the program left.
 void Recorder::poll() {
@@ -127,7 +125,7 @@ void Recorder::poll() {
     break;
   }
   try {
-    host_.poll();
+    behind().poll();
   } catch (const ProgramExit&) {
     byHost_ = true;
     throw;
@@ -136,7 +134,7 @@ void Recorder::poll() {
 
 void Recorder::tone(int frequency, int ticks) {
   try {
-    host_.tone(frequency, ticks);
+    behind().tone(frequency, ticks);
   } catch (const ProgramExit&) {
     byHost_ = true;
     throw;
@@ -144,7 +142,7 @@ void Recorder::tone(int frequency, int ticks) {
 }
 
 int32_t Recorder::ticks() {
-  const int32_t now = host_.ticks();
+  const int32_t now = behind().ticks();
   if (now != tick_) {
     tick_ = now;
     Event e = event(Event::kTick);

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.h"
 #include "machine/feed_watch.h"
+#include "machine/forwarding_host.h"
 #include "replay/recording.h"
 
 namespace replay {
 
-class Recorder final : public Host, public FeedWatcher {
+class Recorder final : public ForwardingHost, public FeedWatcher {
  public:
   // Records into `file` (taken over, closed by finish; opened by
   // createRecordingFile), writing the header now with the game files of
@@ -44,14 +44,9 @@ class Recorder final : public Host, public FeedWatcher {
   // The memory the events take.
   size_t bytesHeld() const { return log_.bytes(); }
 
-  bool hasMouse() override;
   void poll() override;
   int32_t ticks() override;
-  double preciseTicks() override { return host_.preciseTicks(); }
   void tone(int frequency, int ticks) override;
-  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
-  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
-  void inputWanted() override { host_.inputWanted(); }
 
   void pointerFed(int x, int y) override;
   void buttonFed(int button, bool down) override;
@@ -68,7 +63,6 @@ class Recorder final : public Host, public FeedWatcher {
   void write(const Event& e);
   // The header with every game file's sum as it was at the start.
   Recording header();
-  Host& host_;
   DigestSource digests_;
   std::FILE* file_ = nullptr;
   std::string build_;

@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/host.h"
+#include "machine/forwarding_host.h"
 #include "machine/platform.h"
 #include "hosts/sim/sim_host.h"
 #include "hosts/sim/sim_session.h"
@@ -54,9 +54,10 @@ struct RigSetup {
   std::string folder{};    // or this folder, mounted
 };
 
-class Rig : public Host {
+class Rig : public ForwardingHost {
  public:
-  explicit Rig(RigSetup setup = {}) : setup_(std::move(setup)) {
+  // In front of each run's simulated host once start() has made it.
+  explicit Rig(RigSetup setup = {}) : ForwardingHost(currentHost()), setup_(std::move(setup)) {
     if (setup_.inTempDir) {
       dir.emplace();
       setup_.folder = dir->path();
@@ -94,7 +95,10 @@ class Rig : public Host {
     options.startTick = setup_.startTick;
     options.maxTicks = setup_.maxTicks;
     options.stopWhenScriptDone = false;
-    options.front = [this](Host&) -> Host& { return *this; };
+    options.front = [this](Host& sim) -> Host& {
+      forwardTo(sim);
+      return *this;
+    };
     SimScript parsed = parseSimScript(script);
     if (!parsed.error.empty()) throw std::invalid_argument(parsed.error);
     try {
@@ -152,24 +156,19 @@ class Rig : public Host {
   static int pixel(int x, int y) { return machine::screenPixels()[y * kScreenWidth + x]; }
   static std::array<uint8_t, 3> levels(int index) { return machine::paletteLevels()[index]; }
 
-  bool hasMouse() override { return session_->host().hasMouse(); }
   void poll() override {
-    session_->host().poll();
+    ForwardingHost::poll();
     fire();
   }
-  int32_t ticks() override { return session_->host().ticks(); }
-  double preciseTicks() override { return session_->host().preciseTicks(); }
   void tone(int hz, int ticks) override {
     sounded.emplace_back(hz, ticks);
-    session_->host().tone(hz, ticks);
+    ForwardingHost::tone(hz, ticks);
     fire();
   }
   void pointerWarped(int x, int y) override {
     warped.emplace_back(x, y);
-    session_->host().pointerWarped(x, y);
+    ForwardingHost::pointerWarped(x, y);
   }
-  void modeChanged(bool graphics) override { session_->host().modeChanged(graphics); }
-  void inputWanted() override { session_->host().inputWanted(); }
 
  private:
   RigSetup setup_;

@@ -24,7 +24,7 @@
 #include "clue_source.h"
 #include "game/data/data.h"
 #include "game/data/format.h"
-#include "machine/host.h"
+#include "machine/forwarding_host.h"
 #include "machine/platform.h"
 #include "hosts/sim/sim_host.h"
 #include "game/play/game_screen.h"
@@ -254,23 +254,15 @@ class Playtest {
 };
 
 // Stands in front of the simulated host and lets the player answer.
-class PlayingHost final : public Host {
+class PlayingHost final : public ForwardingHost {
  public:
-  PlayingHost(Host& host, Playtest& player) : host_(host), player_(player) {}
-  bool hasMouse() override { return host_.hasMouse(); }
-  void poll() override { host_.poll(); }
-  int32_t ticks() override { return host_.ticks(); }
-  double preciseTicks() override { return host_.preciseTicks(); }
-  void tone(int frequency, int ticks) override { host_.tone(frequency, ticks); }
-  void pointerWarped(int x, int y) override { host_.pointerWarped(x, y); }
-  void modeChanged(bool graphics) override { host_.modeChanged(graphics); }
+  PlayingHost(Host& host, Playtest& player) : ForwardingHost(host), player_(player) {}
   void inputWanted() override {
-    host_.inputWanted();
+    ForwardingHost::inputWanted();
     player_.answer();
   }
 
  private:
-  Host& host_;
   Playtest& player_;
 };
 
