@@ -1072,15 +1072,7 @@
     var base = (project.code || '').toLowerCase().replace(/[^a-z0-9]/g, '').slice(0, 8);
     return base || 'studio';
   }
-  function download(bytes, name, type) {
-    var a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([bytes], { type: type }));
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(a.href); }, 5000);
-  }
+  var download = window.SnaphitDownload;  // download.js, the game page's
   function builtOrSaid() {
     if (!project.screens.length) { refuse('there is no screen yet: add photos first'); return null; }
     var made = build();

@@ -156,14 +156,7 @@
 
   function download(name) {
     return window.SnaphitStore.get(name).then(function (record) {
-      if (!record) return;
-      var a = document.createElement('a');
-      a.href = URL.createObjectURL(new Blob([record.bytes], { type: 'application/octet-stream' }));
-      a.download = name;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+      if (record) window.SnaphitDownload(record.bytes, name);
     });
   }
 
