@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "bytes/utf8_path.h"
@@ -254,18 +255,33 @@ void lintGameList(const std::array<uint8_t, 320 * 200>& backdrop, LintFindings& 
                          "index 1 (an indexed backdrop)");
 }
 
+// Reads a data file for linting: the game's own verdict first (`refusal`
+// and the reason, when it would refuse the file), then the reader's
+// problems. Nothing when the file is shorter than `shortest`, too short to
+// read; else whether the reader got the whole structure.
+template <class Source>
+std::optional<bool> readLinted(const std::vector<uint8_t>& bytes,
+                               bool (*accepts)(const std::vector<uint8_t>&, std::string&), const char* refusal,
+                               int shortest, bool (*read)(const std::vector<uint8_t>&, Source&, ReadProblems&),
+                               Source& source, LintFindings& f) {
+  std::string why;
+  if (!accepts(bytes, why)) f.errors.push_back(refusal + why);
+  if (bytes.size() < static_cast<size_t>(shortest)) return std::nullopt;
+  ReadProblems problems;
+  const bool whole = read(bytes, source, problems);
+  for (auto& e : problems.errors) f.errors.push_back(e);
+  for (auto& w : problems.warnings) f.warnings.push_back(w);
+  return whole;
+}
+
 }  // namespace
 
 LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
   LintFindings f;
-  std::string why;
-  if (!acceptedAsGameFile(bytes, why)) f.errors.push_back("the game would skip this file: " + why);
-  if (bytes.size() < static_cast<size_t>(format::kMinGameFileSize)) return f;
   ParsedGame game;
-  ReadProblems problems;
-  parseGameFile(bytes, game, problems);
-  for (auto& e : problems.errors) f.errors.push_back(e);
-  for (auto& w : problems.warnings) f.warnings.push_back(w);
+  if (!readLinted(bytes, acceptedAsGameFile, "the game would skip this file: ", format::kMinGameFileSize,
+                  parseGameFile, game, f))
+    return f;
   const int games = game.source.fourLevels ? 1 : format::kOneLevelGames;
   for (int k = 0; k < games; ++k) {
     std::string title = game.source.headers[k].title;
@@ -285,14 +301,10 @@ LintFindings lintGameFile(const std::vector<uint8_t>& bytes) {
 
 LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes) {
   LintFindings f;
-  std::string why;
-  if (!acceptedAsOverlay(bytes, why)) f.errors.push_back("the game would refuse this overlay: " + why);
-  if (bytes.size() < static_cast<size_t>(format::kMinOverlaySize)) return f;
   OverlaySource overlay;
-  ReadProblems problems;
-  bool pictures = parseOverlayFile(bytes, overlay, problems);
-  for (auto& e : problems.errors) f.errors.push_back(e);
-  if (!pictures && bytes.size() < static_cast<size_t>(format::kOverlayInfoOffset)) return f;
+  const std::optional<bool> pictures = readLinted(bytes, acceptedAsOverlay, "the game would refuse this overlay: ",
+                                                  format::kMinOverlaySize, parseOverlayFile, overlay, f);
+  if (!pictures || (!*pictures && bytes.size() < static_cast<size_t>(format::kOverlayInfoOffset))) return f;
   std::vector<bool> allowed(256, false);
   for (int e = 1; e <= 5; ++e) allowed[e] = true;
   for (int e = kFirstPictureEntry; e < 256; ++e) allowed[e] = e != kTextColourEntry;

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
   std::string manifest, output, file;
   std::vector<std::string> files;
 
+  // A command on one data file, named FILE.
+  auto fileCommand = [&app](const char* name, const char* description, std::string& into, const char* what) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->add_option("FILE", into, what)->required();
+    return command;
+  };
+
   ManifestOptions reading;
   const char* fitHelp = "fit every picture: any PNG or JPEG, cropped to 4:3 and scaled to 200x150";
   auto* game = app.add_subcommand("game", "Build a game file (.snp) from a game manifest");
@@ -34,28 +41,26 @@ int main(int argc, char** argv) {
   overlay->add_option("MANIFEST", manifest, "the overlay manifest (JSON)")->required();
   overlay->add_option("-o,--output", output, "the overlay file to write")->required();
 
-  auto* seal = app.add_subcommand("seal", "Stamp a data file's signature and check field for its length");
-  seal->add_option("FILE", file, "a game file or the overlay")->required();
+  auto* seal = fileCommand("seal", "Stamp a data file's signature and check field for its length", file,
+                           "a game file or the overlay");
 
   auto* check = app.add_subcommand("check", "Say whether the game accepts a data file and lint it");
   check->add_option("FILE", files, "game files or the overlay")->required();
 
-  auto* info = app.add_subcommand("info", "Summarise a data file");
-  info->add_option("FILE", file, "a game file or the overlay")->required();
+  auto* info = fileCommand("info", "Summarise a data file", file, "a game file or the overlay");
 
-  auto* extract = app.add_subcommand("extract", "Unpack a data file into PNG pictures and a manifest");
-  extract->add_option("FILE", file, "a game file or the overlay")->required();
+  auto* extract =
+      fileCommand("extract", "Unpack a data file into PNG pictures and a manifest", file, "a game file or the overlay");
   extract->add_option("-o,--output", output, "the folder to write into")->required();
 
-  auto* clues = app.add_subcommand(
-      "clues", "List every clue of every screen and level with the regions it accepts");
-  clues->add_option("FILE", file, "a game manifest (JSON, for region names) or a game file")->required();
+  auto* clues = fileCommand("clues", "List every clue of every screen and level with the regions it accepts", file,
+                            "a game manifest (JSON, for region names) or a game file");
   clues->add_flag("--fit", reading.fitAll, fitHelp);
 
   PreviewOptions preview;
-  auto* previewCommand = app.add_subcommand(
-      "preview", "Draw a screen as the game shows it, with what each clue accepts marked");
-  previewCommand->add_option("FILE", preview.file, "a game file, overlay, or either's manifest")->required();
+  auto* previewCommand =
+      fileCommand("preview", "Draw a screen as the game shows it, with what each clue accepts marked", preview.file,
+                  "a game file, overlay, or either's manifest");
   previewCommand->add_option("--screen", preview.screen, "the screen (play screens from 1, 0 the introduction)");
   previewCommand->add_option("--level", preview.level, "the level 0..3")->check(CLI::Range(0, 3));
   previewCommand->add_flag("--all", preview.all, "one contact sheet of every screen");
@@ -64,18 +69,18 @@ int main(int argc, char** argv) {
   previewCommand->add_flag("--fit", preview.manifest.fitAll, fitHelp);
 
   RegionsOptions regions;
-  auto* regionsCommand = app.add_subcommand(
-      "regions", "Draw every region of each screen, tinted and named over the picture with a coordinate grid");
-  regionsCommand->add_option("FILE", regions.file, "a game manifest (JSON) or a game file")->required();
+  auto* regionsCommand = fileCommand(
+      "regions", "Draw every region of each screen, tinted and named over the picture with a coordinate grid",
+      regions.file, "a game manifest (JSON) or a game file");
   regionsCommand->add_option("--screen", regions.screen, "only this play screen (from 1)");
   regionsCommand->add_flag("--fit", regions.manifest.fitAll, fitHelp);
   regionsCommand->add_option("-o,--output", regions.output, "the PNG to write, or a folder for one PNG a screen")
       ->required();
 
   PlaytestOptions playtest;
-  auto* playtestCommand = app.add_subcommand(
-      "playtest", "Play the game through headless, trying every clue of every level where it is drawn");
-  playtestCommand->add_option("FILE", playtest.file, "a game manifest (JSON) or a game file")->required();
+  auto* playtestCommand =
+      fileCommand("playtest", "Play the game through headless, trying every clue of every level where it is drawn",
+                  playtest.file, "a game manifest (JSON) or a game file");
   playtestCommand->add_option("--overlay", playtest.overlay, "the overlay to play with (default: the one beside FILE)");
   playtestCommand->add_flag("--fit", playtest.manifest.fitAll, fitHelp);
   playtestCommand->add_flag("-v,--verbose", playtest.verbose, "a line for every clue, not only for problems");
