@@ -32,6 +32,10 @@ REGION_WEIGHT = 16
 PICTURE_INDICES = [i for i in range(16, 256) if i != 31]
 
 
+# The region map's mark, while it is drawn, for pixels where scenery shows.
+SCENERY = 255
+
+
 class ContentError(Exception):
     pass
 
@@ -296,11 +300,13 @@ def place_all(items, rnd, occupied=None, max_overlap=0.06):
     return placed, occupied
 
 
-def render(background, placed, shadows, painted=()):
+def render(background, placed, shadows, painted=(), filled=()):
     """Draw the placed objects far to near (by their bottom row) over the
-    background; return the picture and the region-number map (region + 1,
-    0 = none). `painted` = [(region, mask)]: parts of the background that
-    are regions of their own, under everything placed.
+    background; return the picture, the region-number map of where each
+    region shows (region + 1, 0 = none) and the map as clicked, with the
+    regions numbered in `filled` grown over their whole outlines
+    (fill_outlines). `painted` = [(region, mask)]: parts of the background
+    that are regions of their own, under everything placed.
 
     A pixel goes to whatever shows most there: each sprite's weight is its
     opacity times what the sprites in front of it let through, and the
@@ -308,7 +314,9 @@ def render(background, placed, shadows, painted=()):
     behind it from the clicks too."""
     order = sorted(placed, key=lambda p: p.bottom)
     img = draw(background, order, shadows)
-    return img, region_map(order, painted, img.size)
+    owner = region_map(order, painted, img.size)
+    shown = region_labels(owner, img.size)
+    return img, shown, region_labels(fill_outlines(owner, img.size, filled), img.size)
 
 
 def draw(background, placed, shadows):
@@ -331,7 +339,7 @@ def region_map(order, painted, size):
         alpha = p.sprite.getchannel("A")
         sw, sh = alpha.size
         data = alpha.tobytes()
-        label = 0 if p.region is None else p.region + 1
+        label = SCENERY if p.region is None else p.region + 1
         for sy in range(sh):
             y = p.y + sy
             if not 0 <= y < height:
@@ -350,7 +358,77 @@ def region_map(order, painted, size):
         for i, m in enumerate(mask.tobytes()):
             if m and through[i] > best[i]:
                 best[i], owner[i] = through[i], region + 1
-    return Image.frombytes("L", size, bytes(owner))
+    return owner
+
+
+def region_labels(owner, size):
+    """The region map as the game reads it: scenery is no region."""
+    return Image.frombytes("L", size, bytes(0 if v == SCENERY else v for v in owner))
+
+
+# --- hit areas as players aim --------------------------------------------
+
+def convex_hull(points):
+    """The convex hull of (x, y) points, counter-clockwise (monotone chain)."""
+    pts = sorted(set(points))
+    if len(pts) < 3:
+        return pts
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+def fill_outlines(owner, size, labels):
+    """Grow each of `labels` (the placed things' regions) over its whole
+    outline: the convex hull of where it shows, so the gaps a player aims
+    into (inside the headphones' band, the moon's crescent, between the
+    coral's branches) are clicks on it, and one pixel beyond. Only empty
+    background is taken, never a pixel next to another region (a click's
+    3x3 cells on that one must not reach this), never scenery; a pixel two
+    things reach goes to the nearer."""
+    width, height = size
+    wanted = []
+    for label in labels:
+        own = [(i % width, i // width) for i, v in enumerate(owner) if v == label]
+        if not own:
+            continue
+        hull = Image.new("L", size, 0)
+        ImageDraw.Draw(hull).polygon(convex_hull(own), fill=255, outline=255)
+        allowed = hull.filter(ImageFilter.MaxFilter(3)).tobytes()
+        # Steps from the thing's own pixels through its outline.
+        steps = {y * width + x: 0 for x, y in own}
+        todo = deque(steps)
+        while todo:
+            i = todo.popleft()
+            x, y = i % width, i // width
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    nx, ny = x + dx, y + dy
+                    j = ny * width + nx
+                    if 0 <= nx < width and 0 <= ny < height and allowed[j] and j not in steps:
+                        steps[j] = steps[i] + 1
+                        todo.append(j)
+        wanted += [(d, label, i) for i, d in steps.items() if d and owner[i] == 0]
+    for _, label, i in sorted(wanted):
+        if owner[i]:
+            continue
+        x, y = i % width, i // width
+        if all(owner[ny * width + nx] in (0, label, SCENERY)
+               for nx in range(max(0, x - 1), min(width, x + 2))
+               for ny in range(max(0, y - 1), min(height, y + 2))):
+            owner[i] = label
+    return owner
 
 
 # --- indexed output --------------------------------------------------------

@@ -153,8 +153,9 @@ def lay_out(scene, objects):
 def build_picture(scene, objects):
     """The picture and region map of a scene, and its region keys in order."""
     background, all_placed, shadows, painted_regions, keys = lay_out(scene, objects)
-    picture, regions = artlib.render(background, all_placed, shadows, painted_regions)
-    counts = regions.histogram()
+    things = [region + 1 for region in range(len(scene.objects))]
+    picture, shown, regions = artlib.render(background, all_placed, shadows, painted_regions, things)
+    counts = shown.histogram()
     for p in all_placed:
         if p.region is None:
             continue

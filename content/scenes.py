@@ -443,7 +443,7 @@ PARTY = Scene("party", paint_party,
                ("lollipop", "table", 22), ("doughnut", "table", 20), ("popcorn", "table", 22),
                ("pizza", "table", 22), ("hamburger", "floor", 22), ("hotdog", "floor", 22),
                ("drink", "floor", 22)],
-              scenery=[("BALLOON", (10, 40, 190, 60), 24)])
+              scenery=[("BALLOON", (120, 40, 190, 62), 24)])
 
 SPORTS = Scene("sports", paint_sports,
                {"stand": (10, 44, 190, 44), "field": (10, 66, 190, 146)},

@@ -7,7 +7,9 @@
 // - At the first clue of each level every clue of that level is also judged
 //   by the game's hit test on the game's loaded screen: a click at its
 //   centre and on its edge must hit, one just outside must miss, and its
-//   reference points must lie on it. The places come from the regions as
+//   reference points must lie on it; for a clue of one region, a click at
+//   the middle of the thing's filled outline and anywhere within it must
+//   hit too, other things aside (outlines.h). The places come from the regions as
 //   the manifest (or the file) draws them, so a region the game would see
 //   elsewhere, or not at all, is caught.
 // - Problems are said by screen (from 1), level (0..3) and clue (its number
@@ -34,6 +36,7 @@
 #include "review_commands.h"
 #include "runner/clue_aim.h"
 #include "game/shell/game_state.h"
+#include "outlines.h"
 #include "text_codec.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +167,19 @@ class Playtest {
     return hit;
   }
 
+  // A clue that accepts one region names one thing: a click anywhere
+  // within its outline, gaps filled, must hit it (outlines.h).
+  void judgeOutline(int pos, const ScreenSource& drawn, int k, std::vector<std::string>& wrong) const {
+    const std::vector<int> regions = acceptedRegions(drawn.clueMask[k]);
+    if (regions.size() != 1) return;
+    const OutlineMisses m =
+        outlineMisses(drawn.regionMap, regions[0], [pos](PictureCell c) { return gameJudgesHit(pos, c); });
+    if (m.centre) wrong.push_back("a click at the middle of its outline " + where(*m.centre) + " misses");
+    if (!m.cells.empty())
+      wrong.push_back(std::to_string(m.cells.size()) + " cell(s) within its outline miss, the first at " +
+                      where(m.cells.front()));
+  }
+
   // Every clue of the level, at its first clue.
   void judgeLevel() {
     Level& l = level();
@@ -189,6 +205,7 @@ class Playtest {
         if (!gameJudgesHit(pos, *t.edge)) wrong.push_back("a click on its edge " + where(*t.edge) + " misses");
         if (t.outside && gameJudgesHit(pos, *t.outside))
           wrong.push_back("a click just outside it at " + where(*t.outside) + " hits");
+        judgeOutline(pos, drawn, k, wrong);
       }
       for (int p = 0; p < format::kCluePoints; ++p) {
         const PictureCell c{gs.cluePointX[k][p], gs.cluePointY[k][p]};
