@@ -53,7 +53,7 @@ case_ "$snaphit" 2 - "snaphit: '--bogus' is not an option" --bogus
 case_ "$snaphit" 2 - "snaphit: --help takes nothing after it" --help extra
 case_ "$snaphit" 2 - "Try 'snaphit --help'" --copy-demo one
 # Only the game's own line: no library speaks first.
-case_ "$snaphit" 1 - "snaphit: no display" 
+case_ "$snaphit" 1 - "snaphit: no display"
 grep -q '^snaphit: ' <(head -n 1 "$work/err") || fail_later "the first line is not the game's: $(head -n 1 "$work/err")"
 display=$(free_display)
 case_ "$snaphit" 1 - "snaphit: cannot open the display DISPLAY=$display:"
@@ -67,7 +67,7 @@ case_ "$make" 0 "--fit" - game -h
 case_ "$make" 2 - "snaphit-make: 'nonsense' is not a command" nonsense
 case_ "$make" 2 - "snaphit-make: 'gme' is not a command (did you mean 'game'?)" gme x.json
 case_ "$make" 2 - "(did you mean 'preview' or 'playtest'?)" p x.json
-case_ "$make" 2 - "snaphit-make: A subcommand is required" 
+case_ "$make" 2 - "snaphit-make: A subcommand is required"
 case_ "$make" 2 - "snaphit-make: FILE is required" check
 case_ "$make" 2 - "Try 'snaphit-make check --help'" check
 case_ "$make" 2 - "snaphit-make: " game only.json
