@@ -1,8 +1,10 @@
 # make run   - set up, build, and start the game on the demo content
 # make test  - set up, build, and run the whole test suite
 # make package - set up, then build the Debian package in build-package/
-# make lintian - build the package and check it with lintian (errors,
-#              warnings and infos all fail)
+#              (dpkg-buildpackage through debian/, without the tests)
+# make lintian - the same with the tests (dh_auto_test), then lintian on the
+#              source package and the .deb (any tag fails)
+# make test-reproducible - the package built twice in two folders, compared
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make docs-studio-images - the studio's pictures in docs/studio.md, shot in Chromium by its browser test
 # make bench - set up, build, and print the performance figures with their goals
@@ -21,7 +23,7 @@ WEB_BUILD ?= build-web
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package lintian docs-images docs-studio-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
+.PHONY: setup configure build run test package lintian test-reproducible docs-images docs-studio-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -53,12 +55,23 @@ bench: build
 	@$(BUILD)/bench/bench_host_idle
 	@$(BUILD)/bench/bench_headless
 
+test-reproducible: setup
+	@bash packaging/tests/reproducible_test.sh $(JOBS)
+
+# Through debian/ with dpkg-buildpackage, without the tests (they are
+# `make test`'s); SOURCE_DATE_EPOCH is the last commit's time unless set.
 package: setup
 	@bash packaging/build_package.sh $(BUILD)-package $(JOBS)
 
+# The same build with dh_auto_test running the suite, then lintian on the
+# source package and the .deb: any tag fails, pedantic and experimental ones
+# included.
 lintian: setup
-	@deb=$$(bash packaging/build_package.sh $(BUILD)-package $(JOBS) | tail -n 1) && \
-	  lintian --info --display-info --fail-on error,warning,info "$$deb" && echo "lintian: $$deb is clean"
+	@deb=$$(SNAPHIT_PACKAGE_CHECK=1 bash packaging/build_package.sh $(BUILD)-package $(JOBS) | tail -n 1) && \
+	  changes=$${deb%.deb}.changes && \
+	  lintian --pedantic --info --display-info --display-experimental \
+	    --fail-on error,warning,info,pedantic,experimental "$$changes" && \
+	  echo "lintian: $$changes (the source package and $$(basename $$deb)) is clean"
 
 # The page packs the demo the native build makes; emscripten's tools need
 # Debian's acorn from /usr/share/nodejs.

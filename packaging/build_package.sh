@@ -1,23 +1,57 @@
 #!/bin/sh
-# Builds the Debian package from these sources in a build folder of its own:
-# prefix /usr, an optimised build with Debian's build flags, stripped as
-# Debian strips, no tests (GoogleTest and Google Benchmark are kept out, to
-# show the game builds without them).
+# Builds the Debian package from these sources through debian/ (debhelper,
+# CMake's None build type under dpkg-buildflags), in a build folder of its
+# own: the sources are copied into BUILD_DIR/snaphit-VERSION and packed as
+# BUILD_DIR/snaphit_VERSION.orig.tar.gz beside it, so nothing is written next
+# to the source tree, and the source package (.dsc) is made too.
 #
-# Usage: build_package.sh BUILD_DIR [JOBS]   (the .deb lands in BUILD_DIR)
+# Usage: build_package.sh BUILD_DIR [JOBS]
+#   The last line printed is the .deb's path. DEB_BUILD_OPTIONS is passed
+#   on (nocheck by default, the quick path: the suite runs in `make test`);
+#   SNAPHIT_PACKAGE_CHECK=1 runs the suite as dh_auto_test does.
+#   SOURCE_DATE_EPOCH defaults to the last commit's time, so two builds of
+#   the same commit give the same bytes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1
+top=$(cd "$here/.." && pwd)
+mkdir -p "$1"
+build=$(cd "$1" && pwd)
 jobs=${2:-4}
-# Debian's own build flags with all of its hardening (fortified functions,
-# stack protector, read-only relocations bound at start), as its package
-# tools give them to a package that asks for hardening=+all; the
-# preprocessor's go with the compiler's, since CMake reads no CPPFLAGS.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_STRIP="$here/strip.sh" \
-  -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-cmake --build "$build" -j "$jobs"
-(cd "$build" && cpack -G DEB >/dev/null)
-ls "$build"/snaphit_*.deb
+
+version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+upstream=${version%-*}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)
+fi
+export SOURCE_DATE_EPOCH
+
+# The files of the source tree: those git tracks or would (a checkout), or
+# everything but build folders (an unpacked release).
+list=$build/source-files
+if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+  (cd "$top" && git ls-files --cached --others --exclude-standard) >"$list.all"
+else
+  (cd "$top" && find . -path './build*' -prune -o -path './.git' -prune -o -type f -print | sed 's|^\./||') >"$list.all"
+fi
+# Only files that are there (a deleted file git still lists is not).
+(cd "$top" && while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done <"$list.all") | LC_ALL=C sort >"$list"
+rm -f "$list.all"
+
+# The release tarball as a tag would give it (without debian/), with fixed
+# owners, order and times.
+src=$build/snaphit-$upstream
+rm -rf "$src" "$build"/snaphit_*
+grep -v '^debian/' "$list" >"$list.orig"
+tar -C "$top" --create --no-recursion --files-from="$list.orig" --transform="s|^|snaphit-$upstream/|" \
+  --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --format=gnu |
+  gzip -9n >"$build/snaphit_$upstream.orig.tar.gz"
+mkdir -p "$src"
+tar -C "$top" --create --no-recursion --files-from="$list" | tar -C "$src" --extract
+rm -f "$list" "$list.orig"
+
+options="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
+[ "${SNAPHIT_PACKAGE_CHECK:-0}" = 1 ] || options="nocheck $options"
+(cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc >"$build/dpkg-buildpackage.log" 2>&1) ||
+  { tail -n 60 "$build/dpkg-buildpackage.log"; echo "build_package.sh: dpkg-buildpackage failed (log: $build/dpkg-buildpackage.log)" >&2; exit 1; }
+ls "$build"/snaphit_"$version"_*.deb

@@ -26,6 +26,7 @@ packages=(
   libx11-dev                                # the SDL host asks X whether a window manager runs
   clang libclang-rt-dev                     # the fuzz targets (libFuzzer) and their sanitizers
   lintian                                   # the Debian package is checked as Debian checks its own
+  debhelper dpkg-dev fakeroot appstream-util  # the package built through debian/, its metainfo validated
   pulseaudio pulseaudio-utils               # a real sound server (a null sink) for the window's sound tests
 )
 if [ $web -eq 1 ]; then

@@ -11,10 +11,21 @@ require desktop-file-validate appstreamcli groff python3
 work_dir
 
 desktop=$built/snaphit.desktop
-metainfo=$src/org.snaphit.SnapHit.metainfo.xml
+metainfo=$src/org.snaphit.snaphit.metainfo.xml
 
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then fail_later "desktop-file-validate: $out"; fi
-out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail_later "appstreamcli validate: $out"
+# Both of Debian's validators, the pedantic notes included (no network:
+# the screenshots' addresses are not fetched).
+out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+case $? in
+  0) grep -qE '^[EWIP]: ' <<<"$out" && fail_later "appstreamcli validate --pedantic: $out" ;;
+  *) fail_later "appstreamcli validate --pedantic: $out" ;;
+esac
+if command -v appstream-util >/dev/null; then
+  out=$(appstream-util validate --nonet "$metainfo" 2>&1) || fail_later "appstream-util validate: $out"
+else
+  fail_later "appstream-util is not installed (scripts/setup.sh installs it)"
+fi
 
 # The entry starts the launcher, shows the icon that is installed and is
 # matched to the game's window, whose class SDL takes from the program's name.
@@ -25,6 +36,14 @@ grep -q '<launchable type="desktop-id">snaphit.desktop</launchable>' "$metainfo"
   fail_later "the metainfo does not launch snaphit.desktop"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail_later "the metainfo's newest release is $newest, the project is $version"
+# The releases are those of the changelog, with their dates, newest first;
+# the Debian changelog has an entry for each.
+releases=$(grep -oE '<release version="[^"]*" date="[^"]*"' "$metainfo" | sed -E 's/.*version="([^"]*)" date="([^"]*)"/\1 \2/')
+changelog=$(sed -nE 's/^## ([0-9][0-9.]*) \(([0-9-]+)\)$/\1 \2/p' "$src/../CHANGELOG.md")
+[ "$releases" = "$changelog" ] || fail_later "the metainfo's releases ($releases) are not CHANGELOG.md's ($changelog)"
+while read -r release _; do
+  grep -qE "^snaphit \($release-[0-9]+\) " "$src/../debian/changelog" || fail_later "debian/changelog has no entry for $release"
+done <<<"$changelog"
 
 for page in "$built"/man/*.[16]; do
   out=$(groff -man -ww -z "$page" 2>&1)

@@ -222,7 +222,7 @@ def main():
         # The installed desktop files pass their validators.
         run("desktop-file-validate", str(root / "share/applications/snaphit.desktop"))
         run("appstreamcli", "validate", "--no-net",
-            str(root / "share/metainfo/org.snaphit.SnapHit.metainfo.xml"))
+            str(root / "share/metainfo/org.snaphit.snaphit.metainfo.xml"))
 
         # What the home screen must look like: the installed runner's picture
         # of it, with the pointer where the test puts it.

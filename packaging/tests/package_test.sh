@@ -43,7 +43,7 @@ share/games/snaphit/tour.snp
 share/games/snaphit/quick.snp
 share/games/snaphit/snaphit.ovl
 share/applications/snaphit.desktop
-share/metainfo/org.snaphit.SnapHit.metainfo.xml
+share/metainfo/org.snaphit.snaphit.metainfo.xml
 share/icons/hicolor/16x16/apps/snaphit.png
 share/icons/hicolor/256x256/apps/snaphit.png
 share/icons/hicolor/scalable/apps/snaphit.svg
@@ -54,9 +54,14 @@ share/man/man1/snaphit-run.1.gz
 share/bash-completion/completions/snaphit-make
 share/bash-completion/completions/snaphit-run
 share/doc/snaphit/copyright
-share/doc/snaphit/changelog.gz
-share/doc/snaphit/playing.md
+share/doc/snaphit/CHANGELOG.md
+share/doc/snaphit/README.md
+share/doc/snaphit/docs/playing.md
 EOF
+# README.md's pictures and guides where it is installed.
+while read -r link; do
+  grep -qxF "$p/share/doc/snaphit/$link" "$work/contents" || fail_later "README.md links $link, not in the package"
+done < <(grep -oE '\]\(docs/[^)]+\)' "$src/README.md" | sed 's/^](//; s/)$//' | sort -u)
 # Only what a player's copy needs: no played copies, screenshots or test output.
 grep -E '/play/|snaphit-[0-9]{4}\.png|\.log$' "$work/contents" && fail_later "the package holds build leftovers"
 
