@@ -141,7 +141,7 @@ test('the page as an app in Chromium', { skip }, async (t) => {
         [{ width: 390, height: 844 }, 3, true, [960, 600]],    // upright: 3x across its width
         [{ width: 1000, height: 700 }, 1, false, [960, 600]],
         // 1x would fill less than 80% of the limiting side: the room there is, drawn sharp.
-        [{ width: 500, height: 380 }, 1, false, 'fills'],
+        [{ width: 500, height: 420 }, 1, false, 'fills'],
       ];
       for (const [viewport, scale, touch, want] of cases) {
         const page = await newPage({ viewport, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch });

@@ -253,9 +253,24 @@
     }).then(function () { busy = false; }, function () { busy = false; });
   }
 
+  // The dialog takes the focus, and gives it back to where it came from
+  // (the game's picture when that is gone) as it closes.
+  var opener = null;
   function openGames() {
-    $('games').hidden = false;
+    var box = $('games');
+    if (box.hidden) {
+      opener = document.activeElement;
+      box.hidden = false;
+      box.focus();
+    }
     refreshList();
+  }
+  function closeGames() {
+    if (busy) return;
+    $('games').hidden = true;
+    var back = opener && document.contains(opener) && opener.offsetParent !== null ? opener : $('canvas');
+    opener = null;
+    back.focus();
   }
 
   function filesReady(dir, packed) {
@@ -272,11 +287,7 @@
       input.value = '';
     });
     $('show-games').addEventListener('click', openGames);
-    $('games-close').addEventListener('click', function () {
-      if (busy) return;
-      $('games').hidden = true;
-      document.getElementById('canvas').focus();
-    });
+    $('games-close').addEventListener('click', closeGames);
     $('games-restart').addEventListener('click', function () { location.reload(); });
     document.addEventListener('dragover', function (e) {
       if (e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0) {
@@ -292,6 +303,8 @@
   }
 
   window.SnaphitApp = {
+    // Escape in the dialog (page.js hears the page's keys first).
+    closeGames: closeGames,
     // `load` loads the game's scripts; `say` and `unsay` show and take back
     // a line of the page's message.
     start: function (module, load, say, unsay) {

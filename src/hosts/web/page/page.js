@@ -40,6 +40,56 @@
   }
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Keys go to the game when the canvas, the phone keyboard's field or
+  // nothing has focus; a key on a button or in the games dialog stays there,
+  // and Tab always moves the focus, so the page never traps the keyboard.
+  // This listens on the window before the game does (its scripts load
+  // later) and stops the key there: the browser still does what the key
+  // does to a control (a button's Enter and Space, Tab's move).
+  var games = document.getElementById('games');
+  function forGame(e) {
+    if (e.key === 'Tab') return false;
+    if (!games.hidden) return false;
+    var t = e.target;
+    return !t || t === window || t === document || t === document.body || t === document.documentElement ||
+      t === canvas || t.id === 'keys-field';
+  }
+  ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (forGame(e)) return;
+      e.stopImmediatePropagation();
+      // Nothing further on the page hears the key, so the dialog's Escape is
+      // answered here.
+      if (type === 'keydown' && e.key === 'Escape' && !games.hidden && window.SnaphitApp) {
+        e.preventDefault();
+        window.SnaphitApp.closeGames();
+      }
+    }, true);
+  });
+  // A click in the picture takes the focus back from a button, which the
+  // game's own handling of the press would keep it from doing. Not a touch:
+  // that would close the phone's keyboard.
+  canvas.addEventListener('pointerdown', function (e) {
+    if (e.pointerType === 'mouse' && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+  }, true);
+
+  // Full screen from a button, where the browser allows it; the game's own
+  // keys are left as they are.
+  var full = document.getElementById('full-screen');
+  var root = document.documentElement;
+  if (full && document.fullscreenEnabled && root.requestFullscreen) {
+    full.hidden = false;
+    full.addEventListener('click', function () {
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+      else root.requestFullscreen().catch(function () {});
+    });
+    document.addEventListener('fullscreenchange', function () {
+      var on = !!document.fullscreenElement;
+      full.setAttribute('aria-pressed', on ? 'true' : 'false');
+      full.textContent = on ? 'Leave full screen' : 'Full screen';
+    });
+  }
   window.Module = {
     snaphitNotice: notice,
     snaphitEnded: function (status) { notice(status === 0 ? 'ended' : 'failed'); },
