@@ -1,5 +1,5 @@
 # The Windows cross build's libraries (included by the top CMakeLists.txt
-# when WIN32). SDL2, libpng and zlib are the static libraries that
+# when WIN32). SDL2, libpng, libjpeg-turbo and zlib are the static libraries that
 # scripts/windows_deps.sh built from Debian's sources into
 # SNAPHIT_WINDOWS_DEPS; the header-only libraries are the Debian packages'
 # headers it copied there. Everything links statically, the C and C++
@@ -16,6 +16,8 @@ if(NOT TARGET SDL2::SDL2)
 endif()
 set(ZLIB_ROOT ${SNAPHIT_WINDOWS_DEPS})
 find_package(PNG REQUIRED)
+# snaphit-make reads photographs on Windows as on Linux.
+find_package(JPEG REQUIRED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${SNAPHIT_WINDOWS_DEPS}/include)

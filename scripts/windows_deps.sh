@@ -2,7 +2,7 @@
 # Builds the libraries the Windows cross build links, once, from Debian's own
 # source packages (the versions Debian ships), into a cache folder:
 #   bash scripts/windows_deps.sh [DEPS_DIR [JOBS]]      (default build-win/deps)
-# DEPS_DIR/include and DEPS_DIR/lib then hold zlib, libpng and SDL2 as static
+# DEPS_DIR/include and DEPS_DIR/lib then hold zlib, libpng, libjpeg-turbo and SDL2 as static
 # libraries, GoogleTest (from the libgtest-dev sources) and the header-only
 # libraries the native build uses (nlohmann-json, CLI11); DEPS_DIR/licences
 # their licence files. A second run with the same sources and the same script
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 deps=$(realpath -m "${1:-build-win/deps}")
 jobs=${2:-$(nproc)}
-sources=(libsdl2 libpng1.6 zlib)
+sources=(libsdl2 libpng1.6 zlib libjpeg-turbo)
 mingw=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64.cmake
 
@@ -169,6 +169,7 @@ source_dir() { local d; for d in "${unpacked[@]}"; do case ${d##*/} in "$1"_*) e
 sdl_src=$(source_dir libsdl2)
 png_src=$(source_dir libpng1.6)
 zlib_src=$(source_dir zlib)
+jpeg_src=$(source_dir libjpeg-turbo)
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DSNAPHIT_WINDOWS_DEPS="$deps"
        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=OFF)
@@ -195,6 +196,17 @@ cmake -S "$png_src" -B "$work/png" "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=O
   -DSKIP_INSTALL_FILES=ON >/dev/null
 cmake --build "$work/png" -j "$jobs" >/dev/null
 cmake --install "$work/png" >/dev/null
+
+# --- libjpeg-turbo: the static libjpeg, no tools, no TurboJPEG API. Without
+# its assembly (no nasm here); its C code decodes to the same pixels. --------
+say "building libjpeg-turbo"
+cmake -S "$jpeg_src" -B "$work/jpeg" "${cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR=lib \
+  -DCMAKE_INSTALL_INCLUDEDIR=include >/dev/null
+cmake --build "$work/jpeg" -j "$jobs" --target jpeg-static >/dev/null
+mkdir -p "$deps/include"
+cp "$jpeg_src/jpeglib.h" "$jpeg_src/jmorecfg.h" "$jpeg_src/jerror.h" "$work/jpeg/jconfig.h" "$deps/include/"
+cp "$work/jpeg/libjpeg.a" "$deps/lib/libjpeg.a"
 
 # --- SDL2: static, only the parts the game uses (video, events, audio, timers) -------------------
 say "building SDL2"
@@ -225,6 +237,7 @@ done
 # --- licences, for the package --------------------------------------------------------------
 cp "$sdl_src/LICENSE.txt" "$deps/licences/SDL2.txt"
 cp "$png_src/LICENSE" "$deps/licences/libpng.txt"
+cp "$jpeg_src/LICENSE.md" "$deps/licences/libjpeg-turbo.txt"
 if [ -f "$zlib_src/LICENSE" ]; then
   cp "$zlib_src/LICENSE" "$deps/licences/zlib.txt"
 else

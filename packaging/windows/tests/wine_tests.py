@@ -20,9 +20,12 @@
       game files and the same trace, byte for byte, as the Linux replay
 
   wine_tests.py install PREFIX INSTALLER
-      the installer, run silently, puts the game in Program Files with a
-      Start-menu entry; the installed game answers --version; the
-      uninstaller removes both and leaves %APPDATA%\\snaphit as it was
+      the installer, run silently, installs for the player alone by default
+      (with the desktop shortcut asked for) and for every user on request,
+      each with a Start-menu entry and its size in the list of apps; the
+      installed game answers --version; each uninstall removes every file,
+      link, key and folder the install made and leaves %APPDATA%\\snaphit
+      as it was
 
 Every process started here is ended by its PID.
 """
@@ -41,6 +44,9 @@ sys.path.insert(0, str(HERE.parent.parent / "tests"))
 import installed_play as linux  # noqa: E402  the Linux test's screen readers
 
 AWKWARD = "Spiele für alle – Snap"   # a space, an umlaut, an en dash
+# Wine names the Windows user, and so %APPDATA%, after $USER: the player's
+# folder has a space and letters outside ASCII too.
+USER = "Spieler Größe"
 DEMO = ["tour.snp", "quick.snp", "snaphit.ovl"]
 
 
@@ -50,13 +56,13 @@ def fail(why):
 
 
 def wine_env(prefix):
-    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", USER=USER)
     env.pop("SDL_VIDEODRIVER", None)  # the X11 driver of Wine, not SDL's dummy
     return env
 
 
 def run(args, **kw):
-    return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
+    return subprocess.run([str(a) for a in args], capture_output=True, text=True, errors="replace", **kw)
 
 
 def unpack(zip_path, into):
@@ -89,6 +95,13 @@ def make_prefix(prefix):
     run(["wineserver", "--wait"], env=wine_env(prefix), timeout=120)
     if not roaming(prefix).is_dir():
         fail(f"wineboot made no usable prefix: {out.stdout}{out.stderr}")
+    # Wine links the profile's Desktop, Documents and the like to the home
+    # folder: the prefix gets folders of its own, so no test writes there.
+    profile = roaming(prefix).parent.parent
+    for link in profile.iterdir():
+        if link.is_symlink():
+            link.unlink()
+            link.mkdir()
     print(f"PASS: Wine prefix made in {time.monotonic() - started:.1f} s")
 
 
@@ -320,41 +333,103 @@ def replay(prefix, zip_path, native):
 
 # --- install ------------------------------------------------------------------------
 
+def reg_values(prefix, key):
+    """The values of one registry key as {name: text}, or None when it is missing."""
+    out = run(["wine", "reg", "query", key], env=wine_env(prefix), timeout=60)
+    if out.returncode != 0:
+        return None
+    values = {}
+    for line in out.stdout.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2] if len(parts) == 3 else ""
+    return values
+
+
+def wait_gone(path):
+    """The uninstaller runs a copy of itself from the temporary folder and
+    returns at once: wait for what it removes to go."""
+    for _ in range(120):
+        if not path.exists():
+            return True
+        time.sleep(0.25)
+    return False
+
+
+def listing(root):
+    return sorted(str(p.relative_to(root)) for p in root.rglob("*")) if root.exists() else []
+
+
+def install_once(prefix, installer, args, target, links, root_key, made):
+    """One silent install with ARGS into TARGET, checked, then its uninstall.
+    MADE: the outermost folder the install had to make, which must go too."""
+    key = root_key + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\SnapHit"
+    out = run(["wine", installer, "/S"] + args, env=wine_env(prefix), timeout=120)
+    if out.returncode != 0:
+        fail(f"the installer {args} ended with status {out.returncode}: {out.stdout}{out.stderr}")
+    for name in ["snaphit.exe", "snaphit-make.exe", "snaphit-run.exe", "README.txt", "LICENSE.txt",
+                 "uninstall.exe", "demo/tour.snp", "demo/quick.snp", "demo/snaphit.ovl", "licences/SDL2.txt",
+                 "licences/libjpeg-turbo.txt"]:
+        if not (target / name).is_file():
+            fail(f"the installer {args} did not install {name} into {target}")
+    for link in links:
+        if not link.is_file():
+            fail(f"the installer {args} made no {link.name} in {link.parent}")
+    values = reg_values(prefix, key)
+    if values is None:
+        fail(f"the installer {args} wrote no {key}")
+    size_kb = int(values.get("EstimatedSize", "0"), 0)
+    files_kb = sum(p.stat().st_size for p in target.rglob("*") if p.is_file()) / 1024
+    if not 0.9 * files_kb <= size_kb <= 1.1 * files_kb + 8:
+        fail(f"EstimatedSize is {size_kb} KiB for {files_kb:.0f} KiB of files")
+    version = run(["wine", target / "snaphit.exe", "--version"], env=wine_env(prefix), timeout=60)
+    if version.returncode != 0 or not version.stdout.startswith("snaphit "):
+        fail(f"the installed game did not answer --version: {version.stdout}{version.stderr}")
+    uninstall = [a for a in args if a == "/ALLUSERS"]
+    run(["wine", target / "uninstall.exe", "/S"] + uninstall, env=wine_env(prefix), timeout=120)
+    if not wait_gone(made):
+        fail(f"the uninstaller {uninstall} left {made}: {listing(made)}")
+    for link in links:
+        if link.exists():
+            fail(f"the uninstaller left {link}")
+    if reg_values(prefix, key) is not None:
+        fail(f"the uninstaller left {key}")
+    return size_kb
+
+
 def install(prefix, installer):
     drive = prefix / "drive_c"
-    target = drive / "Program Files" / "Snap-Hit"
-    shortcut = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Snap-Hit.lnk"
     folder = roaming(prefix) / "snaphit"
     folder.mkdir(parents=True, exist_ok=True)
     mine = folder / "keep-me.snp"
     mine.write_bytes(b"the player's own game")
+    profile = roaming(prefix).parent.parent
+    programs = profile / "AppData" / "Local" / "Programs"
+    shutil.rmtree(programs, ignore_errors=True)
+    menu = roaming(prefix) / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Snap-Hit.lnk"
+    common_menu = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Snap-Hit.lnk"
+    desktop = profile / "Desktop" / "Snap-Hit.lnk"
+    all_desktop = drive / "users" / "Public" / "Desktop" / "Snap-Hit.lnk"
     try:
-        out = run(["wine", installer, "/S"], env=wine_env(prefix), timeout=120)
-        if out.returncode != 0:
-            fail(f"the installer ended with status {out.returncode}: {out.stdout}{out.stderr}")
-        for name in ["snaphit.exe", "snaphit-make.exe", "snaphit-run.exe", "README.txt", "LICENSE.txt",
-                     "uninstall.exe", "demo/tour.snp", "demo/quick.snp", "demo/snaphit.ovl", "licences/SDL2.txt"]:
-            if not (target / name).is_file():
-                fail(f"the installer did not install {name}")
-        if not shortcut.is_file():
-            fail("the installer made no Start-menu entry")
-        version = run(["wine", target / "snaphit.exe", "--version"], env=wine_env(prefix), timeout=60)
-        if version.returncode != 0 or not version.stdout.startswith("snaphit "):
-            fail(f"the installed game did not answer --version: {version.stdout}{version.stderr}")
-        # The uninstaller runs a copy of itself from the temporary folder and
-        # returns at once: wait for the folder to go.
-        run(["wine", target / "uninstall.exe", "/S"], env=wine_env(prefix), timeout=120)
-        for _ in range(120):
-            if not target.exists():
-                break
-            time.sleep(0.25)
-        if target.exists():
-            fail(f"the uninstaller left {sorted(str(p.relative_to(target)) for p in target.rglob('*'))}")
-        if shortcut.exists():
-            fail("the uninstaller left the Start-menu entry")
+        # For the player alone, the default: %LOCALAPPDATA%\Programs, made
+        # for it (and removed with it), the desktop shortcut asked for.
+        size = install_once(prefix, installer, ["/DESKTOP"], programs / "Snap-Hit", [menu, desktop], "HKCU",
+                            programs)
+        if reg_values(prefix, "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\SnapHit"):
+            fail("the per-user install wrote into HKLM")
+        # For every user, into a folder two levels of which it makes, with
+        # an accent and a Greek letter; no desktop shortcut unless asked.
+        # (No space: /D= takes the rest of the line unquoted, and Wine
+        # quotes an argument with a space.)
+        made = drive / "Jeux-d'été"
+        install_once(prefix, installer, ["/ALLUSERS", "/D=C:\\Jeux-d'été\\Ωmega\\Snap-Hit"],
+                     made / "Ωmega" / "Snap-Hit", [common_menu], "HKLM", made)
+        if all_desktop.exists() or desktop.exists():
+            fail("a desktop shortcut was made though not asked for")
         if mine.read_bytes() != b"the player's own game":
             fail("the uninstaller touched %APPDATA%\\snaphit")
-        print("PASS: installed silently with a Start-menu entry, uninstalled, the player's folder kept")
+        print(f"PASS: installed for the player ({size} KiB, Start menu and desktop) and for every user "
+              "(Start menu), each uninstalled leaving nothing; the player's folder kept")
     finally:
         mine.unlink(missing_ok=True)
 
