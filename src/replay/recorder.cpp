@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bytes/utf8_path.h"
 #include "machine/platform.h"
 
 namespace replay {
@@ -15,7 +16,7 @@ std::string currentFolder() {
   if (machine::mountedDrive() != ".") return machine::mountedDrive();
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  return ec ? std::string(".") : here.string();
+  return ec ? std::string(".") : utf8Of(here);
 }
 
 std::string baseName(const std::string& path) {

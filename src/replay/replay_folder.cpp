@@ -54,7 +54,7 @@ std::string newPrivateFolder(std::string& why) {
   for (int attempt = 0; !ec && attempt < 100; ++attempt) {
     char name[40];
     std::snprintf(name, sizeof name, "snaphit-replay-%08x", static_cast<unsigned>(random()));
-    if (fs::create_directory(base / name, ec)) return utf8Of(base / name);
+    if (fs::create_directory(base / pathFromUtf8(name), ec)) return utf8Of(base / pathFromUtf8(name));
   }
   why = "cannot make a folder for the copies in " + utf8Of(base);
   return "";

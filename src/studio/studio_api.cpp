@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes/utf8_path.h"
 #include "canvas.h"
 #include "colour_fit.h"
 #include "commands.h"
@@ -285,7 +286,7 @@ EMSCRIPTEN_KEEPALIVE int studio_check(const uint8_t* game, int gameLength, const
   const fs::path dir = "/studio-check";
   std::error_code ec;
   fs::create_directories(dir, ec);
-  const std::string file = (dir / "studio.snp").string(), ovl = (dir / format::kOverlayName).string();
+  const std::string file = utf8Of(dir / "studio.snp"), ovl = utf8Of(dir / format::kOverlayName);
   int status = 1;
   std::ostringstream out, err;
   if (writeWholeFile(file, bytes) &&

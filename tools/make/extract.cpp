@@ -144,8 +144,9 @@ struct Writer {
   bool png(const std::string& name, int w, int h, const uint8_t* pixels, const Plte& plte) {
     std::vector<uint8_t> indices(pixels, pixels + static_cast<size_t>(w) * h);
     std::string why;
-    if (!writeIndexedPng(utf8Of(dir / name), w, h, indices, plte, PngPacking::kSmallest, &why)) {
-      error = utf8Of(dir / name) + ": " + why;
+    const std::string file = utf8Of(dir / pathFromUtf8(name));
+    if (!writeIndexedPng(file, w, h, indices, plte, PngPacking::kSmallest, &why)) {
+      error = file + ": " + why;
       return false;
     }
     return true;
@@ -405,7 +406,7 @@ int runExtractCommand(const std::string& file, const std::string& directory, std
     report(out, Severity::kError, writer.error);
     return 1;
   }
-  const fs::path manifest = pathFromUtf8(directory) / "manifest.json";
+  const fs::path manifest = pathFromUtf8(directory) / pathFromUtf8("manifest.json");
   std::string error;
   if (!writeManifest(manifest, root, error)) {
     report(out, Severity::kError, error);

@@ -331,8 +331,8 @@ int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream
   const GameSource& game = source.game;
   const int playScreens = static_cast<int>(game.screens.size()) - (game.hasIntroScreen ? 1 : 0);
   ScratchFolder scratch("snaphit-playtest-");
-  if (!writeWholeFile(utf8Of(scratch.path / kGameName), source.bytes) ||
-      !writeWholeFile(utf8Of(scratch.path / format::kOverlayName), overlay)) {
+  if (!writeWholeFile(utf8Of(scratch.path / pathFromUtf8(kGameName)), source.bytes) ||
+      !writeWholeFile(utf8Of(scratch.path / pathFromUtf8(format::kOverlayName)), overlay)) {
     report(err, Severity::kError, utf8Of(scratch.path), "cannot write the scratch copies");
     return 1;
   }

@@ -73,7 +73,7 @@ std::string trimmed(std::string s) {
 class MachineSession {
  public:
   explicit MachineSession(const fs::path& dir)
-      : session_(dir.string(), deadline(), {}, SimProgram{.reset = resetGameState}) {
+      : session_(utf8Of(dir), deadline(), {}, SimProgram{.reset = resetGameState}) {
     enterGraphicsMode();
     gs.mousePresent = mouseReset();
     // The start-up scan's settings: palette entries 0..15 are the
@@ -399,8 +399,8 @@ PreviewPlan planPreview(const PreviewOptions& o, const GameSource& game) {
 // The game file and the overlay where the game finds them.
 bool writeScratchCopies(const fs::path& folder, const std::vector<uint8_t>& game, const std::vector<uint8_t>& overlay,
                         std::ostream& out) {
-  if (writeWholeFile(utf8Of(folder / kGameName), game) &&
-      (overlay.empty() || writeWholeFile(utf8Of(folder / format::kOverlayName), overlay)))
+  if (writeWholeFile(utf8Of(folder / pathFromUtf8(kGameName)), game) &&
+      (overlay.empty() || writeWholeFile(utf8Of(folder / pathFromUtf8(format::kOverlayName)), overlay)))
     return true;
   report(out, Severity::kError, utf8Of(folder), "cannot write the scratch copies");
   return false;
@@ -426,7 +426,7 @@ bool drawContactSheet(const GameSource& game, const PreviewPlan& plan, const fs:
       drawAnnotated(sheet, MachineSession::view(), x, y + kSheetLabel, 1, true);
     }
   }
-  return writeCanvas(sheet, plan.toFolder ? plan.output / "sheet.png" : plan.output, out);
+  return writeCanvas(sheet, plan.toFolder ? plan.output / pathFromUtf8("sheet.png") : plan.output, out);
 }
 
 // A PNG for each screen and level, with its listing.
@@ -442,7 +442,7 @@ bool drawScreenPreviews(const ClueSource& source, const PreviewPlan& plan, const
       Canvas c = screenPreview(source, i, level);
       char name[40];
       std::snprintf(name, sizeof name, "screen-%02d-level-%d.png", number, level);
-      if (!writeCanvas(c, plan.toFolder ? plan.output / name : plan.output, out)) return false;
+      if (!writeCanvas(c, plan.toFolder ? plan.output / pathFromUtf8(name) : plan.output, out)) return false;
     }
   }
   return true;
@@ -476,7 +476,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   std::vector<uint8_t> overlay;
   if (!readOverlayFor(o.file, o.file, overlay, out)) return 1;
   ScratchFolder scratch("snaphit-preview-");
-  if (!writeWholeFile(utf8Of(scratch.path / format::kOverlayName), overlay)) {
+  if (!writeWholeFile(utf8Of(scratch.path / pathFromUtf8(format::kOverlayName)), overlay)) {
     report(out, Severity::kError, utf8Of(scratch.path), "cannot write the scratch copy");
     return 1;
   }
@@ -485,7 +485,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
   for (const auto& entry : fs::directory_iterator(fs::absolute(pathFromUtf8(o.file)).parent_path(), ec)) {
     const std::string name = utf8Of(entry.path().filename());
     if (!endsWithFolded(name, ".snp") || !fileNameProblem(name, true).empty()) continue;
-    if (fs::copy_file(entry.path(), scratch.path / name, fs::copy_options::overwrite_existing, ec)) ++games;
+    if (fs::copy_file(entry.path(), scratch.path / pathFromUtf8(name), fs::copy_options::overwrite_existing, ec)) ++games;
   }
   ScreenView home{}, frame{};
   try {
@@ -519,7 +519,7 @@ int previewOverlay(const PreviewOptions& o, std::ostream& out) {
     Canvas a(kShownWidth, kShownHeight), b(kShownWidth, kShownHeight);
     draw(a, home, 0);
     draw(b, frame, 0);
-    return writeCanvas(a, output / "home.png", out) && writeCanvas(b, output / "frame.png", out) ? 0 : 1;
+    return writeCanvas(a, output / pathFromUtf8("home.png"), out) && writeCanvas(b, output / pathFromUtf8("frame.png"), out) ? 0 : 1;
   }
   Canvas both(2 * kShownWidth + kGap, kShownHeight);
   draw(both, home, 0);

@@ -278,7 +278,7 @@ int runRegionsCommand(const RegionsOptions& o, std::ostream& out, std::ostream& 
     for (size_t k = 0; k < screens.size(); ++k) {
       char name[40];
       std::snprintf(name, sizeof name, "regions-screen-%02d.png", screenNumberOf(source.game, screens[k]));
-      if (!write(drawn[k], pathFromUtf8(o.output) / name)) return 1;
+      if (!write(drawn[k], pathFromUtf8(o.output) / pathFromUtf8(name))) return 1;
     }
     return 0;
   }
@@ -292,5 +292,5 @@ int runRegionsCommand(const RegionsOptions& o, std::ostream& out, std::ostream& 
       for (int x = 0; x < c.w; ++x) all.set(x, top + y, c.get(x, y));
     top += c.h;
   }
-  return write(all, o.output) ? 0 : 1;
+  return write(all, pathFromUtf8(o.output)) ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bytes/utf8_path.h"
+
 struct ScratchFolder {
   std::filesystem::path path;
   explicit ScratchFolder(const std::string& prefix) {
@@ -18,13 +20,13 @@ struct ScratchFolder {
     // No mkdtemp: a fresh name that create_directory makes, or the next one.
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-      const fs::path t = fs::temp_directory_path() / (prefix + std::to_string(random()));
+      const fs::path t = fs::temp_directory_path() / pathFromUtf8(prefix + std::to_string(random()));
       std::error_code ec;
       if (fs::create_directory(t, ec)) path = t;
     }
     if (path.empty()) throw std::runtime_error("cannot make a scratch folder");
 #else
-    std::string t = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+    std::string t = utf8Of(fs::temp_directory_path() / pathFromUtf8(prefix + "XXXXXX"));
     if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder");
     path = t;
 #endif

@@ -42,6 +42,7 @@ import zipfile
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "tests"))
 import installed_play as linux  # noqa: E402  the Linux test's screen readers
+from PIL import ImageDraw  # noqa: E402
 
 AWKWARD = "Spiele für alle – Snap"   # a space, an umlaut, an en dash
 # Wine names the Windows user, and so %APPDATA%, after $USER: the player's
@@ -205,6 +206,17 @@ def play(prefix, zip_path, native):
         game = WineGame(exe, prefix, folder, log, top)
         if not linux.shows_home(game, home_ref, 2.0, 0.5):
             fail("the second start did not show the home screen")
+        # F9 keeps the game so far beside the screenshots, in the player's
+        # folder under a user name with a space and non-ASCII letters.
+        game.key("F9")
+        recordings = []
+        for _ in range(40):
+            time.sleep(0.1)
+            recordings = sorted(folder.glob("snaphit-*.rec"))
+            if recordings and recordings[0].read_bytes().endswith(b"\n"):
+                break
+        if not recordings or b'"header"' not in recordings[0].read_bytes().split(b"\n")[0]:
+            fail(f"F9 wrote no recording into {folder}: {sorted(p.name for p in folder.iterdir())}")
         if linux.quit_from_home(game, 20) != 0:
             fail("the second start did not end with status 0")
         if linux.recorded_score(folder / "tour.snp") != score:
@@ -272,9 +284,50 @@ def make(prefix, zip_path, native):
                       env=wine_env(prefix), cwd=work, timeout=120)
         if checked.returncode != 0 or "accepted" not in checked.stdout:
             fail(f"snaphit-make.exe check did not accept it: {checked.stdout}{checked.stderr}")
-        print("PASS: snaphit-make.exe built the demo's first game byte for byte as the Linux build did")
+        # A name the tool is given for its output is the file's name, whole.
+        regions = sources / "régions Ω.png"
+        drawn = run(["wine", top / "snaphit-make.exe", "regions", sources / "tour.json", "-o", regions],
+                    env=wine_env(prefix), cwd=work, timeout=300)
+        if drawn.returncode != 0 or not regions.is_file():
+            fail(f"snaphit-make.exe regions -o did not write {regions.name}: {sorted(p.name for p in sources.iterdir())}"
+                 f" {drawn.stdout}{drawn.stderr}")
+        worked_example(prefix, top, native, work)
+        print("PASS: snaphit-make.exe built the demo's first game and the docs' JPEG example byte for byte as the "
+              "Linux build did; regions -o kept a non-ASCII name")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def worked_example(prefix, top, native, work):
+    """docs/authoring.md's worked example (its manifest read out of the docs,
+    beside a photograph-sized JPEG drawn to match) builds to the bytes the
+    Linux build makes of it."""
+    docs = (HERE.parents[2] / "docs" / "authoring.md").read_text()
+    start = docs.index("```json\n", docs.index("## A worked example")) + len("```json\n")
+    folder = work / "Strand – été"
+    folder.mkdir()
+    (folder / "beach.json").write_text(docs[start:docs.index("```\n", start)])
+    picture = linux.Image.new("RGB", (2400, 1800), (20, 82, 150))
+    draw = ImageDraw.Draw(picture)
+    for y in range(0, 700, 4):
+        draw.rectangle([0, y, 2399, y + 3], fill=(120 + y // 12, 170 + y // 20, 235))
+    draw.rectangle([0, 1200, 2399, 1799], fill=(219, 190, 130))
+    draw.ellipse([240, 140, 560, 460], fill=(250, 200, 40))
+    draw.polygon([(1500, 820), (1900, 820), (1800, 960), (1600, 960)], fill=(140, 60, 30))
+    draw.ellipse([670, 1410, 930, 1590], fill=(220, 60, 50))
+    for x in range(1400, 1900, 50):
+        draw.rectangle([x, 1350, x + 49, 1599], fill=(240, 240, 240) if (x // 50) % 2 else (40, 90, 200))
+    draw.ellipse([1840, 1350, 1960, 1600], fill=(40, 90, 200))
+    picture.save(folder / "beach.jpg", quality=90)
+    out = run([native / "tools/make/snaphit-make", "game", folder / "beach.json", "-o", work / "linux-beach.snp"])
+    if out.returncode != 0:
+        fail(f"the Linux snaphit-make could not build the worked example: {out.stdout}{out.stderr}")
+    made = run(["wine", top / "snaphit-make.exe", "game", folder / "beach.json", "-o", folder / "beach.snp"],
+               env=wine_env(prefix), cwd=work, timeout=300)
+    if made.returncode != 0:
+        fail(f"snaphit-make.exe game beach.json failed ({made.returncode}): {made.stdout}{made.stderr}")
+    if (folder / "beach.snp").read_bytes() != (work / "linux-beach.snp").read_bytes():
+        fail("snaphit-make.exe built the docs' worked example other than the Linux build did")
 
 
 # --- replay -------------------------------------------------------------------------
@@ -315,7 +368,7 @@ def replay(prefix, zip_path, native):
         windows_dir = dirs[AWKWARD]
         results = work / (AWKWARD + " results")
         out = run(["wine", top / "snaphit-run.exe", "--replay", rec, "--dir", windows_dir,
-                   "--trace", work / "windows.jsonl", "--results", results], env=wine_env(prefix), cwd=work,
+                   "--trace", work / "trace – é.jsonl", "--results", results], env=wine_env(prefix), cwd=work,
                   timeout=300)
         if out.returncode != 0:
             fail(f"snaphit-run.exe --replay ended with status {out.returncode}: {out.stdout}{out.stderr}")
@@ -324,7 +377,9 @@ def replay(prefix, zip_path, native):
                 fail(f"the replay under Wine left {name} other than the recorded game did")
             if (windows_dir / name).read_bytes() != (top / "demo" / name).read_bytes():
                 fail(f"the replay under Wine wrote into the game files it was given ({name})")
-        if (work / "windows.jsonl").read_bytes() != (work / "linux.jsonl").read_bytes():
+        if not (work / "trace – é.jsonl").is_file():
+            fail(f"--trace did not keep its non-ASCII name: {sorted(p.name for p in work.iterdir())}")
+        if (work / "trace – é.jsonl").read_bytes() != (work / "linux.jsonl").read_bytes():
             fail("the trace of the replay under Wine differs from the Linux replay's")
         print("PASS: a Linux recording replayed in snaphit-run.exe on the recorded path, same files, same trace")
     finally:

@@ -3,13 +3,13 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "bytes/utf8_path.h"
 #include "bytes/windows_error.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include "bytes/utf8_path.h"
 
 #include "bytes/durable_file.h"
 
@@ -37,8 +37,8 @@ void parseFlag(const std::string& v, bool& into) {
 
 fs::path windowSettingsPath(const char* xdgConfigHome, const char* home) {
   // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
-  if (absolute(xdgConfigHome)) return fs::path(xdgConfigHome) / "snaphit" / "window.conf";
-  if (absolute(home)) return fs::path(home) / ".config" / "snaphit" / "window.conf";
+  if (absolute(xdgConfigHome)) return pathFromUtf8(xdgConfigHome) / pathFromUtf8("snaphit") / pathFromUtf8("window.conf");
+  if (absolute(home)) return pathFromUtf8(home) / pathFromUtf8(".config") / pathFromUtf8("snaphit") / pathFromUtf8("window.conf");
   return {};
 }
 

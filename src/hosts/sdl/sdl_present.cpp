@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bytes/utf8_path.h"
 #include "png/png_write.h"
 #include "hosts/sdl/desktop.h"
 
@@ -298,11 +299,12 @@ std::string SdlHost::saveScreenshot() {
   for (int n = kFirstShot; n <= kLastShot; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "snaphit-%04d.png", n);
-    const std::string path = screenshotFolder.empty() ? name : (fs::path(screenshotFolder) / name).string();
+    const fs::path file = screenshotFolder.empty() ? pathFromUtf8(name) : pathFromUtf8(screenshotFolder) / pathFromUtf8(name);
+    const std::string path = utf8Of(file);
     // Any entry of that name is taken, also a symlink that points nowhere:
     // a screenshot never writes through one.
     std::error_code ec;
-    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) continue;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) continue;
     if (!writeRgbPng(path, rgb, kScreenWidth, kScreenHeight)) return "";
     return path;
   }

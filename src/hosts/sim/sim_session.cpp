@@ -39,7 +39,7 @@ SimSession::SimSession(const std::string& folder, const SimOptions& options, Sim
   machine::resetMachine();
   SimOptions opts = options;
   // The trace path is the caller's, not the drive's.
-  if (!opts.tracePath.empty()) opts.tracePath = std::filesystem::absolute(opts.tracePath).string();
+  if (!opts.tracePath.empty()) opts.tracePath = utf8Of(fs::absolute(pathFromUtf8(opts.tracePath)));
   host_ = std::make_unique<SimHost>(opts, std::move(script), program_);
   setHost(opts.front ? &opts.front(*host_) : host_.get());
 }

@@ -34,7 +34,7 @@ class DirectorySearch : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"b.snp", "A.SNP", "c.Snp", "notes.txt", "toolongname1.snp", "exactly8.snp"})
       dir.write(name, std::vector<uint8_t>(5, 0));
-    std::filesystem::create_directory(dir.file("folder.snp"));
+    std::filesystem::create_directory(pathFromUtf8(dir.file("folder.snp")));
   }
   TempDir dir;
 };
@@ -136,7 +136,7 @@ TEST(WriteFileAt, NeverCreatesOrLengthensAFile) {
   EXPECT_FALSE(writeFileAt("table.snp", -1, bytes));
   EXPECT_FALSE(writeFileAt("other.snp", 0, bytes));
   EXPECT_EQ(dir.read("table.snp"), std::vector<uint8_t>(10, 0));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("other.snp")));
+  EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(dir.file("other.snp"))));
   EXPECT_TRUE(here.trace.writes.empty());
 }
 

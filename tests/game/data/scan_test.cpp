@@ -165,7 +165,7 @@ TEST(StartUp, KeepsOnlyFilesWithTheSignatureAndAMatchingCheck) {
 
 TEST(StartUp, AGameFileNamedLikeADirectoryIsIgnored) {
   TempDir dir;
-  std::filesystem::create_directory(dir.file("folder.snp"));
+  std::filesystem::create_directory(pathFromUtf8(dir.file("folder.snp")));
   fixtures::writeFixtureDir(dir.path(), {{"good.snp", fixtures::tinyGame(1)}});
   Rig here(loadingIn(dir.path()));
   scanGameFiles();
