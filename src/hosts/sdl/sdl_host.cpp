@@ -57,11 +57,14 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   // and nothing runs a software rasteriser's threads.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdlhost::tolerateSendsToGoneWindows();
+#ifndef _WIN32
   // Without a runtime folder there is no Wayland to reach, and its library
-  // would print a line of its own while SDL looks for one.
+  // would print a line of its own while SDL looks for one. (Windows has
+  // neither: its one driver is its own.)
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr && (wayland == nullptr || wayland[0] != '/'))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlHostError(sdlhost::failure("SDL_Init"));
   // With no display at all SDL falls back to its offscreen driver, and the
   // game would run for ever where nobody can see it.
