@@ -20,6 +20,7 @@
 #include "game/data/format.h"
 #include "game/data/records.h"
 #include "bytes/little_endian.h"
+#include "bytes/utf8_path.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ void sealOverlayFile(std::vector<uint8_t>& bytes) { sealCheckField(bytes); }
 bool writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
   // Only a file this call made is removed again (never a device written to).
   std::error_code unknown;
-  const bool made = !std::filesystem::exists(std::filesystem::symlink_status(path, unknown));
+  const bool made = !std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), unknown));
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
