@@ -28,6 +28,7 @@ packages=(
   lintian                                   # the Debian package is checked as Debian checks its own
   debhelper dpkg-dev fakeroot appstream-util  # the package built through debian/, its metainfo validated
   pulseaudio pulseaudio-utils               # a real sound server (a null sink) for the window's sound tests
+  strace                                    # the crash-consistency test injects faults at every system call
 )
 if [ $web -eq 1 ]; then
   packages+=(emscripten chromium)

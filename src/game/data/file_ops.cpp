@@ -471,10 +471,9 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       BY_HANDLE_FILE_INFORMATION after{};
       if (GetFileInformationByHandle(file, &after)) lastSeen()[key] = identityOf(after);
     }
-    if (!CloseHandle(file) && written) {
-      reason = windowsErrorText(GetLastError());
-      written = false;
-    }
+    // The bytes were flushed to the disk already; a close that fails after
+    // that changes nothing of them.
+    CloseHandle(file);
 #else
     struct stat info {};
     // O_NOFOLLOW: a link put in the file's place is refused, never followed.
@@ -495,10 +494,9 @@ bool writeFileAt(const std::string& name, int64_t offset, std::span<const uint8_
       struct stat after {};
       if (::fstat(fd, &after) == 0) lastSeen()[key] = identityOf(after);
     }
-    if (::close(fd) != 0 && written) {
-      reason = std::strerror(errno);
-      written = false;
-    }
+    // The bytes were flushed to the disk already; a close that fails after
+    // that changes nothing of them.
+    ::close(fd);
 #endif
     return written;
   }();

@@ -8,6 +8,7 @@
 // - Game files are opened read-only here: reading needs no write access.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -61,15 +62,26 @@ void setField(char (&field)[N], const std::string& stored) {
   std::memcpy(field, stored.data(), std::min(N, stored.size()));
 }
 
+// A file that is there but could not be read is left out like a bad one;
+// standard error says which and why (the screen says only what it always
+// says).
+void sayUnread(const DataFile& file, const std::string& name) {
+  std::fprintf(stderr, "snaphit: %s could not be read: %s\n", trimmedName(name).c_str(), file.whyFailed().c_str());
+}
+
 // Adds the catalogue entries of one game file when it is good.
 void examineGameFile(const std::string& paddedName) {
   const int32_t size = fileSize(paddedName);
+  // Listed a moment ago: no length now means it could not be looked at.
+  if (size < 0) {
+    std::fprintf(stderr, "snaphit: %s could not be read: its length could not be read\n",
+                 trimmedName(paddedName).c_str());
+    return;
+  }
   if (size < format::kMinGameFileSize) return;
   DataFile file(paddedName);
-  if (!file.isOpen()) return;
-
   const std::vector<uint8_t> start = file.bytesAt(0, format::kHeadersOffset + format::kOneLevelGames * format::kHeaderSize);
-  if (file.failed()) return;
+  if (file.failed()) return sayUnread(file, paddedName);
   if (std::memcmp(start.data() + format::kSignatureOffset, format::kSignature.data(), format::kSignature.size()) != 0)
     return;
   if (!checkFieldMatches(std::span(start).subspan(format::kCheckOffset, format::kCheckDigits), size)) return;
@@ -104,7 +116,7 @@ bool readOverlay() {
   const int32_t size = fileSize(name);
   if (size < format::kMinOverlaySize) return false;
   DataFile file(name);
-  if (!file.isOpen()) return false;
+  if (!file.isOpen()) return sayUnread(file, name), false;
   if (!checkFieldMatches(file.bytesAt(format::kCheckOffset, format::kCheckDigits), size)) return false;
 
   file.readAt(format::kAllTimeTableOffset, records::rawBytes(gs.allTimeScores));
@@ -115,7 +127,8 @@ bool readOverlay() {
                      std::span(gs.textLines).subspan(kOverlayPageFirstLine + format::kInfoPageLines * page,
                                                      format::kInfoPageLines),
                      gs.fileBuffer);
-  return !file.failed();
+  if (file.failed()) return sayUnread(file, name), false;
+  return true;
 }
 
 }  // namespace

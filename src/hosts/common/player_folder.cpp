@@ -84,7 +84,12 @@ void putInPlace(const fs::path& temp, const fs::path& target, const fs::path&, c
   MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
-void removeTemp(const fs::path& temp) { DeleteFileW(temp.c_str()); }
+// True when `temp` is gone (or was never made).
+bool removeTemp(const fs::path& temp, std::string& why) {
+  if (DeleteFileW(temp.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+  why = windowsErrorText(GetLastError());
+  return false;
+}
 
 std::string tempName(const std::string& name) {
   return "." + name + "." + std::to_string(GetCurrentProcessId()) + "." + randomNameSuffix() + ".new";
@@ -155,7 +160,12 @@ void putInPlace(const fs::path& temp, const fs::path& target, const fs::path& fo
   ::rename(temp.c_str(), target.c_str());
 }
 
-void removeTemp(const fs::path& temp) { ::unlink(temp.c_str()); }
+// True when `temp` is gone (or was never made).
+bool removeTemp(const fs::path& temp, std::string& why) {
+  if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return true;
+  why = std::strerror(errno);
+  return false;
+}
 
 // Not to be guessed: a name known in advance could be taken by a planted
 // link, and the copy (made only as a new file) would then fail.
@@ -179,11 +189,19 @@ SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
     report.problems.push_back("no demo files at " + utf8Of(demo));
     return report;
   }
+  // A folder or an entry that cannot be read is said: the copies it keeps
+  // from the player would otherwise go missing in silence.
   std::vector<fs::path> sources;
-  for (fs::directory_iterator it(demo, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(demo, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError)) sources.push_back(it->path());
+    if (it->is_regular_file(typeError))
+      sources.push_back(it->path());
+    else if (typeError)
+      report.problems.push_back("could not copy " + utf8Of(it->path().filename()) + " into " + utf8Of(folder) +
+                                ": " + typeError.message());
   }
+  if (ec) report.problems.push_back("cannot read the demo folder " + utf8Of(demo) + ": " + ec.message());
   std::sort(sources.begin(), sources.end());
   bool copied = false;
   for (const fs::path& source : sources) {
@@ -193,7 +211,7 @@ SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
     const fs::path target = folder / pathFromUtf8(name);
     why.clear();
     if (copyTo(source, temp, why)) putInPlace(temp, target, folder, name), copied = true;
-    removeTemp(temp);
+    if (!removeTemp(temp, why)) report.problems.push_back("could not remove " + utf8Of(temp) + ": " + why);
     if (!holds(folder, name))
       report.problems.push_back("could not copy " + name + " into " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
   }
