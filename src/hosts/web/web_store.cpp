@@ -46,10 +46,25 @@ EM_JS(int, snaphit_store_save, (const char* dirPtr, const char* namePtr, int sta
     var bytes;
     try { bytes = FS.readFile(UTF8ToString(dirPtr) + '/' + name); } catch (e) { wake(0); return; }
     var base = st.versions[name] || 0;
-    window.SnaphitStore.put(name, bytes, base).then(function(version) {
+    var unnotice = Module.snaphitUnnotice || function() {};
+    // Stored: the next save goes over this version, and an earlier failure
+    // is no longer so.
+    var stored = function(version) {
       st.versions[name] = version;
+      unnotice('store-failed');
+    };
+    window.SnaphitStore.put(name, bytes, base).then(function(version) {
+      stored(version);
       wake(1);
     }, function(err) {
+      if (err && err.settled) {
+        // No answer in time: said as a failure now, and taken as what it
+        // was when the answer comes (a stored file would otherwise refuse
+        // every later save as changed by another page).
+        err.settled.then(stored, function(late) {
+          if (late && late.conflict) notice('store-conflict', name);
+        });
+      }
       if (err && err.conflict) {
         notice('store-conflict', name);
       } else {

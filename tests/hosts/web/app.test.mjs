@@ -295,6 +295,78 @@ test('the page as an app in Chromium', { skip }, async (t) => {
       await page.context().close();
     });
 
+    await t.test('a save the browser answers only after the wait is taken as stored, and later saves go on', async () => {
+      // The next write's "complete" comes 3 s late, after a wait of 1 s.
+      const page = await newPage({}, () => {
+        const real = IDBDatabase.prototype.transaction;
+        window.slowWrites = 0;
+        IDBDatabase.prototype.transaction = function (stores, mode) {
+          const tx = real.apply(this, arguments);
+          if (mode === 'readwrite' && window.slowWrites > 0) {
+            window.slowWrites--;
+            let handler = null;
+            Object.defineProperty(tx, 'oncomplete', { set(f) { handler = f; }, get() { return handler; } });
+            tx.addEventListener('complete', (e) => setTimeout(() => handler && handler.call(tx, e), 3000));
+          }
+          return tx;
+        };
+        // Whether the failure was ever said (it is unsaid again soon after).
+        window.saidStoreFailed = false;
+        document.addEventListener('DOMContentLoaded', () => {
+          const message = document.getElementById('message');
+          new MutationObserver(() => {
+            if (/could not store/.test(message.textContent)) window.saidStoreFailed = true;
+          }).observe(message, { childList: true, subtree: true, characterData: true });
+        });
+      });
+      await page.goto(`${base}/fixture/`);
+      await until('the home screen', () => homeShown(page));
+      const before = (await storedFiles(page)).files['webtest.snp'];
+      await page.evaluate(() => { window.snaphitStorageWaitMs = 1000; window.slowWrites = 1; });
+      await playToScore(page, 'LATE');
+      await until('the failure said while no answer came', () => page.evaluate(() => window.saidStoreFailed));
+      await until('and unsaid once it came', async () => !/could not store/.test(await messageText(page)));
+      const late = (await storedFiles(page)).files['webtest.snp'];
+      assert.equal(late.version, before.version + 1);
+      assert.ok(late.text.includes('LATE   '), 'the late write was stored');
+      // The page took the late answer as the stored version: the next save
+      // is not refused as another tab's change.
+      await playToScore(page, 'NEXT');
+      await until('the next save stored', async () =>
+        (await storedFiles(page)).files['webtest.snp'].version === before.version + 2);
+      const next = (await storedFiles(page)).files['webtest.snp'];
+      assert.ok(next.text.includes('NEXT   ') && next.text.includes('LATE   '));
+      assert.doesNotMatch(await messageText(page), /changed the stored file|could not store/);
+      await page.context().close();
+    });
+
+    await t.test('a stored file at version 2^53 counts on, so a second tab\'s write is still seen', async () => {
+      const page = await newPage();
+      await page.goto(`${base}/fixture/`);
+      await until('the home screen', () => homeShown(page));
+      const versions = await page.evaluate(async () => {
+        const name = 'counted.snp', top = Number.MAX_SAFE_INTEGER + 1;
+        await window.SnaphitStore.put(name, new Uint8Array([1]), null);
+        // Stored at the top by an old page or damage: the next write of each
+        // tab reads it as its base.
+        await new Promise((resolve) => {
+          const req = indexedDB.open('snaphit-files');
+          req.onsuccess = () => {
+            const tx = req.result.transaction('files', 'readwrite');
+            tx.objectStore('files').put({ name, bytes: new Uint8Array([1]), version: top });
+            tx.oncomplete = () => { req.result.close(); resolve(); };
+          };
+        });
+        const first = await window.SnaphitStore.put(name, new Uint8Array([2]), top);
+        const second = await window.SnaphitStore.put(name, new Uint8Array([3]), top).then(
+          () => 'stored over it', (e) => (e && e.conflict ? 'refused' : String(e)));
+        await window.SnaphitStore.remove(name);
+        return { first, second };
+      });
+      assert.deepEqual(versions, { first: 1, second: 'refused' });
+      await page.context().close();
+    });
+
     await t.test('a damaged stored file is set aside, named, and the rest keeps being stored', async () => {
       for (const damage of ['cut', 'not-a-file']) {
         const page = await newPage();

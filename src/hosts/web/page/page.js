@@ -92,6 +92,7 @@
   }
   window.Module = {
     snaphitNotice: notice,
+    snaphitUnnotice: unnotice,
     snaphitEnded: function (status) { notice(status === 0 ? 'ended' : 'failed'); },
     onAbort: function () { notice('failed'); },
     print: function (text) { console.log(text); },

@@ -7,13 +7,17 @@
 // - A record that cannot be read, or is not a file, is set aside (kept in
 //   a store of its own, with the reason) and the rest is read as usual.
 // - Every wait on the browser ends: on success, on an error, an abort
-//   (a full disk or quota), a blocked open, or after kWaitMs without an
-//   answer.
+//   (a full disk or quota), a blocked open, or after waitMs() without an
+//   answer. A write that outlasts its wait may still be committed: the
+//   refusal then carries `settled`, a promise of what the write came to,
+//   so the caller can take a late answer as what it is.
+// - Versions count on past 2^53 by starting again at 1: a number that
+//   stopped growing would let two tabs' writes pass each other unseen.
 (function () {
   'use strict';
   var kDb = 'snaphit-files', kDbVersion = 1, kFiles = 'files', kAside = 'aside';
-  // (A test may shorten it.)
-  var kWaitMs = window.snaphitStorageWaitMs || 20000;
+  // (A test may shorten it, also while the page runs.)
+  function waitMs() { return window.snaphitStorageWaitMs || 20000; }
   // Where earlier versions of the page kept the files (emscripten's IDBFS).
   var kLegacyDb = '/snaphit', kLegacyStore = 'FILE_DATA', kLegacyPrefix = '/snaphit/';
 
@@ -27,8 +31,10 @@
       var timer = setTimeout(function () {
         if (over) return;
         over = true;
-        reject(new Error(what + ': the browser did not answer'));
-      }, kWaitMs);
+        var e = new Error(what + ': the browser did not answer');
+        e.timedOut = true;
+        reject(e);
+      }, waitMs());
       var end = function (f) {
         return function (v) {
           if (over) return false;
@@ -55,14 +61,26 @@
   // A read-write (or read) transaction over `stores`; `work(tx)` issues its
   // requests. Resolves with what `work` returned once the browser has
   // committed it.
+  // A wait that runs out leaves the transaction going: its outcome is given
+  // to the caller as `settled` on the refusal.
   function transact(what, stores, mode, work) {
-    return wait(what, function (resolve, reject) {
+    var outcome = new Promise(function (resolve, reject) {
       var tx = db.transaction(stores, mode);
       var result = { value: undefined, refused: null };
       tx.oncomplete = function () { if (result.refused) reject(result.refused); else resolve(result.value); };
       tx.onabort = function () { reject(result.refused || failure(what, tx.error)); };
       work(tx, result);
     });
+    return wait(what, function (resolve, reject) { outcome.then(resolve, reject); }).catch(function (e) {
+      if (e && e.timedOut) e.settled = outcome;
+      throw e;
+    });
+  }
+
+  // The version after `version`; past the largest whole number a double
+  // holds exactly, 1 again.
+  function nextVersion(version) {
+    return version >= Number.MAX_SAFE_INTEGER || !Number.isSafeInteger(version) ? 1 : version + 1;
   }
 
   function fileName(name) {
@@ -135,7 +153,7 @@
         resolve();
         return;
       }
-      var timer = setTimeout(resolve, kWaitMs);
+      var timer = setTimeout(resolve, waitMs());
       var finish = function () { clearTimeout(timer); resolve(); };
       // No such store: do not create an empty one.
       req.onupgradeneeded = function () { req.transaction.abort(); };
@@ -202,7 +220,8 @@
     // Stores the bytes of `name` over version `base` (0: a new file), or
     // over whatever is stored when `base` is null. Resolves with the new
     // version; rejects with {conflict: true} when the stored file is no
-    // longer the one that was read.
+    // longer the one that was read, and with an error carrying `settled`
+    // (see above) when the browser did not answer in time.
     put: function (name, bytes, base) {
       if (!db) return Promise.reject(new Error('the storage is not open'));
       if (!fileName(name)) return Promise.reject(new Error('not a file name: ' + name));
@@ -217,8 +236,8 @@
             tx.abort();
             return;
           }
-          result.value = version + 1;
-          store.put({ name: name, bytes: new Uint8Array(bytes), version: version + 1 });
+          result.value = nextVersion(version);
+          store.put({ name: name, bytes: new Uint8Array(bytes), version: result.value });
         };
       });
     },
