@@ -4,14 +4,16 @@
 Each scenario runs once as it should (its files' new bytes), then once for
 every file system call it makes after it first reaches its own files, with
 one fault injected by strace at that call: EIO, ENOSPC (on the calls that
-write, make or flush) or SIGKILL. After each run every file of the scenario
+write, make or flush) or SIGKILL; and, with --shim, once for each of its own
+writes to a file cut short there, the next write failing (the preloaded
+short_write_shim). After each run every file of the scenario
 must hold its old bytes or its new bytes (or, for a file that did not exist,
 be absent or whole), and what the program said must match: a file left old
 was said not to be saved (or the run was refused with a message), a file
 that is new was not said to have failed. No run may abort or leave its
 temporary files behind, except where it was killed.
 
-  crash_consistency.py --build BUILD [--jobs N] [--only NAME]
+  crash_consistency.py --build BUILD [--shim SO] [--jobs N] [--only NAME]
 
 Prints a line per scenario and fault (points tried, failures) and exits 1 on
 any failure, 77 when strace cannot run here.
@@ -32,6 +34,10 @@ WRITING = {'write', 'pwrite64', 'writev', 'pwritev', 'pwritev2', 'fsync', 'fdata
            'rename', 'renameat', 'renameat2', 'link', 'linkat', 'mkdir', 'mkdirat', 'fchmod', 'close',
            'ftruncate', 'fallocate'}
 FAULTS = ('EIO', 'ENOSPC', 'KILL')
+SHORT = 'a short write, then EIO'
+# More writes than any scenario makes: the short-write points stop at the
+# first run the shim made no cut in.
+MAX_WRITES = 40
 
 # A played game of the demo's first game, two hits' worth of score, the name
 # typed, both tables written; then back to the home screen.
@@ -161,18 +167,26 @@ def scenarios(build):
     ]
 
 
-def run(scenario, folder, inject=None):
-    """Runs the scenario in `folder` under strace; (status, stderr+stdout,
-    the strace log)."""
+def run(scenario, folder, inject=None, shim=None, cut=0):
+    """Runs the scenario in `folder` under strace (or, with `shim`, with its
+    `cut`-th write cut short); (status, stderr+stdout, the strace log or
+    whether the cut was made)."""
     log = os.path.join(folder, '..', os.path.basename(folder) + '.strace')
-    argv = ['strace', '-f', '-qq', '-o', log, '-e', 'trace=' + TRACED]
-    if inject:
-        argv += ['-e', 'inject=' + inject]
+    env = dict(os.environ)
+    if shim:
+        argv = []
+        env.update(LD_PRELOAD=shim, SNAPHIT_SHORT_WRITE=str(cut), SNAPHIT_SHORT_WRITE_MARK=log)
+    else:
+        argv = ['strace', '-f', '-qq', '-o', log, '-e', 'trace=' + TRACED]
+        if inject:
+            argv += ['-e', 'inject=' + inject]
     argv += scenario.command(folder)
-    done = subprocess.run(argv, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-    with open(log, errors='replace') as f:
-        lines = f.read().splitlines()
-    os.remove(log)
+    done = subprocess.run(argv, cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    lines = []
+    if os.path.exists(log):
+        with open(log, errors='replace') as f:
+            lines = f.read().splitlines() or ['(cut)']
+        os.remove(log)
     return done.returncode, done.stdout.decode(errors='replace'), lines
 
 
@@ -225,16 +239,22 @@ def state_of(path, old, new, another_path):
                                                 None if new is None else len(new))
 
 
-def one_point(scenario, root, olds, news, name, k, fault):
+def one_point(scenario, root, olds, news, name, k, fault, shim=None):
     folder = tempfile.mkdtemp(dir=root)
     try:
         scenario.prepare(folder)
-        how = f'signal=KILL' if fault == 'KILL' else f'error={fault}'
-        status, out, lines = run(scenario, folder, f'{name}:{how}:when={k}')
-        killed = any('killed by SIGKILL' in l for l in lines)
-        hit = [l for l in lines if '(INJECTED)' in l]
-        if not killed and not hit:
-            return None  # the run took another path and never came to this call
+        if fault == SHORT:
+            status, out, lines = run(scenario, folder, shim=shim, cut=k)
+            killed, hit = False, []
+            if not lines:
+                return None  # fewer writes than k
+        else:
+            how = 'signal=KILL' if fault == 'KILL' else f'error={fault}'
+            status, out, lines = run(scenario, folder, f'{name}:{how}:when={k}')
+            killed = any('killed by SIGKILL' in l for l in lines)
+            hit = [l for l in lines if '(INJECTED)' in l]
+            if not killed and not hit:
+                return None  # the run took another path and never came to this call
         problems = []
         if 'terminate called' in out or status in (134, -6):
             problems.append(f'aborted (status {status})')
@@ -265,6 +285,7 @@ def main():
     ap.add_argument('--build', required=True)
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 4)
     ap.add_argument('--only', default='')
+    ap.add_argument('--shim', default='', help='short_write_shim.so, for the short-write points')
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     if shutil.which('strace') is None or subprocess.run(['strace', '-qq', '-o', os.devnull, 'true']).returncode != 0:
@@ -288,9 +309,12 @@ def main():
                 continue
             todo = [(name, k, fault) for name, k in points(scenario, lines) for fault in FAULTS
                     if fault != 'ENOSPC' or name in WRITING]
+            if args.shim:
+                todo += [('write', k, SHORT) for k in range(1, MAX_WRITES + 1)]
             tried = collections.Counter()
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-                futures = {pool.submit(one_point, scenario, root, olds, news, *t): t for t in todo}
+                futures = {pool.submit(one_point, scenario, root, olds, news, *t, os.path.abspath(args.shim)): t
+                           for t in todo}
                 for future in concurrent.futures.as_completed(futures):
                     name, k, fault = futures[future]
                     problems = future.result()
@@ -300,7 +324,8 @@ def main():
                     for p in problems:
                         failures += 1
                         print(f'FAIL {scenario.name}: {fault} at {name} #{k}: {p}')
-            print(f'{scenario.name}: ' + ', '.join(f'{fault} at {tried[fault]} points' for fault in FAULTS))
+            print(f'{scenario.name}: ' + ', '.join(f'{fault} at {tried[fault]} points'
+                                                    for fault in FAULTS + ((SHORT,) if args.shim else ())))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     print(f'crash_consistency: {failures} failure(s)')

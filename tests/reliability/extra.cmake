@@ -10,7 +10,10 @@ endif()
 # at start and exit would take the faults meant for the program.
 if(TARGET snaphit AND TARGET snaphit-run AND TARGET snaphit-make AND TARGET demo AND DEBIAN_PYTHON
    AND NOT SNAPHIT_SANITIZE)
+  # Cuts one of the program's own writes short and fails the next.
+  add_library(short_write_shim MODULE ${CMAKE_CURRENT_LIST_DIR}/short_write_shim.cpp)
   add_test(NAME crash_consistency
-    COMMAND ${DEBIAN_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/crash_consistency.py --build ${CMAKE_BINARY_DIR})
+    COMMAND ${DEBIAN_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/crash_consistency.py --build ${CMAKE_BINARY_DIR}
+      --shim $<TARGET_FILE:short_write_shim>)
   set_tests_properties(crash_consistency PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
