@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # What the windowed game costs the processor in each state, on a private X
-# server (Xvfb): the game process's own CPU time (user + system, all its
-# threads, from the scheduler's /proc/PID/task/*/schedstat) over a stretch of wall time, per state, next
-# to the same figure for the floors, measured in the same run: a bare SDL
-# window that only waits for events, and one that also pushes the pointer's
-# two rectangles at every motion. The pointer is moved by one chained
-# xdotool (one process for the whole stretch) at about 50 moves a second, as
-# a quick hand does. Prints one line a state: the figure, its floor, the
-# ratio to the floor where the goal is one, and the goal.
+# server (Xvfb): the game process's CPU time (user + system of the whole
+# process from /proc/PID/stat: every thread, also those that ended in the
+# stretch) over a stretch of wall time, per state, next to the same figure
+# for the floors, measured in the same run: a bare SDL window that only
+# waits for events, and one that also pushes the pointer's two rectangles at
+# every motion. With PulseAudio, the sound server's CPU beyond its own idle
+# cost (measured while only the floors ran, which use no sound) is given
+# beside each state: what the game costs it as its client. The pointer is
+# moved by one chained xdotool (one process for the whole stretch) at about
+# 50 moves a second, as a quick hand does. Prints one line a state: the
+# figure, its floor, the ratio to the floor where the goal is one, the
+# server's extra, and the goal with whether it was met.
 #
 # Usage: cpu_states.sh SNAPHIT FLOOR_PROGRAM DEMO_DIR [SECONDS]
 # SNAPHIT_PRESENT=renderer measures the SDL renderer path instead.
@@ -30,16 +34,19 @@ xvfb_start || fail "no X server could be started"
 sound=dummy
 if [ "${CPU_STATES_SOUND:-pulseaudio}" = pulseaudio ] && command -v pulseaudio >/dev/null && pulse_start; then sound=pulseaudio; fi
 
-# Nanoseconds on a processor, all threads of the process (the scheduler's
-# own count, finer than the clock ticks of /proc/PID/stat).
-cpuNs() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-# Percent of one core the process spent over `seconds` of wall time.
+hz=$(getconf CLK_TCK)
+# Clock ticks on a processor of the whole process: user + system time of
+# every thread it ever had (the fields after the command's closing bracket).
+cpuTicks() { sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | awk '{ print $12 + $13 }'; }
+# Percent of one core the process `pid` spent over `seconds` of wall time,
+# in `figure`; with a sound server, its percent in `server` (else 0).
 measure() {
-  local pid=$1 c0 c1 t0 t1
-  c0=$(cpuNs "$pid"); t0=$(date +%s.%N)
+  local pid=$1 c0 c1 s0=0 s1=0 t0 t1
+  c0=$(cpuTicks "$pid"); [ -n "${pulse_pid:-}" ] && s0=$(cpuTicks "$pulse_pid"); t0=$(date +%s.%N)
   sleep "$seconds"
-  c1=$(cpuNs "$pid"); t1=$(date +%s.%N)
-  echo "$c0 $c1 $t0 $t1" | awk '{printf "%.2f", ($2 - $1) / 1e9 / ($4 - $3) * 100}'
+  c1=$(cpuTicks "$pid"); [ -n "${pulse_pid:-}" ] && s1=$(cpuTicks "$pulse_pid"); t1=$(date +%s.%N)
+  figure=$(echo "$c0 $c1 $t0 $t1 $hz" | awk '{printf "%.2f", ($2 - $1) / $5 / ($4 - $3) * 100}')
+  server=$(echo "$s0 $s1 $t0 $t1 $hz" | awk '{printf "%.2f", ($2 - $1) / $5 / ($4 - $3) * 100}')
 }
 # One xdotool moving the pointer over the window, back and forth, a move
 # every 19 ms plus the move's own time, for `moves` moves.
@@ -69,11 +76,19 @@ moverRate() {
   echo "$t0 $t1" | awk '{printf "%.0f", 100 / ($2 - $1)}'
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-# state, figure, floor, goal: a goal of "1.5x" is a ratio to the floor.
+# state, floor, goal, after a measure(): a goal of "1.3x" is a ratio to the
+# floor, "+0.1" points over it, a plain number a share of a core for the
+# game and as much again for the server's extra.
 report() {
-  local ratio
-  ratio=$(echo "$2 $3 $4" | awk '{ if ($3 ~ /x$/ && $2 > 0) printf "%.1fx", $1 / $2; else print "" }')
-  printf '%-34s %6s%%   floor %5s%%   %6s   goal %s\n' "$1" "$2" "$3" "$ratio" "$4"
+  local extra ratio verdict
+  extra=$(echo "$server $serverIdle" | awk '{ d = $1 - $2; printf "%.2f", (d > 0 ? d : 0) }')
+  ratio=$(echo "$figure $2 $3" | awk '{ if ($3 ~ /x$/ && $2 > 0) printf "%.2fx", $1 / $2; else print "" }')
+  verdict=$(echo "$figure $2 $3 $extra" | awk '{
+    if ($3 ~ /x$/) met = $2 > 0 && $1 / $2 <= $3 + 0
+    else if ($3 ~ /^\+/) met = $1 <= $2 + $3
+    else met = $1 <= $3 && $4 <= $3
+    print met ? "met" : "not met" }')
+  printf '%-34s %6s%%   floor %5s%%   %6s   server +%5s%%   goal %-5s %s\n' "$1" "$figure" "$2" "$ratio" "$extra" "$3" "$verdict"
 }
 # With SHOTS_DIR set, F12 before each figure and the shot copied there, to
 # see that each state is the one named.
@@ -91,9 +106,9 @@ started "$game_pid"
 window=$(find_window floor) || fail "the floor's window did not appear"
 sleep 1
 rate=$(moverRate "$window")
-floorStill=$(measure "$game_pid")
+measure "$game_pid"; floorStill=$figure serverIdle=$server
 startMoving "$window"
-floorMoving=$(measure "$game_pid")
+measure "$game_pid"; floorMoving=$figure
 stopMoving
 stop "$game_pid"; game_pid=""
 SDL_VIDEODRIVER=x11 "$floor" rects >/dev/null 2>&1 &
@@ -102,11 +117,12 @@ started "$game_pid"
 window=$(find_window floor-rects) || fail "the rectangles floor's window did not appear"
 sleep 1
 startMoving "$window"
-floorRects=$(measure "$game_pid")
+measure "$game_pid"; floorRects=$figure
 stopMoving
 stop "$game_pid"; game_pid=""
 echo "sound: $sound; pointer moves: one chained xdotool, $rate moves a second; floors: waiting $floorStill% still," \
-  "$floorMoving% moving; pushing the pointer's rectangles $floorRects% moving"
+  "$floorMoving% moving; pushing the pointer's rectangles $floorRects% moving; the sound server idle $serverIdle%;" \
+  "$seconds s a figure, whole processes"
 
 # --- the game ---------------------------------------------------------------------
 copy_demo "$demo" "$work/game" && cd "$work/game"
@@ -118,29 +134,29 @@ window=$(find_window Snap-Hit) || fail "the window did not appear"
 xdotool mousemove --window "$window" 480 300
 sleep 2
 shot home
-report "home screen, still" "$(measure "$game_pid")" "$floorStill" "0.2%"
+measure "$game_pid"; report "home screen, still" "$floorStill" "+0.1"
 startMoving "$window"
-report "home screen, pointer moving" "$(measure "$game_pid")" "$floorRects" "1.5x"
+measure "$game_pid"; report "home screen, pointer moving" "$floorRects" "1.3x"
 stopMoving
 # The information pages (the button right of the high scores), a wait.
 click "$window" 549 510
 sleep 2
 shot info
-report "information page, still" "$(measure "$game_pid")" "$floorStill" "0.2%"
+measure "$game_pid"; report "information page, still" "$floorStill" "+0.1"
 xdotool key Escape; sleep 1
 click "$window" 549 510; sleep 1; xdotool key Escape; sleep 1
 # Play: the level's introduction waits for a click, then the clues run.
 click "$window" 260 510
 sleep 3
 shot intro
-report "intro \"Click to go on\" wait, still" "$(measure "$game_pid")" "$floorStill" "0.3%"
+measure "$game_pid"; report "intro \"Click to go on\" wait, still" "$floorStill" "+0.1"
 # On through the prompts until the clues run: a click on the picture goes on
 # at a prompt (the prompt's own box is where Close Game is during play).
 for _ in 1 2 3 4; do click "$window" 300 240; sleep 1.5; done
 xdotool mousemove --window "$window" 300 240   # over the picture, still
 sleep 1
 shot clue
-report "a clue running, pointer still" "$(measure "$game_pid")" "$floorStill" "0.5%"
+measure "$game_pid"; report "a clue running, pointer still" "$floorStill" "0.3"
 startMoving "$window"
-report "a clue running, pointer moving" "$(measure "$game_pid")" "$floorRects" "1.5x"
+measure "$game_pid"; report "a clue running, pointer moving" "$floorRects" "1.3x"
 stopMoving

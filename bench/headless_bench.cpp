@@ -9,6 +9,7 @@
 //                   looks at (ratio)
 //   ScreenLoad      loadScreen over each of the Grand Tour's screens, over
 //                   reading each screen's record plainly (ratio)
+//   ClueAim         the runner's aim at the asked clue, per clue (time)
 // Files come from the page cache in both halves of a ratio: the figures are
 // the game's own cost, not the disk's.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "game/data/format.h"
 #include "hosts/sim/sim_session.h"
 #include "integration/player_bot.h"
+#include "runner/clue_aim.h"
 #include "runner/headless.h"
 #include "game/shell/game_state.h"
 #include "support/fixtures.h"
@@ -203,6 +205,26 @@ void ScreenLoad(benchmark::State& state) {
 
 }  // namespace
 
+// The runner's aim for `click-clue` (askedClueTargets, as `click-clue` aims
+// at every clue): a clue of 40x30 cells in the picture's middle (its miss is
+// found beside its edge) and one of 3x30 on the picture's left edge (the miss
+// is searched for around it), on a map of two regions.
+void ClueAim(benchmark::State& state) {
+  const bool onEdge = state.range(0) != 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool in = onEdge ? x < 3 && y >= 60 && y < 90 : x >= 80 && x < 120 && y >= 60 && y < 90;
+      gs.regionMap[y * 200 + x] = in ? 5 : 1;
+    }
+  gs.clueMask[3] = {};
+  gs.clueMask[3][0] = 0x80 >> 4;  // region 4, map value 5
+  gs.activeClues[0] = 3;
+  gs.currentClue = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(askedClueTargets());
+  state.SetLabel(onEdge ? "a clue on the picture's edge" : "a clue in the middle");
+}
+
 BENCHMARK(GrandTour)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ClueAim)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartUpScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenLoad)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,7 @@ windows=0
 
 packages=(
   build-essential cmake ninja-build
-  libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
+  libsdl2-dev libpulse-dev libpng-dev nlohmann-json3-dev libcli11-dev
   libjpeg-dev                              # snaphit-make reads photographs
   libgtest-dev libbenchmark-dev
   console-setup-linux                      # the 8x8 VGA console font

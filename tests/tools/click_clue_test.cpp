@@ -85,3 +85,67 @@ TEST(ClueTargets, CentreEdgeAndAMissAsCloseAsAMissGets) {
   t = clueTargets([](int x, int y) { return x == 199 && y == 149; });
   EXPECT_FALSE(t.centre);
 }
+
+// The aim looks only near the clue's centre and edge; a scan of every cell,
+// row by row, is what it must agree with, ties included.
+TEST(ClueTargets, AgreeWithAScanOfEveryCell) {
+  using Shape = std::function<bool(int, int)>;
+  auto scan = [](const Shape& in) {
+    ClueTargets t;
+    int64_t n = 0, sx = 0, sy = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (in(x, y) && !(x == 199 && y == 149)) ++n, sx += x, sy += y;
+    if (n == 0) return t;
+    int64_t best = INT64_MAX;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const int64_t dx = x * n - sx, dy = y * n - sy;
+        if (in(x, y) && !(x == 199 && y == 149) && dx * dx + dy * dy < best)
+          best = dx * dx + dy * dy, t.centre = PictureCell{x, y};
+      }
+    PictureCell e = *t.centre;
+    while (e.x > 0 && in(e.x - 1, e.y)) --e.x;
+    t.edge = e;
+    auto any = [&](int x, int y, int r) {
+      for (int cy = y - r; cy <= y + r; ++cy)
+        for (int cx = x - r; cx <= x + r; ++cx)
+          if (cx >= 0 && cy >= 0 && cx < 200 && cy < 150 && in(cx, cy)) return true;
+      return false;
+    };
+    auto miss = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < 200 && y < 150 && !(x == 199 && y == 149) && !any(x, y, 1) && any(x, y, 2);
+    };
+    if (miss(e.x - 2, e.y)) {
+      t.outside = PictureCell{e.x - 2, e.y};
+      return t;
+    }
+    best = INT64_MAX;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const int64_t d = int64_t{x - e.x} * (x - e.x) + int64_t{y - e.y} * (y - e.y);
+        if (d < best && miss(x, y)) best = d, t.outside = PictureCell{x, y};
+      }
+    return t;
+  };
+  const std::pair<const char*, Shape> shapes[] = {
+      {"a ring: its centroid in the hole", [](int x, int y) {
+         const int d = (x - 100) * (x - 100) + (y - 75) * (y - 75);
+         return d >= 400 && d < 900;
+       }},
+      {"two blobs far apart", [](int x, int y) { return (x < 10 && y < 10) || (x > 180 && y > 130); }},
+      {"a diagonal line", [](int x, int y) { return x == y + 20; }},
+      {"an L on the left edge", [](int x, int y) { return (x < 2 && y > 20) || (y > 140 && x < 60); }},
+      {"the bottom right corner, the pause cell in it", [](int x, int y) { return x > 190 && y > 140; }},
+      {"a checkerboard of single cells", [](int x, int y) { return x % 7 == 0 && y % 5 == 0; }},
+      {"two cells the same distance from the centroid", [](int x, int y) {
+         return (x == 40 && y == 30) || (x == 60 && y == 30);
+       }},
+  };
+  for (const auto& [what, shape] : shapes) {
+    const ClueTargets want = scan(shape), got = clueTargets(shape);
+    EXPECT_EQ(got.centre, want.centre) << what;
+    EXPECT_EQ(got.edge, want.edge) << what;
+    EXPECT_EQ(got.outside, want.outside) << what;
+  }
+}

@@ -32,6 +32,10 @@ inline std::pair<int, int> mouseAt(PictureCell c) { return {2 * (c.x + 6), c.y +
 // list of the clue being asked (activeClues at currentClue), or -1 while no
 // clue is asked.
 int askedClueNumber();
+// The targets of the clue being asked (askedClueNumber() at least 0), from
+// the game's region map and the clue's mask: the map's sums are worked out
+// once per screen, and only cells near the centre and the edge are read.
+ClueTargets askedClueTargets();
 // Where `click-clue WHERE` ("centre", "edge", "outside") clicks now, in
 // mouse units: only while a clue is shown and the game waits for its click.
 std::optional<std::pair<int, int>> aimAtAskedClue(const std::string& where);

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "hosts/common/pc_clock.h"
 #include "hosts/sdl/sdl_host.h"
@@ -37,6 +39,13 @@ void quietAlsa() {
 
 uint64_t now() { return SDL_GetPerformanceCounter(); }
 
+// The player's SDL_AUDIODRIVER names the driver; unset, PulseAudio is tried first.
+bool pulseWanted() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return driver == nullptr || *driver == '\0' || std::strcmp(driver, "pulseaudio") == 0 ||
+         std::strcmp(driver, "pulse") == 0;
+}
+
 std::chrono::nanoseconds counterSpan(uint64_t counts) {
   const uint64_t hz = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
   return std::chrono::nanoseconds(static_cast<int64_t>(double(counts) * 1e9 / double(hz)));
@@ -45,6 +54,14 @@ std::chrono::nanoseconds counterSpan(uint64_t counts) {
 }  // namespace
 
 bool Speaker::start() {
+  if (pulseWanted() &&
+      pulse_.start(kSampleRate, kAudioSamples, [this](float* samples, size_t count) { renderInto(samples, count); })) {
+    onPulse_ = available_ = true;
+    sampleRate_ = kSampleRate;
+    deviceSamples_ = kAudioSamples;
+    deviceOpen_ = true;
+    return true;
+  }
   quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (!open()) {
@@ -59,6 +76,11 @@ bool Speaker::start() {
 
 void Speaker::stop() {
   frequency_ = 0;
+  if (onPulse_) {
+    pulse_.stop();
+    deviceOpen_ = false;
+    return;
+  }
   if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -79,6 +101,10 @@ void Speaker::sound(int frequency) {
   }
   frequency_ = frequency;
   if (!available_) return;
+  if (onPulse_) {
+    pulse_.play(frequency != 0);
+    return;
+  }
   {
     // Held by the speaker's thread only between its checks, never around a
     // call into the sound system.
@@ -152,11 +178,13 @@ void Speaker::run() {
 }
 
 void Speaker::audioCallback(void* self, Uint8* stream, int len) {
-  auto* speaker = static_cast<Speaker*>(self);
-  const int frequency = speaker->frequency_.load(std::memory_order_relaxed);
-  if (frequency != 0 && speaker->toneHeardAt_.load() == 0) speaker->toneHeardAt_ = now();
-  speaker->wave_.render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float), frequency,
-                        speaker->sampleRate_.load(std::memory_order_relaxed));
+  static_cast<Speaker*>(self)->renderInto(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float));
+}
+
+void Speaker::renderInto(float* samples, size_t count) {
+  const int frequency = frequency_.load(std::memory_order_relaxed);
+  if (frequency != 0 && toneHeardAt_.load() == 0) toneHeardAt_ = now();
+  wave_.render(samples, count, frequency, sampleRate_.load(std::memory_order_relaxed));
 }
 
 double Speaker::lastToneStartMs() const {

@@ -1,8 +1,13 @@
-// The PC speaker on an SDL audio device, kept off the game's thread.
+// The PC speaker, kept off the game's thread.
 //
-// - The game thread only sets the frequency the audio thread renders
-//   (hosts/common/speaker_wave.h) and wakes the speaker's own thread; it never
-//   calls the sound system, so no sound server can stall the game.
+// - On a PulseAudio server (most Linux desktops) the speaker is one stream
+//   for the game's life, corked between tones (hosts/sdl/pulse_stream.h): no
+//   connection per tone, and in silence no audio thread wakes anywhere.
+//   SDL_AUDIODRIVER set to another driver than pulseaudio skips it.
+// - Elsewhere it is an SDL audio device. The game thread only sets the
+//   frequency the audio thread renders (hosts/common/speaker_wave.h) and
+//   wakes the speaker's own thread; it never calls the sound system, so no
+//   sound server can stall the game.
 // - That thread opens the device when a tone wants it and closes it after a
 //   second of silence: an open stream costs the sound server all the time,
 //   paused or not (measured under PulseAudio: about 10% of a core at the
@@ -23,6 +28,7 @@
 #include <thread>
 
 #include "hosts/common/speaker_wave.h"
+#include "hosts/sdl/pulse_stream.h"
 
 namespace sdlhost {
 
@@ -46,6 +52,9 @@ class Speaker {
   int frequency() const { return frequency_.load(); }
 
   bool deviceOpen() const { return deviceOpen_.load(); }
+  // The speaker plays on its PulseAudio stream (else on an SDL device).
+  bool onPulse() const { return onPulse_; }
+  PulseStream& pulse() { return pulse_; }
   int deviceSamples() const { return deviceSamples_.load(); }
   int sampleRate() const { return sampleRate_.load(); }
   // From the last tone's start until the device asked for its first samples
@@ -61,7 +70,11 @@ class Speaker {
   void closeAside();
   static void audioCallback(void* self, Uint8* stream, int len);
 
+  void renderInto(float* samples, size_t count);
+
   bool available_ = false;
+  bool onPulse_ = false;
+  PulseStream pulse_;
   std::thread thread_, closer_;
   std::mutex mutex_;
   std::condition_variable wake_;

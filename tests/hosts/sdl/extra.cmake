@@ -5,3 +5,7 @@ if(X11_FOUND)
   target_link_libraries(test_hosts_sdl PRIVATE X11::X11)
   target_compile_definitions(test_hosts_sdl PRIVATE SNAPHIT_HAVE_X11)
 endif()
+# The speaker on a real sound server.
+add_test(NAME SdlSpeakerUnderPulseAudio
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_pulse.sh $<TARGET_FILE:test_hosts_sdl>)
+set_tests_properties(SdlSpeakerUnderPulseAudio PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)

@@ -1038,6 +1038,45 @@ TEST_F(SdlWindow, TheSoundDeviceIsOpenOnlyAroundTones) {
   EXPECT_TRUE(host->hasSound());
 }
 
+// On a PulseAudio server (tests/hosts/sdl/with_pulse.sh runs these with a
+// private one) the speaker keeps one stream for the game's life: a corked
+// stream in silence, asked for nothing, so no audio thread wakes between
+// tones; a tone uncorks it and is asked for within a few milliseconds.
+TEST_F(SdlWindow, OnPulseAudioOneStreamSleepsBetweenTones) {
+  if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "no private PulseAudio server (with_pulse.sh)";
+  restart({}, "pulseaudio");
+  ASSERT_TRUE(host->speaker().onPulse()) << "the speaker did not reach the server";
+  auto idleFor = [](double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) (void)tickCount();
+  };
+  sdlhost::PulseStream& stream = host->speaker().pulse();
+  // A loaded machine may run the stream's thread late: the request counts, not its moment.
+  auto askedSince = [&](unsigned long before) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (stream.requests() == before && std::chrono::steady_clock::now() < until) (void)tickCount();
+    return stream.requests() > before;
+  };
+  for (int round = 0; round < 3; ++round) {
+    idleFor(0.1);  // what the last tone left in flight is asked for by now
+    const unsigned long silent = stream.requests();
+    idleFor(0.4);
+    EXPECT_EQ(stream.requests(), silent) << "asked for samples in silence, round " << round;
+    EXPECT_FALSE(stream.playing());
+    speakerTone(880, 2);
+    EXPECT_TRUE(askedSince(silent)) << "the tone was never asked for, round " << round;
+    EXPECT_GE(host->lastToneStartMs(), 0.0);
+    EXPECT_TRUE(host->soundDeviceOpen()) << "the one stream went";
+  }
+  // Back-to-back tones, a melody: each is asked for.
+  for (int f : {440, 660, 880}) {
+    const unsigned long before = stream.requests();
+    speakerTone(static_cast<int16_t>(f), 2);
+    EXPECT_TRUE(askedSince(before)) << f;
+  }
+  EXPECT_FALSE(stream.playing());
+}
+
 TEST_F(SdlWindow, WithoutASoundDeviceTheGameRunsOnSilently) {
   restart({}, "no-such-audio-driver");
   EXPECT_FALSE(host->hasSound());
