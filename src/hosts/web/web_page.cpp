@@ -116,8 +116,10 @@ EM_JS(void, snaphit_wake, (), {
 });
 
 // The context is made at the player's first click or key; each tone gets an
-// oscillator of its own, stopped once the tone has faded, so that between
-// tones nothing plays and the audio thread has nothing to compute.
+// oscillator of its own, stopped once the tone has faded, and the context is
+// suspended once that oscillator has ended: between tones nothing plays and
+// the browser's audio thread sleeps. The next tone resumes it (the page has
+// had its click by then, so the browser lets it).
 EM_JS(void, snaphit_start_audio, (), {
   var s = Module.snaphit;
   if (s.audio === undefined) {
@@ -130,12 +132,15 @@ EM_JS(void, snaphit_start_audio, (), {
       gain.gain.value = 0;
       gain.connect(ctx.destination);
       s.audio = {ctx: ctx, gain: gain, osc: null};
+      if (ctx.suspend) ctx.suspend();
     } catch (e) {
       if (Module.snaphitNotice) Module.snaphitNotice('no-audio');
       return;
     }
   }
-  if (s.audio && s.audio.ctx.state === 'suspended') s.audio.ctx.resume();
+  // A tone asked for before the browser let the page sound.
+  var a = s.audio;
+  if (a && a.osc && a.ctx.state === 'suspended') a.ctx.resume();
 });
 
 EM_JS(void, snaphit_tone, (int frequency), {
@@ -145,6 +150,7 @@ EM_JS(void, snaphit_tone, (int frequency), {
   // A few milliseconds' slope, so that starts and stops do not click.
   a.gain.gain.cancelScheduledValues(t);
   if (frequency > 0) {
+    if (a.ctx.state === 'suspended') a.ctx.resume();
     if (!a.osc) {
       a.osc = a.ctx.createOscillator();
       a.osc.type = 'square';
@@ -154,8 +160,11 @@ EM_JS(void, snaphit_tone, (int frequency), {
     a.osc.frequency.setValueAtTime(frequency, t);
     a.gain.gain.setTargetAtTime(0.15, t, 0.002);
   } else if (a.osc) {
+    var osc = a.osc;
     a.gain.gain.setTargetAtTime(0, t, 0.002);
-    a.osc.stop(t + 0.02);  // ten time constants: silent by then
+    osc.stop(t + 0.02);  // ten time constants: silent by then
+    // Silent from then on: the context sleeps unless a new tone began.
+    osc.onended = function() { if (!a.osc && a.ctx.state === 'running' && a.ctx.suspend) a.ctx.suspend(); };
     a.osc = null;
   }
 });

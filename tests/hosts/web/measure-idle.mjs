@@ -1,15 +1,18 @@
 // What the page costs the machine while the game waits on its home screen,
 // still and with the pointer moving, beside a floor measured in the same
 // run: a static page showing a canvas of the same size, which the browser
-// must composite and hit-test too but which draws nothing.
+// must composite and hit-test too but which draws nothing. And what the
+// first visit transfers, against the page's own size.
 //
-// Each figure is the CPU time of all of Chromium's processes (the page's
-// renderer, the browser, the GPU and audio services) over wall time, in
-// percent of a core, over `seconds`; the rounds alternate game and floor so
-// both see the same load, and the best (lowest) round of each is printed
-// with the median.
+// Each page runs in a Chromium of its own, and each figure is the CPU time
+// of all of that browser's processes (the page's renderer, the browser, the
+// GPU and audio services) over wall time, in percent of a core, over
+// `seconds`; processes that ended meanwhile are counted with what they had
+// used when last seen. The rounds alternate game and floor so both see the
+// same load, and the best (lowest) round of each is printed with the median.
 //
 //   node tests/hosts/web/measure-idle.mjs [build-web] [seconds] [rounds]
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, loadPlaywright, chromiumArgs, startServer, homeShown, until, clickAt } from './helpers.mjs';
@@ -22,7 +25,7 @@ const movesPerSecond = 50;
 
 const playwright = await loadPlaywright();
 const { stop, port } = await startServer(root);
-const browser = await playwright.chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
+const launch = () => playwright.chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
 
 const floorPage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
 <div style="height:100vh;display:flex;align-items:center;justify-content:center">
@@ -31,7 +34,9 @@ const floorPage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
 for (let i = 0; i < 16; i++) { c.fillStyle = 'hsl(' + i * 22 + ',60%,40%)'; c.fillRect(i * 60, 0, 60, 600); }</script>
 </body></html>`;
 
+// One browser with one page, and the CPU time of all its processes so far.
 async function open(kind) {
+  const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   if (kind === 'game') {
     await page.goto(`http://127.0.0.1:${port}/`);
@@ -43,18 +48,21 @@ async function open(kind) {
     await page.mouse.click(box.x + 600 * box.width / 640, box.y + 20);
   }
   await page.waitForTimeout(2000);
-  return page;
+  const cdp = await browser.newBrowserCDPSession();
+  const seen = new Map();  // process id: its CPU time when last seen
+  const cpuTime = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    for (const p of processInfo) seen.set(p.id, Math.max(seen.get(p.id) || 0, p.cpuTime));
+    let sum = 0;
+    for (const t of seen.values()) sum += t;
+    return sum;
+  };
+  return { browser, page, cpuTime };
 }
-
-const cdp = await browser.newBrowserCDPSession();
-const cpuTime = async () => {
-  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  return processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
-};
 
 // The pointer goes to and fro over the canvas's middle, one move every
 // 1/movesPerSecond s, for the whole window.
-async function measure(page, moving) {
+async function measure({ page, cpuTime }, moving) {
   const box = await page.locator('#canvas').boundingBox();
   const cpu0 = await cpuTime(), t0 = Date.now();
   if (moving) {
@@ -73,49 +81,77 @@ async function measure(page, moving) {
   return 100 * ((await cpuTime()) - cpu0) / wall;
 }
 
+// The page's own files: what a visit needs, as built.
+function pageBytes() {
+  let sum = 0;
+  for (const f of fs.readdirSync(root)) {
+    const file = path.join(root, f);
+    if (fs.statSync(file).isFile()) sum += fs.statSync(file).size;
+  }
+  return sum;
+}
+
 // First visit (nothing stored) and the next (the service worker's copy),
-// from navigation to the home screen drawn, in fresh contexts.
+// from navigation to the home screen drawn, each in a fresh browser; and the
+// bytes of every response of the first visit, the worker's included, until
+// the worker holds the page's copy.
 async function loadTimes() {
-  const first = [], next = [];
+  const first = [], next = [], bytes = [];
   for (let r = 0; r < 3; r++) {
+    const browser = await launch();
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    let received = 0;
+    const pending = [];
+    context.on('requestfinished', (request) => {
+      pending.push(request.sizes().then((s) => { received += s.responseBodySize; }, () => {}));
+    });
     const page = await context.newPage();
     let t0 = Date.now();
     await page.goto(`http://127.0.0.1:${port}/`);
     await until('the home screen', () => homeShown(page), 30000);
     first.push(Date.now() - t0);
     await until('the worker', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+    await page.waitForTimeout(1000);
+    await Promise.all(pending);
+    bytes.push(received);
     t0 = Date.now();
     await page.reload();
     await until('the home screen', () => homeShown(page), 30000);
     next.push(Date.now() - t0);
-    await context.close();
+    await browser.close();
   }
-  return { first, next };
+  return { first, next, bytes };
 }
 
 const results = { game: { still: [], moving: [] }, floor: { still: [], moving: [] } };
 let loads;
+const open_ = [];
 try {
   loads = await loadTimes();
   const pages = { game: await open('game'), floor: await open('floor') };
+  open_.push(pages.game.browser, pages.floor.browser);
   for (let r = 0; r < rounds; r++) {
     for (const state of ['still', 'moving']) {
       for (const kind of ['game', 'floor']) results[kind][state].push(await measure(pages[kind], state === 'moving'));
     }
   }
 } finally {
-  await browser.close();
+  for (const b of open_) await b.close();
   await stop();
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
+const size = pageBytes();
 console.log(`First load on 127.0.0.1 to the home screen: ${best(loads.first)} / ${median(loads.first)} ms; ` +
   `the next, from the stored copy: ${best(loads.next)} / ${median(loads.next)} ms (best / median)`);
-console.log(`Chromium, all processes, % of a core; ${rounds} rounds of ${seconds} s (best / median):`);
+console.log(`First visit transferred ${median(loads.bytes)} bytes for a page of ${size}: ` +
+  `${(median(loads.bytes) / size).toFixed(2)}x (goal at most 1.1x)`);
+console.log(`Chromium, all processes of each page's own browser, % of a core; ${rounds} rounds of ${seconds} s (best / median):`);
+const goals = { still: 1.5, moving: 1.3 };
 for (const state of ['still', 'moving']) {
   const g = results.game[state], f = results.floor[state];
+  const ratio = median(g) / Math.max(median(f), 0.01);
   console.log(`  home ${state === 'still' ? 'still        ' : `pointer moving (${movesPerSecond}/s)`}` +
-    `  game ${best(g).toFixed(1)} / ${median(g).toFixed(1)}   floor ${best(f).toFixed(1)} / ${median(f).toFixed(1)}` +
-    `   ratio ${(median(g) / Math.max(median(f), 0.01)).toFixed(2)}`);
+    `  game ${best(g).toFixed(2)} / ${median(g).toFixed(2)}   floor ${best(f).toFixed(2)} / ${median(f).toFixed(2)}` +
+    `   ratio ${ratio.toFixed(2)}   goal at most ${goals[state]}x`);
 }

@@ -81,11 +81,21 @@
         askBuild(ctl).then(function (build) {
           if (!build || build === mine || !reloadOnce(build)) once();
         });
+      } else if (!reg && !ctl) {
+        // The first visit: the worker stores the page's files as it installs,
+        // and the game loads once the worker serves them, so that they
+        // travel once; a worker that fails lets it load at once.
+        sw.addEventListener('controllerchange', once);
+        setTimeout(once, 10000);
       } else {
         once();
       }
     }, once);
     sw.register('sw.js').then(function (reg) {
+      if (reg.installing) {
+        var first = reg.installing;
+        first.addEventListener('statechange', function () { if (first.state === 'redundant') once(); });
+      }
       reg.addEventListener('updatefound', function () {
         var next = reg.installing;
         if (!next) return;
