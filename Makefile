@@ -51,9 +51,11 @@ test: build
 bench: build
 	@$(BUILD)/bench/bench_host_figures 10
 	@bash bench/with_pulse.sh $(BUILD)/bench/bench_host_figures 4
-	@bash bench/cpu_states.sh $(BUILD)/snaphit $(BUILD)/bench/bench_floor_wait $(BUILD)/demo 8
+	@bash bench/cpu_states.sh $(BUILD)/snaphit $(BUILD)/bench/bench_floor_wait $(BUILD)/demo 10
 	@$(BUILD)/bench/bench_host_idle
 	@$(BUILD)/bench/bench_headless
+	@if [ -f $(WEB_BUILD)/index.html ]; then node tests/hosts/web/measure-idle.mjs $(WEB_BUILD) 8 3; \
+	  else echo "the page: not built (make web-build), not measured"; fi
 
 test-reproducible: setup
 	@bash packaging/tests/reproducible_test.sh $(JOBS)

@@ -125,6 +125,7 @@ class SdlHost final : public Host {
   void releaseButtons();
   void present(uint64_t now, bool drawing);
   uint64_t frameDue(uint64_t now) const;
+  uint64_t presentSpacing() const;
   void drawSurface(bool whole);
   void draw();
   void sleepUntilDue(uint64_t now);

@@ -199,7 +199,7 @@ void SdlHost::present(uint64_t now, bool drawing) {
     return;
   }
   if (!unshown_) unshown_ = true, unshownSince_ = now;
-  const bool limited = (presents_ > 0 && now - lastPresent_ < frameInterval_) ||
+  const bool limited = (presents_ > 0 && now - lastPresent_ < presentSpacing()) ||
                        (drawing && now - unshownSince_ < frameInterval_);
   if (!pacer_.due(double(now), double(frameInterval_), redraw_, limited)) return;
   const bool whole = redraw_;
@@ -211,10 +211,18 @@ void SdlHost::present(uint64_t now, bool drawing) {
   ++presents_;
 }
 
+// A move of the pointer alone goes out at half a frame from the last: a
+// hand at 50 moves a second is then shown at each move, as it comes, and
+// not held for the next frame's moment (a second wake a move).
+uint64_t SdlHost::presentSpacing() const {
+  const bool pointerOnly = surfacePath_ && !redraw_ && machine::pictureChangeCount() == shownPicture_;
+  return pointerOnly ? frameInterval_ / 2 : frameInterval_;
+}
+
 // When the frame held back now is to be shown, or 0 when none is.
 uint64_t SdlHost::frameDue(uint64_t now) const {
   if (!unshown_) return 0;
-  uint64_t due = std::max(now, lastPresent_ + frameInterval_);
+  uint64_t due = std::max(now, lastPresent_ + presentSpacing());
   if (!machine::pointer().shown)  // the pacer waits a frame for the show
     due = std::max(due, static_cast<uint64_t>(pacer_.hiddenSince()) + frameInterval_);
   return due;

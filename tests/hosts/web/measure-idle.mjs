@@ -16,6 +16,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, loadPlaywright, chromiumArgs, startServer, homeShown, until, clickAt } from './helpers.mjs';
+import { startServer as serveFolder } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = process.argv[2] || path.join(here, '../../../build-web');
@@ -25,6 +26,15 @@ const movesPerSecond = 50;
 
 const playwright = await loadPlaywright();
 const { stop, port } = await startServer(root);
+// The first visits are served from here, where every byte sent is counted.
+const counted = await serveFolder(root);
+let written = 0;
+const live = new Set();
+counted.on('connection', (socket) => {
+  live.add(socket);
+  socket.on('close', () => { written += socket.bytesWritten; live.delete(socket); });
+});
+const bytesServed = () => written + [...live].reduce((n, socket) => n + socket.bytesWritten, 0);
 const launch = () => playwright.chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs });
 
 const floorPage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
@@ -81,39 +91,35 @@ async function measure({ page, cpuTime }, moving) {
   return 100 * ((await cpuTime()) - cpu0) / wall;
 }
 
-// The page's own files: what a visit needs, as built.
-function pageBytes() {
-  let sum = 0;
-  for (const f of fs.readdirSync(root)) {
-    const file = path.join(root, f);
-    if (fs.statSync(file).isFile()) sum += fs.statSync(file).size;
-  }
-  return sum;
-}
-
 // First visit (nothing stored) and the next (the service worker's copy),
-// from navigation to the home screen drawn, each in a fresh browser; and the
-// bytes of every response of the first visit, the worker's included, until
-// the worker holds the page's copy.
+// from navigation to the home screen drawn, each in a fresh browser; and
+// what the server sent for the first visit (the page's requests and the
+// worker's, headers included) against the page's size (the files the page
+// asked for, as built).
 async function loadTimes() {
   const first = [], next = [], bytes = [];
   for (let r = 0; r < 3; r++) {
     const browser = await launch();
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
-    let received = 0;
-    const pending = [];
-    context.on('requestfinished', (request) => {
-      pending.push(request.sizes().then((s) => { received += s.responseBodySize; }, () => {}));
+    const asked = new Set();
+    context.on('request', (request) => {
+      if (!request.serviceWorker()) asked.add(new URL(request.url()).pathname);
     });
     const page = await context.newPage();
+    const served0 = bytesServed();
     let t0 = Date.now();
-    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.goto(`http://127.0.0.1:${counted.address().port}/`);
     await until('the home screen', () => homeShown(page), 30000);
     first.push(Date.now() - t0);
     await until('the worker', () => page.evaluate(() => !!navigator.serviceWorker.controller));
     await page.waitForTimeout(1000);
-    await Promise.all(pending);
-    bytes.push(received);
+    const received = bytesServed() - served0;
+    let size = 0;
+    for (const p of asked) {
+      const file = path.join(root, p === '/' ? 'index.html' : p.slice(1));
+      if (fs.existsSync(file)) size += fs.statSync(file).size;
+    }
+    bytes.push({ received, size });
     t0 = Date.now();
     await page.reload();
     await until('the home screen', () => homeShown(page), 30000);
@@ -138,14 +144,16 @@ try {
 } finally {
   for (const b of open_) await b.close();
   await stop();
+  counted.closeAllConnections?.();
+  counted.close();
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
-const size = pageBytes();
+const transfer = [...loads.bytes].sort((a, b) => a.received / a.size - b.received / b.size)[1];
 console.log(`First load on 127.0.0.1 to the home screen: ${best(loads.first)} / ${median(loads.first)} ms; ` +
   `the next, from the stored copy: ${best(loads.next)} / ${median(loads.next)} ms (best / median)`);
-console.log(`First visit transferred ${median(loads.bytes)} bytes for a page of ${size}: ` +
-  `${(median(loads.bytes) / size).toFixed(2)}x (goal at most 1.1x)`);
+console.log(`First visit: the server sent ${transfer.received} bytes for a page of ${transfer.size}: ` +
+  `${(transfer.received / transfer.size).toFixed(2)}x (the median of 3; goal at most 1.1x)`);
 console.log(`Chromium, all processes of each page's own browser, % of a core; ${rounds} rounds of ${seconds} s (best / median):`);
 const goals = { still: 1.5, moving: 1.3 };
 for (const state of ['still', 'moving']) {
