@@ -131,8 +131,9 @@ EM_JS(void, snaphit_start_audio, (), {
       var gain = ctx.createGain();
       gain.gain.value = 0;
       gain.connect(ctx.destination);
-      s.audio = {ctx: ctx, gain: gain, osc: null};
-      if (ctx.suspend) ctx.suspend();
+      // asleep: suspended by us (the state says so only once the browser has done it)
+      s.audio = {ctx: ctx, gain: gain, osc: null, asleep: false};
+      if (ctx.suspend) { ctx.suspend(); s.audio.asleep = true; }
     } catch (e) {
       if (Module.snaphitNotice) Module.snaphitNotice('no-audio');
       return;
@@ -140,7 +141,7 @@ EM_JS(void, snaphit_start_audio, (), {
   }
   // A tone asked for before the browser let the page sound.
   var a = s.audio;
-  if (a && a.osc && a.ctx.state === 'suspended') a.ctx.resume();
+  if (a && a.osc && (a.asleep || a.ctx.state === 'suspended')) { a.asleep = false; a.ctx.resume(); }
 });
 
 EM_JS(void, snaphit_tone, (int frequency), {
@@ -150,7 +151,7 @@ EM_JS(void, snaphit_tone, (int frequency), {
   // A few milliseconds' slope, so that starts and stops do not click.
   a.gain.gain.cancelScheduledValues(t);
   if (frequency > 0) {
-    if (a.ctx.state === 'suspended') a.ctx.resume();
+    if (a.asleep || a.ctx.state === 'suspended') { a.asleep = false; a.ctx.resume(); }
     if (!a.osc) {
       a.osc = a.ctx.createOscillator();
       a.osc.type = 'square';
@@ -164,7 +165,9 @@ EM_JS(void, snaphit_tone, (int frequency), {
     a.gain.gain.setTargetAtTime(0, t, 0.002);
     osc.stop(t + 0.02);  // ten time constants: silent by then
     // Silent from then on: the context sleeps unless a new tone began.
-    osc.onended = function() { if (!a.osc && a.ctx.state === 'running' && a.ctx.suspend) a.ctx.suspend(); };
+    osc.onended = function() {
+      if (!a.osc && !a.asleep && a.ctx.suspend) { a.asleep = true; a.ctx.suspend(); }
+    };
     a.osc = null;
   }
 });

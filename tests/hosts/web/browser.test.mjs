@@ -114,9 +114,23 @@ test('the page in Chromium', { skip }, async (t) => {
       await noSound.context().close();
     });
     await t.test('a game on the test files ends in a score that a reload still shows', async () => {
-      const page = await open(`${base}/fixture/`);
+      // Counts how often the page wakes and puts its sound to sleep.
+      const page = await open(`${base}/fixture/`, () => {
+        window.snaphitAudioCalls = { resume: 0, suspend: 0 };
+        const C = window.AudioContext;
+        for (const name of ['resume', 'suspend']) {
+          const call = C.prototype[name];
+          C.prototype[name] = function () { window.snaphitAudioCalls[name]++; return call.call(this); };
+        }
+      });
       const prompts = await playToScore(page, 'WEB', (p, what) => shot(p, `web-${what}.png`));
       assert.ok(prompts >= 3, 'the closing texts waited for clicks');
+      // The game's tones woke the sound, and in the silence after them it sleeps.
+      await until('the sound asleep after the tones', () =>
+        page.evaluate(() => Module.snaphit.audio && Module.snaphit.audio.ctx.state === 'suspended'));
+      const calls = await page.evaluate(() => window.snaphitAudioCalls);
+      // Asleep from its start at the first click, woken by the tones, asleep again.
+      assert.ok(calls.resume >= 1 && calls.suspend >= 2, `woken and put to sleep: ${JSON.stringify(calls)}`);
 
       // The score is the stored file's, also after a reload.
       await page.reload();
