@@ -7,5 +7,6 @@ if(X11_FOUND)
 endif()
 # The speaker on a real sound server.
 add_test(NAME SdlSpeakerUnderPulseAudio
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_pulse.sh $<TARGET_FILE:test_hosts_sdl>)
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../../support/with_pulse.sh $<TARGET_FILE:test_hosts_sdl>
+          --gtest_filter=SdlWindow.OnPulseAudio*)
 set_tests_properties(SdlSpeakerUnderPulseAudio PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)

@@ -1038,12 +1038,12 @@ TEST_F(SdlWindow, TheSoundDeviceIsOpenOnlyAroundTones) {
   EXPECT_TRUE(host->hasSound());
 }
 
-// On a PulseAudio server (tests/hosts/sdl/with_pulse.sh runs these with a
+// On a PulseAudio server (tests/support/with_pulse.sh runs these with a
 // private one) the speaker keeps one stream for the game's life: a corked
 // stream in silence, asked for nothing, so no audio thread wakes between
 // tones; a tone uncorks it and is asked for within a few milliseconds.
 TEST_F(SdlWindow, OnPulseAudioOneStreamSleepsBetweenTones) {
-  if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "no private PulseAudio server (with_pulse.sh)";
+  if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "no private PulseAudio server (tests/support/with_pulse.sh)";
   restart({}, "pulseaudio");
   ASSERT_TRUE(host->speaker().onPulse()) << "the speaker did not reach the server";
   auto idleFor = [](double seconds) {
