@@ -31,6 +31,7 @@
 #include "playtest.h"
 #include "regions.h"
 #include "review_commands.h"
+#include "score_texts.h"
 #include "shapes.h"
 #include "text_codec.h"
 
@@ -305,6 +306,15 @@ EMSCRIPTEN_KEEPALIVE int studio_check(const uint8_t* game, int gameLength, const
   return status;
 }
 
+// `check`'s findings on a game file, without the play-test (quick enough
+// for every change).
+EMSCRIPTEN_KEEPALIVE int studio_lint(const uint8_t* game, int gameLength) {
+  const std::vector<uint8_t> bytes(game, game + std::max(gameLength, 0));
+  const LintFindings found = lintGameFile(bytes);
+  answer({{"errors", found.errors}, {"warnings", found.warnings}});
+  return found.errors.empty() ? 0 : 1;
+}
+
 // A game file opened for editing, as `extract` reads it: studio_text holds
 // the game (code, title, info, and per play screen its levels' texts, its
 // regions with their cells and its clues), studio_out each play screen's
@@ -330,6 +340,9 @@ EMSCRIPTEN_KEEPALIVE int studio_open(const uint8_t* bytes, int length) {
   json info = json::array();
   for (const auto& line : g.infoLines) info.push_back(utf8Of(line));
   game["info"] = info;
+  json scores = json::array();
+  for (int k = 0; k < (g.fourLevels ? 1 : format::kOneLevelGames); ++k) scores.push_back(scoreTableTexts(g.scoreTables[k]));
+  game["scores"] = scores;
   json screens = json::array();
   for (const ScreenSource& s : g.screens) {
     if (!s.hasClues) continue;

@@ -25,6 +25,7 @@
 #include "manifest.h"
 #include "output_file.h"
 #include "png_io.h"
+#include "score_texts.h"
 #include "text_codec.h"
 #include "report.h"
 
@@ -103,22 +104,7 @@ ojson paletteJson(const std::array<int32_t, 240>& palette) {
   return list;
 }
 
-bool recordEmpty(const ScoreRecord& r) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&r);
-  return std::all_of(p, p + sizeof r, [](uint8_t b) { return b == 0; });
-}
-
-ojson tableJson(const ScoreTable& table) {
-  size_t used = 0;
-  for (size_t r = 0; r < table.size(); ++r)
-    if (!recordEmpty(table[r])) used = r + 1;
-  ojson list = ojson::array();
-  for (size_t r = 0; r < used; ++r)
-    list.push_back(recordEmpty(table[r])
-                       ? std::string()
-                       : cp437ToUtf8(std::string(reinterpret_cast<const char*>(&table[r]), 25)));
-  return list;
-}
+ojson tableJson(const ScoreTable& table) { return ojson(scoreTableTexts(table)); }
 
 ojson levelsJson(const std::array<std::array<std::string, 8>, 4>& text) {
   ojson levels = ojson::array();

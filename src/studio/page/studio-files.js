@@ -6,7 +6,10 @@
 // - Zip: stored entries (no compression) with a fixed date, so the same
 //   project always gives the same bytes.
 // - Storage: one record for the project (texts, shapes, fitted pictures),
-//   and the photographs apart, each written once.
+//   and the photographs apart, each written once. The project's record
+//   carries a revision that grows by one with every write; a write names the
+//   revision it started from and is refused when another tab has written
+//   since, so no tab overwrites another's work in silence.
 (function () {
   'use strict';
 
@@ -103,6 +106,41 @@
     return concat(locals.concat([dir, end]));
   }
 
+  function u16(b, at) { return b[at] | (b[at + 1] << 8); }
+  function u32(b, at) { return (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0; }
+  function inflateRaw(bytes) {
+    if (typeof DecompressionStream !== 'function') return Promise.reject(new Error('this browser cannot unpack compressed zip entries'));
+    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(stream).arrayBuffer().then(function (b) { return new Uint8Array(b); });
+  }
+  // The files of a zip, as [{name, bytes}]: stored or deflated entries, read
+  // through the central directory; anything else is refused with why.
+  function unzip(bytes) {
+    var end = -1;
+    for (var at = bytes.length - 22; at >= Math.max(0, bytes.length - 22 - 65535); at--) {
+      if (u32(bytes, at) === 0x06054b50) { end = at; break; }
+    }
+    if (end < 0) return Promise.reject(new Error('it is not a zip file'));
+    var count = u16(bytes, end + 10), dir = u32(bytes, end + 16);
+    var entries = [], dec = new TextDecoder();
+    for (var i = 0, p = dir; i < count; i++) {
+      if (p + 46 > bytes.length || u32(bytes, p) !== 0x02014b50) return Promise.reject(new Error('its table of contents is damaged'));
+      var method = u16(bytes, p + 10), size = u32(bytes, p + 20), nameLength = u16(bytes, p + 28);
+      var extra = u16(bytes, p + 30), comment = u16(bytes, p + 32), local = u32(bytes, p + 42);
+      var name = dec.decode(bytes.subarray(p + 46, p + 46 + nameLength));
+      p += 46 + nameLength + extra + comment;
+      if (local + 30 > bytes.length || u32(bytes, local) !== 0x04034b50) return Promise.reject(new Error(name + ' is damaged'));
+      var start = local + 30 + u16(bytes, local + 26) + u16(bytes, local + 28);
+      if (start + size > bytes.length) return Promise.reject(new Error(name + ' is cut short'));
+      if (/\/$/.test(name)) continue;
+      if (method !== 0 && method !== 8) return Promise.reject(new Error(name + ' is packed in a way the studio cannot unpack'));
+      entries.push({ name: name, method: method, data: bytes.subarray(start, start + size) });
+    }
+    return Promise.all(entries.map(function (e) {
+      return (e.method === 0 ? Promise.resolve(e.data.slice()) : inflateRaw(e.data)).then(function (b) { return { name: e.name, bytes: b }; });
+    }));
+  }
+
   // --- the work in IndexedDB ------------------------------------------------
 
   var kDb = 'snaphit-studio', kProjects = 'projects', kPhotos = 'photos', kKey = 'current';
@@ -132,42 +170,72 @@
     return request(r).then(function (d) { db = d; return d; });
   }
 
+  // {project, rev} as stored (project null when there is none).
   function loadProject() {
     return open().then(function (d) {
       return request(d.transaction(kProjects).objectStore(kProjects).get(kKey));
+    }).then(function (record) {
+      if (!record) return { project: null, rev: 0 };
+      var rev = Number.isSafeInteger(record.rev) && record.rev > 0 ? record.rev : 1;
+      return { project: record, rev: rev };
     });
   }
-  function saveProject(project) {
+  // Stores the project over revision `base`; resolves with the new
+  // revision, or rejects with {conflict: true, rev} when the stored one is
+  // no longer `base`. (Within one transaction, so two tabs cannot both win.)
+  function saveProject(project, base) {
     return open().then(function (d) {
       var tx = d.transaction(kProjects, 'readwrite');
-      tx.objectStore(kProjects).put(project, kKey);
-      return done(tx);
+      var store = tx.objectStore(kProjects);
+      var result = {};
+      return request(store.get(kKey)).then(function (current) {
+        var rev = current ? (Number.isSafeInteger(current.rev) && current.rev > 0 ? current.rev : 1) : 0;
+        if (rev !== base) {
+          result.conflict = rev;
+          tx.abort();
+          return done(tx).catch(function () {});
+        }
+        if (rev >= Number.MAX_SAFE_INTEGER) rev = 1;  // it still differs from every tab's base but the next
+        result.rev = rev + 1;
+        var record = Object.assign({}, project, { rev: rev + 1 });
+        store.put(record, kKey);
+        return done(tx);
+      }).then(function () {
+        if (result.conflict !== undefined) throw { conflict: true, rev: result.conflict };
+        return result.rev;
+      });
     });
   }
   function savePhoto(id, record) {
     return open().then(function (d) {
       var tx = d.transaction(kPhotos, 'readwrite');
-      tx.objectStore(kPhotos).put(record, id);
+      tx.objectStore(kPhotos).put(Object.assign({ saved: Date.now() }, record), id);
       return done(tx);
     });
   }
   function loadPhoto(id) {
     return open().then(function (d) { return request(d.transaction(kPhotos).objectStore(kPhotos).get(id)); });
   }
-  // Photographs no screen uses any more.
+  // Photographs no screen uses any more, stored over a day ago (a newer one
+  // may be another tab's, whose project is not stored yet).
   function prunePhotos(keep) {
+    var before = Date.now() - 24 * 3600 * 1000;
     return open().then(function (d) {
       var tx = d.transaction(kPhotos, 'readwrite');
       var store = tx.objectStore(kPhotos);
-      return request(store.getAllKeys()).then(function (keys) {
-        keys.forEach(function (k) { if (keep.indexOf(k) < 0) store.delete(k); });
-        return done(tx);
-      });
+      var cursor = store.openCursor();
+      cursor.onsuccess = function () {
+        var c = cursor.result;
+        if (!c) return;
+        if (keep.indexOf(c.key) < 0 && !(c.value && c.value.saved > before)) c.delete();
+        c.continue();
+      };
+      return done(tx);
     });
   }
 
   window.StudioFiles = {
-    crc32: crc32, png: png, zip: zip,
+    crc32: crc32, png: png, zip: zip, unzip: unzip,
     loadProject: loadProject, saveProject: saveProject,
     savePhoto: savePhoto, loadPhoto: loadPhoto, prunePhotos: prunePhotos
   };

@@ -16,8 +16,10 @@
   var kW = 200, kH = 150, kScale = 4;
   var kMaxRegions = 72;        // a clue can name regions 0..71 only
   var kPhotoSide = 4096;       // larger photographs are decoded smaller
-  var kBoxColumns = 25, kLineLimit = 40, kCodeLimit = 5, kTitleLimit = 18, kInfoLines = 16;
-  var kGameName = 'game.json';
+  // The widths of the boxes the game draws each text in: the text box under
+  // the picture, the information page's lines.
+  var kBoxColumns = 25, kInfoColumns = 35, kCodeLimit = 5, kTitleLimit = 18, kInfoLines = 16;
+  var kGameName = 'game.json', kStudioName = 'studio.json';
 
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('view'), ctx = canvas.getContext('2d');
@@ -31,6 +33,7 @@
   var drag = null;                // what the pointer is doing
   var pendingPolygon = null;      // corners of a polygon being drawn
   var hover = null;               // the pointer's place, for the polygon's next edge
+  var chosenCorner = null;        // {shape, index}: the polygon corner last taken by its handle
   var problems = {};              // screen index -> {region index: text}, from Check
   var overlayBytes = null;
 
@@ -71,9 +74,22 @@
   function blankProject() { return { version: 1, code: '', title: '', info: [], screens: [], nextId: 1 }; }
   function screen() { return project.screens[current] || null; }
   function newId(prefix) { return prefix + (project.nextId++); }
+  // A photograph's key in the storage: unique across tabs, which keep
+  // their own counters.
+  function photoId() {
+    return 'photo-' + (crypto.randomUUID ? crypto.randomUUID() : Date.now().toString(36) + Math.random().toString(36).slice(2));
+  }
 
   function hasText(lines) { return lines.some(function (l) { return l !== ''; }); }
   function clueAsked(region) { return region.clue.some(hasText); }
+  // A region found with another region's clue (both eyes, say): the one
+  // whose clue it shares, when that region is there and asks its own.
+  function partnerOf(sc, region) {
+    if (!region.with) return null;
+    var to = sc.regions.find(function (r) { return r.id === region.with; });
+    return to && to !== region && !to.with ? to : null;
+  }
+  function covered(sc, region) { return clueAsked(region) || (partnerOf(sc, region) && clueAsked(partnerOf(sc, region))); }
   function upToLast(lines) {
     var n = lines.length;
     while (n > 0 && lines[n - 1] === '') n--;
@@ -82,7 +98,14 @@
   var snap = function (v) { return Math.round(v * 2) / 2; };
 
   function pictureName(s) { return 'screen-' + (s + 1) + '.png'; }
-  function maskName(s, r) { return 'screen-' + (s + 1) + '-region-' + (r + 1) + '.png'; }
+  // A painted region's mask is named after the region, so that the files
+  // of a project say what they are.
+  function slug(name) { return name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 40); }
+  function maskName(s, r) {
+    var regions = project.screens[s].regions, mine = slug(regions[r].name) || 'region-' + (r + 1);
+    var clash = regions.some(function (other, k) { return k !== r && (slug(other.name) || 'region-' + (k + 1)) === mine; });
+    return 'screen-' + (s + 1) + '-' + mine + (clash ? '-' + (r + 1) : '') + '.png';
+  }
 
   function shapeJson(shape, mask) {
     if (shape.kind === 'rect') return { rect: shape.n.slice() };
@@ -104,6 +127,7 @@
       games: [{ code: project.code, title: project.title }]
     };
     if (project.info.some(function (l) { return l !== ''; })) m.info = upToLast(project.info);
+    if (project.scores) m.scores = project.scores;
     m.screens = project.screens.map(function (sc, s) {
       var levels = sc.levels.map(function (l) {
         var o = {};
@@ -115,9 +139,11 @@
       var order = [];
       var clues = [];
       sc.regions.forEach(function (region, r) {
-        if (!clueAsked(region)) return;
+        if (partnerOf(sc, region) || !clueAsked(region)) return;
         order.push(r);
-        clues.push({ regions: [region.name], text: region.clue.map(upToLast) });
+        var names = [region.name];
+        sc.regions.forEach(function (other) { if (partnerOf(sc, other) === region) names.push(other.name); });
+        clues.push({ regions: names, text: region.clue.map(upToLast) });
       });
       clueRegions.push(order);
       var o = { picture: pictureName(s) };
@@ -174,26 +200,133 @@
 
   // --- keeping the work -----------------------------------------------------
 
-  // (The page says on its body whether all of the work is stored.)
-  var saving = false, saveAgain = false, storageOk = true;
+  // (The page says on its body whether all of the work is stored.) Each
+  // write names the revision this tab last read or wrote; when another tab
+  // (or window) has stored since, nothing is written: the page says so and
+  // offers that work, or to keep this tab's over it.
+  var saving = false, saveAgain = false, storageOk = true, storedRev = 0, conflict = false;
+  var tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('snaphit-studio') : null;
   function save() {
     document.body.dataset.saved = 'false';
+    if (conflict) return;
     if (saving) { saveAgain = true; return; }
     saving = true;
-    StudioFiles.saveProject(project).then(function () {
+    StudioFiles.saveProject(project, storedRev).then(function (rev) {
+      storedRev = rev;
       storageOk = true;
+      if (tabs) tabs.postMessage({ stored: rev });
     }, function (e) {
+      if (e && e.conflict) { elsewhere(); return; }
       storageOk = false;
       console.warn('studio: storage: ' + (e && e.message || e));
       showStatus();
     }).then(function () {
       saving = false;
-      if (saveAgain) { saveAgain = false; save(); } else if (storageOk) document.body.dataset.saved = 'true';
+      if (saveAgain && !conflict) { saveAgain = false; save(); } else if (storageOk && !conflict) document.body.dataset.saved = 'true';
     });
+  }
+  function elsewhere() {
+    conflict = true;
+    document.body.dataset.saved = 'false';
+    $('elsewhere').hidden = false;
+  }
+  if (tabs) tabs.onmessage = function (e) { if (e.data && e.data.stored > storedRev && !saving) elsewhere(); };
+  $('elsewhere-reload').addEventListener('click', function () { location.reload(); });
+  $('elsewhere-keep').addEventListener('click', function () {
+    StudioFiles.loadProject().then(function (stored) {
+      storedRev = stored.rev;
+      conflict = false;
+      $('elsewhere').hidden = true;
+      save();
+    });
+  });
+
+  // --- undo and redo ----------------------------------------------------------
+
+  // Every edit ends in changed(), which keeps the project as it was before
+  // it. A state shares its pictures and masks (typed arrays) with the next
+  // one: they are replaced, never changed in place (a brush stroke paints a
+  // copy), so a state costs only its texts and shapes. Typing into one field
+  // is one step until another field or another edit comes.
+  var kHistory = 200;
+  var past = [], future = [], kept = null, keptKey = null;
+
+  function copyTree(v) {
+    if (ArrayBuffer.isView(v) || v === null || typeof v !== 'object') return v;
+    if (Array.isArray(v)) return v.map(copyTree);
+    var o = {};
+    Object.keys(v).forEach(function (k) { o[k] = copyTree(v[k]); });
+    return o;
+  }
+  function state() { return { project: copyTree(project), current: current, selected: selected }; }
+  function remember(key) {
+    if (!kept || !key || key !== keptKey) {
+      if (kept) past.push(kept);
+      if (past.length > kHistory) past.shift();
+      future = [];
+    }
+    kept = state();
+    keptKey = key || null;
+    showHistory();
+  }
+  function forget() { past = []; future = []; kept = state(); keptKey = null; showHistory(); }
+  function showHistory() {
+    $('undo').disabled = !past.length && !pendingPolygon;
+    $('redo').disabled = !future.length;
+  }
+
+  // Back to `to`, on the screen where the step undone or done again was made.
+  function travel(to, screenOf) {
+    var focus = document.activeElement, again = null;
+    if (focus && focus.closest && focus.closest('#clue-fields, #level-fields, header, #info-text')) {
+      again = focus.id ? '#' + focus.id : focus.dataset.line !== undefined ?
+        (focus.closest('#clue-fields') ? '#clue-fields' : '#level-fields') + ' input[data-level="' + focus.dataset.level +
+        '"][data-line="' + focus.dataset.line + '"]' + (focus.dataset.part ? '[data-part="' + focus.dataset.part + '"]' : '') : null;
+    }
+    kept = to;
+    keptKey = null;
+    project = copyTree(to.project);
+    current = Math.min(screenOf.current, project.screens.length - 1);
+    selected = current === to.current ? to.selected : -1;
+    if (!project.screens[current] || !project.screens[current].regions[selected]) selected = -1;
+    pendingPolygon = null;
+    drag = null;
+    chosenCorner = null;
+    problems = {};
+    setFields();
+    listScreens();
+    listRegions();
+    listLevelTexts();
+    showShapeButtons();
+    showHistory();
+    unrefuse();
+    save();
+    scheduleRender();
+    clearTimeout(statusTimer);
+    statusTimer = setTimeout(showStatus, 50);
+    var el = again && document.querySelector(again);
+    if (el) el.focus();
+  }
+  function undo() {
+    if (pendingPolygon) { removeCorner(); return; }
+    if (!past.length) return;
+    var leaving = kept;
+    future.push(leaving);
+    travel(past.pop(), leaving);
+  }
+  function redo() {
+    if (!future.length) return;
+    past.push(kept);
+    var to = future.pop();
+    travel(to, to);
   }
 
   var statusTimer = 0;
-  function changed(structure) {
+  // After every edit: kept, shown, and a step of the history (`key` names a
+  // field whose typing is one step).
+  function changed(structure, key) {
+    remember(key);
+    hideNotice();
     save();
     if (structure) { listScreens(); listRegions(); }
     else updateRegionNotes();
@@ -202,7 +335,96 @@
     statusTimer = setTimeout(showStatus, 250);
   }
 
+  // --- messages in the studio's words ------------------------------------------
+
+  // What stops the game that the studio can say itself: a screen with
+  // nothing to find, a level with fewer than two things asked.
+  function ownProblems() {
+    var out = [];
+    project.screens.forEach(function (sc, s) {
+      var named = 'Screen ' + (s + 1);
+      if (!sc.regions.length) {
+        out.push({ text: named + ': nothing to find yet: draw a region over a thing in the picture, then write its clue', s: s });
+        return;
+      }
+      for (var k = 0; k < 4; k++) {
+        var asked = sc.regions.filter(function (r) { return !partnerOf(sc, r) && hasText(r.clue[k]); });
+        if (asked.length >= 2) continue;
+        out.push({ s: s, r: asked.length ? sc.regions.indexOf(asked[0]) : undefined,
+          text: named + ', level ' + k + ': ' + (asked.length ? 'only "' + asked[0].name + '" has a clue' : 'no thing has a clue yet') +
+            '; a level needs clues for two things at least (it asks five), or the game ends there' });
+      }
+    });
+    return out;
+  }
+  function regionsUnasked() {
+    var out = [];
+    project.screens.forEach(function (sc, s) {
+      sc.regions.forEach(function (region, r) {
+        if (!covered(sc, region)) out.push({ text: 'Screen ' + (s + 1) + ': no clue asks "' + region.name + '" yet, so the player is never sent to find it', s: s, r: r });
+      });
+    });
+    return out;
+  }
+
+  // A message of the tool's in the studio's words: the screen, the thing
+  // (by its region's name) and the level, not the manifest's fields.
+  function plainMessage(text, clueRegions) {
+    var s = -1;
+    var t = text.replace(/^game\.json: /, '').replace(/\/studio-check\/studio\.snp/g, fileBase() + '.snp');
+    t = t.replace(/^screen (\d+): screens\[\d+\]\.?/i, function (m, n) { s = n - 1; return 'Screen ' + n + ': '; });
+    t = t.replace(/^screens\[(\d+)\]\.?/, function (m, n) { s = Number(n); return 'Screen ' + (s + 1) + ': '; });
+    var at = /^\s*screen (\d+)/i.exec(t);
+    if (s < 0 && at) s = at[1] - 1;
+    var sc = project.screens[s], order = (clueRegions && clueRegions[s]) || [];
+    var regionName = function (r) { return sc && sc.regions[r] ? '"' + sc.regions[r].name + '"' : 'region ' + r; };
+    var clueName = function (c) { return order[c] === undefined ? 'clue ' + c : 'the clue of ' + regionName(order[c]); };
+    var line = function (l) { return ', line ' + (Number(l) + 1); };
+    t = t.replace(/clues\[(\d+)\]\.text\[(\d+)\]\[(\d+)\]/g, function (m, c, k, l) { return clueName(+c) + ', level ' + k + line(l); })
+      .replace(/clues\[(\d+)\]\.text\[(\d+)\]/g, function (m, c, k) { return clueName(+c) + ', level ' + k; })
+      .replace(/clues\[(\d+)\](\.\w+(\[\d+\])*)?/g, function (m, c) { return clueName(+c); })
+      .replace(/regions\[(\d+)\](\.\w+(\[\d+\])*)*/g, function (m, r) { return 'the region ' + regionName(+r); })
+      .replace(/levels\[(\d+)\]\.(intro|closing)\[(\d+)\]/g, function (m, k, part, l) {
+        return 'level ' + k + (part === 'intro' ? ', the text before it' : ', the text after it') + line(l);
+      })
+      .replace(/^info\[(\d+)\]/, function (m, l) { return 'The information page' + line(l); })
+      .replace(/^games\[0\]\.code/, 'The game\'s code').replace(/^games\[0\]\.title/, 'The title')
+      .replace(/^game 1 has an empty title$/, 'The game has no title yet (the name the game list shows)')
+      .replace(/\bclue (\d+)( \("[^"]*"\))?/g, function (m, c) { return clueName(+c); })
+      .replace(/asked in play: ([\d, ]+)$/, function (m, list) {
+        return 'asked in play: ' + list.split(/,\s*/).map(function (c) {
+          return order[c] === undefined ? c : regionName(order[c]);
+        }).join(', ');
+      })
+      .replace(/ \(a clue is asked on level k when its "text" has lines at index k\)/, '')
+      .replace(/: +/g, ': ').trim();
+    return { text: t.charAt(0).toUpperCase() + t.slice(1), s: s >= 0 ? s : undefined };
+  }
+
+  // The tool's warnings but those the studio says in its own words (a
+  // region no clue asks, named by the studio).
+  function ownWarning(w) { return !/no clue asks/.test(w); }
+
+  // `check`'s findings on the built game, without its play-test.
+  function lintOf(bytes) {
+    withBytes(bytes, function (g) { M._studio_lint(g, bytes.length); });
+    return outJson();
+  }
+
+  function showScores() {
+    var n = project.scores ? project.scores[0].filter(function (r) { return r !== ''; }).length : 0;
+    $('scores-note').hidden = !n;
+    $('scores-text').textContent = n ? 'The game holds the ' + n + ' high score' + (n === 1 ? '' : 's') +
+      ' of the file it was opened from; the game you download keeps ' + (n === 1 ? 'it.' : 'them.') : '';
+  }
+  $('clear-scores').addEventListener('click', function () {
+    project.scores = null;
+    changed(false);
+    notice('The high scores were cleared.');
+  });
+
   function showStatus() {
+    showScores();
     var status = $('status');
     status.className = '';
     if (!project.screens.length) {
@@ -211,23 +433,38 @@
     }
     var made = build();
     var keep = storageOk ? 'Kept in this browser.' : 'This browser could not keep the work: download the project.';
-    if (made.errors.length) {
+    var stops = ownProblems();
+    if (!stops.length) stops = made.errors.map(function (e) { return plainMessage(e, made.manifest.clueRegions); });
+    if (stops.length || !made.bytes) {
       status.className = 'bad';
-      status.textContent = 'Not ready to play yet: ' + made.errors[0].replace(/^game\.json: /, '') +
-        (made.errors.length > 1 ? ' (and ' + (made.errors.length - 1) + ' more)' : '') + ' ' + keep;
-    } else {
-      status.className = 'good';
-      status.textContent = 'Ready to play: ' + project.screens.length + ' screen(s), ' + made.bytes.length +
-        ' bytes' + (made.warnings.length ? ', ' + made.warnings.length + ' warning(s) (Check lists them)' : '') + '. ' + keep;
+      status.textContent = 'Not ready to play yet: ' + (stops.length ? stops[0].text.replace(/[.:]?$/, '') : 'the game does not build') +
+        (stops.length > 1 ? ' (and ' + (stops.length - 1) + ' more: Check lists them)' : '') + '. ' + keep;
+      return;
     }
+    var warnings = made.warnings.concat(lintOf(made.bytes).warnings).filter(ownWarning).map(function (w) {
+      return plainMessage(w, made.manifest.clueRegions).text;
+    }).concat(regionsUnasked().map(function (w) { return w.text; }));
+    warnings = warnings.filter(function (w, i) { return warnings.indexOf(w) === i; });
+    status.className = 'good';
+    status.textContent = 'Ready to play: ' + project.screens.length + (project.screens.length === 1 ? ' screen' : ' screens') +
+      (warnings.length ? ', ' + warnings.length + (warnings.length === 1 ? ' warning' : ' warnings') + ' (Check lists them)' : '') +
+      '. ' + keep;
+    status.dataset.warnings = String(warnings.length);
   }
 
   function refuse(text) {
+    // (Under the picture, so that it moves nothing while drawing.)
     var r = $('refusal');
     r.textContent = 'Refused: ' + text;
     r.hidden = false;
   }
   function unrefuse() { $('refusal').hidden = true; }
+  // A note on what was just done, with Undo beside it.
+  function notice(text) {
+    $('notice-text').textContent = text;
+    $('notice').hidden = false;
+  }
+  function hideNotice() { $('notice').hidden = true; }
 
   // --- photographs ----------------------------------------------------------
 
@@ -273,8 +510,9 @@
       var file = list.shift();
       if (!file) return Promise.resolve();
       if (/\.snp$/i.test(file.name)) return openGame(file).then(next);
+      if (/\.zip$/i.test(file.name)) return openProject(file).then(next);
       return decode(file).then(function (photo) {
-        var id = newId('photo-');
+        var id = photoId();
         photos[id] = photo;
         return StudioFiles.savePhoto(id, { blob: file, name: file.name }).catch(function () {}).then(function () {
           var crop = defaultCrop(photo.w, photo.h);
@@ -306,6 +544,8 @@
       next.code = game.code;
       next.title = game.title;
       next.info = game.info.slice(0, kInfoLines);
+      // Its high scores stay with it, unless the author clears them.
+      if (game.fourLevels && game.scores && game.scores[0] && game.scores[0].length) next.scores = game.scores;
       var at = 0;
       game.screens.forEach(function (gs) {
         var picture = data.slice(at, at + kW * kH * 4);
@@ -321,13 +561,21 @@
           }
           return any ? m : null;
         };
+        // A clue's regions each a region of its own, the first holding the
+        // clue and the others found with it.
         gs.clues.forEach(function (clue) {
-          if (regions.length >= kMaxRegions) return;
-          var m = maskFor(function (r) { return clue.regions.indexOf(r) >= 0 && !taken[r]; });
-          clue.regions.forEach(function (r) { taken[r] = 1; });
-          if (!m) return;
-          regions.push({ id: 'r' + (next.nextId++), name: uniqueName(regions, 'region-' + clue.regions[0]),
-            shapes: [{ kind: 'mask', cells: m }], clue: clue.text.map(function (l) { return l.slice(0, 3); }) });
+          var first = null;
+          clue.regions.forEach(function (r) {
+            if (taken[r] || regions.length >= kMaxRegions) return;
+            taken[r] = 1;
+            var m = maskFor(function (k) { return k === r; });
+            if (!m) return;
+            var region = { id: 'r' + (next.nextId++), name: uniqueName(regions, 'region-' + r),
+              shapes: [{ kind: 'mask', cells: m }], with: first ? first.id : null,
+              clue: first ? blankClue() : clue.text.map(function (l) { return l.slice(0, 3); }) };
+            regions.push(region);
+            first = first || region;
+          });
         });
         for (var r = 0; r < 255 && regions.length < kMaxRegions; r++) {
           if (taken[r]) continue;
@@ -338,13 +586,116 @@
         next.screens.push({ id: 'screen-' + (next.nextId++), photo: null, crop: null, picture: picture,
           levels: levels, regions: regions });
       });
-      project = next;
-      current = project.screens.length ? 0 : -1;
-      selected = -1;
-      problems = {};
-      setFields();
-      changed(true);
+      replaceProject(next);
     });
+  }
+
+  // Another game in the studio (opened): a step of the history like any.
+  function replaceProject(next) {
+    project = next;
+    current = project.screens.length ? 0 : -1;
+    selected = -1;
+    problems = {};
+    setFields();
+    changed(true);
+    listLevelTexts();
+  }
+
+  // --- a project zip opened again ----------------------------------------------
+
+  // Pixels of a PNG as the file holds them (no colour conversion).
+  function pngPixels(bytes, what) {
+    return createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+      .then(function (bitmap) {
+        if (bitmap.width !== kW || bitmap.height !== kH) throw new Error(what + ' is ' + bitmap.width + 'x' + bitmap.height + ', not 200x150');
+        var c = document.createElement('canvas');
+        c.width = kW;
+        c.height = kH;
+        var g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return new Uint8Array(g.getImageData(0, 0, kW, kH).data.buffer);
+      }, function () { throw new Error(what + ' is not a picture this browser can read'); });
+  }
+  function padded(lines, n) {
+    var out = (lines || []).slice(0, n).map(String);
+    while (out.length < n) out.push('');
+    return out;
+  }
+
+  // A project the studio downloaded (or one edited by hand in the same
+  // form): its manifest, pictures and masks, and the photographs and crops
+  // studio.json keeps.
+  function openProject(file) {
+    var refused = function (why) { refuse(file.name + ': ' + why); };
+    return file.arrayBuffer().then(function (buffer) { return StudioFiles.unzip(new Uint8Array(buffer)); }).then(function (entries) {
+      var files = {};
+      entries.forEach(function (e) { files[e.name.replace(/^.*?\/(?=game\.json$)/, '')] = e.bytes; });
+      var text = function (name) { return new TextDecoder().decode(files[name]); };
+      if (!files[kGameName]) throw new Error('holds no game.json: it is not a project');
+      var m = JSON.parse(text(kGameName));
+      var extra = files[kStudioName] ? JSON.parse(text(kStudioName)) : { screens: [] };
+      if (!m.fourLevels || !m.games || !m.games[0] || !Array.isArray(m.screens) || m.introScreen)
+        throw new Error('the studio makes one four-level game of play screens; this project is another kind (edit it with snaphit-make)');
+      if (project.screens.length && !window.confirm('Open ' + file.name + ' in place of the game in the studio?')) return;
+      var next = blankProject();
+      next.code = String(m.games[0].code || '');
+      next.title = String(m.games[0].title || '');
+      next.info = padded(m.info, (m.info || []).length).slice(0, kInfoLines);
+      if (m.scores) next.scores = m.scores;
+      var screens = m.screens.map(function (ms, s) {
+        var where = 'screen ' + (s + 1);
+        if (!files[ms.picture]) throw new Error(where + '\'s picture ' + ms.picture + ' is not in the zip');
+        var masks = [];
+        var regions = (ms.regions || []).map(function (mr) {
+          var shapes = (mr.shapes || []).map(function (sh) {
+            if (sh.rect) return { kind: 'rect', n: sh.rect.slice() };
+            if (sh.ellipse) return { kind: 'ellipse', n: sh.ellipse.slice() };
+            if (sh.polygon) return { kind: 'polygon', pts: sh.polygon.map(function (p) { return p.slice(); }) };
+            if (sh.mask && files[sh.mask]) {
+              var shape = { kind: 'mask', cells: new Uint8Array(kW * kH) };
+              masks.push(pngPixels(files[sh.mask], sh.mask).then(function (rgba) {
+                for (var i = 0; i < kW * kH; i++) shape.cells[i] = rgba[i * 4 + 3] ? 1 : 0;
+              }));
+              return shape;
+            }
+            throw new Error(where + ', region "' + mr.name + '": a shape the studio cannot draw (' + Object.keys(sh).join(', ') + ')');
+          });
+          return { id: 'r' + (next.nextId++), name: String(mr.name), shapes: shapes, clue: blankClue(), with: null };
+        });
+        (ms.clues || []).forEach(function (clue) {
+          var own = (clue.regions || []).map(function (n) {
+            return typeof n === 'number' ? regions[n] : regions.find(function (r) { return r.name === n; });
+          }).filter(Boolean);
+          if (!own.length) return;
+          own[0].clue = [0, 1, 2, 3].map(function (k) { return padded((clue.text || [])[k], 3); });
+          own.slice(1).forEach(function (r) { r.with = own[0].id; });
+        });
+        var levels = blankLevels();
+        (ms.levels || []).slice(0, 4).forEach(function (l, k) {
+          levels[k] = { intro: padded(l.intro, 4), closing: padded(l.closing, 4) };
+        });
+        var kept = (extra.screens || [])[s] || {};
+        var sc = { id: 'screen-' + (next.nextId++), photo: null, crop: null, picture: null, levels: levels, regions: regions };
+        var photo = Promise.resolve();
+        if (kept.photo && files[kept.photo] && kept.crop) {
+          var blob = new Blob([files[kept.photo]], { type: /\.png$/i.test(kept.photo) ? 'image/png' : 'image/jpeg' });
+          var id = photoId();
+          photo = decode(blob).then(function (p) {
+            photos[id] = p;
+            sc.photo = { id: id, name: String(kept.name || kept.photo.replace(/^photos\//, '')), w: p.w, h: p.h };
+            sc.crop = { x: Number(kept.crop.x), y: Number(kept.crop.y), w: Number(kept.crop.w) };
+            return StudioFiles.savePhoto(id, { blob: blob, name: sc.photo.name }).catch(function () {});
+          }, function () {});
+        }
+        return Promise.all([pngPixels(files[ms.picture], ms.picture).then(function (rgba) { sc.picture = rgba; }), photo].concat(masks))
+          .then(function () { return sc; });
+      });
+      return Promise.all(screens).then(function (list) {
+        next.screens = list;
+        replaceProject(next);
+        unrefuse();
+      });
+    }).catch(function (e) { refused(e && e.message || String(e)); });
   }
 
   function uniqueName(regions, wanted) {
@@ -384,7 +735,7 @@
       if (m) handIn('mask-' + r, maskRgba(m.cells), kW, kH);
       return { name: region.name, shapes: region.shapes.map(function (sh) { return shapeJson(sh, 'mask-' + r); }) };
     });
-    var asked = sc.regions.map(clueAsked);
+    var asked = sc.regions.map(function (region) { return !!covered(sc, region); });
     var ok = withString(JSON.stringify({ picture: 'picture', regions: regions, asked: asked }), function (p) {
       return M._studio_view(p);
     });
@@ -414,6 +765,13 @@
     }
     if (shape.kind === 'polygon') return shape.pts;
     return [];
+  }
+  function midpointsOf(shape) {
+    if (shape.kind !== 'polygon') return [];
+    return shape.pts.map(function (p, i) {
+      var q = shape.pts[(i + 1) % shape.pts.length];
+      return [(p[0] + q[0]) / 2, (p[1] + q[1]) / 2];
+    });
   }
 
   function tracePath(shape) {
@@ -449,12 +807,20 @@
         if (sh.kind === 'mask') return;
         tracePath(sh);
         ctx.stroke();
-        handlesOf(sh).forEach(function (p) {
-          ctx.fillStyle = '#fff';
+        handlesOf(sh).forEach(function (p, k) {
+          var chosen = chosenCorner && chosenCorner.shape === sh && chosenCorner.index === k;
+          ctx.fillStyle = chosen ? '#ff0' : '#fff';
           ctx.fillRect(p[0] * kScale - 5, p[1] * kScale - 5, 10, 10);
           ctx.strokeStyle = '#000';
           ctx.strokeRect(p[0] * kScale - 5, p[1] * kScale - 5, 10, 10);
           ctx.strokeStyle = '#fff';
+        });
+        // Where a new corner can be pulled out of an edge.
+        midpointsOf(sh).forEach(function (p) {
+          ctx.strokeStyle = '#000';
+          ctx.strokeRect(p[0] * kScale - 3, p[1] * kScale - 3, 6, 6);
+          ctx.strokeStyle = '#fff';
+          ctx.strokeRect(p[0] * kScale - 4, p[1] * kScale - 4, 8, 8);
         });
       });
       if (maskOf(region)) outlineCells(selected + 1, '#fff');
@@ -527,6 +893,18 @@
     ctx.fillRect(0, fy + fh, canvas.width, canvas.height - fy - fh);
     ctx.fillRect(0, fy, fx, fh);
     ctx.fillRect(fx + fw, fy, canvas.width - fx - fw, fh);
+    // The regions ride on the photograph: where they are for the crop the
+    // picture was fitted with (the one a drag started from).
+    var base = (drag && drag.was) || c, k = base.w * L.s / (kW * kScale);
+    ctx.save();
+    ctx.translate(L.x + base.x * L.s, L.y + base.y * L.s);
+    ctx.scale(k, k);
+    ctx.lineWidth = 2 / k;
+    sc.regions.forEach(function (region, r) {
+      ctx.strokeStyle = regionColour(r);
+      region.shapes.forEach(function (sh) { if (sh.kind !== 'mask') { tracePath(sh); ctx.stroke(); } });
+    });
+    ctx.restore();
     ctx.strokeStyle = '#fff';
     ctx.lineWidth = 2;
     ctx.strokeRect(fx, fy, fw, fh);
@@ -593,27 +971,144 @@
     }
   }
 
+  function polygonArea(pts) {
+    var a = 0;
+    for (var i = 0; i < pts.length; i++) {
+      var p = pts[i], q = pts[(i + 1) % pts.length];
+      a += p[0] * q[1] - q[0] * p[1];
+    }
+    return Math.abs(a) / 2;
+  }
+  // The polygon being drawn becomes a region when it has an inside; else it
+  // is dropped and said, never kept as an empty region.
   function finishPolygon() {
     if (!pendingPolygon) return;
-    if (pendingPolygon.length >= 3) addRegion({ kind: 'polygon', pts: pendingPolygon });
+    var pts = pendingPolygon;
     pendingPolygon = null;
     showShapeButtons();
-    changed(true);
+    if (pts.length >= 3 && polygonArea(pts) >= 1) {
+      if (addRegion({ kind: 'polygon', pts: pts })) changed(true);
+    } else {
+      notice('The polygon had ' + (pts.length < 3 ? 'only ' + pts.length + ' corner' + (pts.length === 1 ? '' : 's') :
+        'no inside') + ': it was dropped (a polygon needs three corners round the thing).');
+      listRegions();
+      scheduleRender();
+    }
   }
   function cancelShape() {
     pendingPolygon = null;
     drag = null;
     showShapeButtons();
+    listRegions();
     scheduleRender();
   }
+  // The open polygon's last corner, or the chosen corner of a polygon region
+  // (a polygon keeps three at least).
+  function removeCorner() {
+    if (pendingPolygon) {
+      pendingPolygon.pop();
+      if (!pendingPolygon.length) pendingPolygon = null;
+      showShapeButtons();
+      listRegions();
+      scheduleRender();
+      return;
+    }
+    var c = chosenCorner;
+    if (!c || c.shape.kind !== 'polygon' || c.shape.pts.length <= 3) return;
+    c.shape.pts.splice(c.index, 1);
+    chosenCorner = null;
+    showShapeButtons();
+    changed(false);
+  }
   function showShapeButtons() {
-    $('finish-shape').hidden = $('cancel-shape').hidden = !pendingPolygon;
+    $('finish-shape').disabled = $('cancel-shape').disabled = !pendingPolygon;
+    var sc = screen(), region = sc && sc.regions[selected];
+    if (chosenCorner && !(region && region.shapes.indexOf(chosenCorner.shape) >= 0)) chosenCorner = null;
+    $('remove-corner').disabled = !pendingPolygon && !(chosenCorner && chosenCorner.shape.pts.length > 3);
+    showHistory();
+  }
+
+  // --- pinch to zoom -------------------------------------------------------
+
+  // Two fingers on the picture zoom it (up to 4x) and move it; what the
+  // first finger had begun is dropped. One finger draws, as ever.
+  var zoom = 1, fingers = {}, pinch = null, gestureCorners = null;
+  function fingerCount() { return Object.keys(fingers).length; }
+  function setZoom(z, cx, cy) {
+    var box = $('canvas-box'), before = canvas.getBoundingClientRect();
+    var fx = (cx - before.left) / before.width, fy = (cy - before.top) / before.height;
+    if (zoom === 1 && z > 1) box.style.height = box.clientHeight + 'px';
+    zoom = Math.max(1, Math.min(4, z));
+    canvas.style.width = zoom === 1 ? '' : zoom * 100 + '%';
+    box.classList.toggle('zoomed', zoom > 1);
+    if (zoom === 1) box.style.height = '';
+    var after = canvas.getBoundingClientRect();
+    box.scrollLeft += after.left + fx * after.width - cx;
+    box.scrollTop += after.top + fy * after.height - cy;
+    $('zoom-out').disabled = zoom === 1;
+  }
+  $('zoom-out').addEventListener('click', function () { setZoom(1, 0, 0); });
+  function midpoint() {
+    var ids = Object.keys(fingers), a = fingers[ids[0]], b = fingers[ids[1]];
+    return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2, d: Math.max(10, Math.hypot(a.x - b.x, a.y - b.y)) };
+  }
+  // The first finger's stroke, shape or corner, undone as a second comes.
+  function dropFirstFinger() {
+    if (drag && kept) {
+      project = copyTree(kept.project);
+      selected = kept.selected;
+      listRegions();
+    }
+    drag = null;
+    if (pendingPolygon && gestureCorners !== null) {
+      pendingPolygon.length = gestureCorners;
+      if (!pendingPolygon.length) pendingPolygon = null;
+      showShapeButtons();
+      listRegions();
+    }
+    scheduleRender();
+  }
+  function fingerDown(e) {
+    if (e.pointerType !== 'touch') return false;
+    fingers[e.pointerId] = { x: e.clientX, y: e.clientY };
+    if (pinch) return true;
+    if (fingerCount() === 2) {
+      dropFirstFinger();
+      var m = midpoint();
+      pinch = { z: zoom, d: m.d, x: m.x, y: m.y };
+      return true;
+    }
+    gestureCorners = pendingPolygon ? pendingPolygon.length : 0;
+    return false;
+  }
+  function fingerMove(e) {
+    if (!pinch || !fingers[e.pointerId]) return false;
+    fingers[e.pointerId] = { x: e.clientX, y: e.clientY };
+    if (fingerCount() === 2) {
+      var m = midpoint(), box = $('canvas-box');
+      setZoom(pinch.z * m.d / pinch.d, m.x, m.y);
+      box.scrollLeft -= m.x - pinch.x;
+      box.scrollTop -= m.y - pinch.y;
+      pinch.x = m.x;
+      pinch.y = m.y;
+      pinch.z = zoom;
+      pinch.d = m.d;
+    }
+    return true;
+  }
+  function fingerUp(e) {
+    if (e.pointerType !== 'touch') return false;
+    delete fingers[e.pointerId];
+    if (!pinch) return false;
+    if (!fingerCount()) pinch = null;
+    return true;
   }
 
   canvas.addEventListener('pointerdown', function (e) {
     var sc = screen();
     if (!sc || e.button > 0) return;
     e.preventDefault();
+    if (fingerDown(e)) return;
     lastPointerType = e.pointerType || 'mouse';
     try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
     var p = place(e), h = handleSize();
@@ -627,27 +1122,44 @@
       var corners = [[c.x, c.y], [c.x + c.w, c.y], [c.x, c.y + c.w * 0.75], [c.x + c.w, c.y + c.w * 0.75]];
       for (var i = 0; i < 4; i++) {
         if (near([px, py], corners[i], hp)) {
-          drag = { kind: 'crop-corner', anchor: corners[3 - i], photo: photo };
+          drag = { kind: 'crop-corner', anchor: corners[3 - i], photo: photo, was: { x: c.x, y: c.y, w: c.w } };
           return;
         }
       }
       if (px >= c.x && py >= c.y && px <= c.x + c.w && py <= c.y + c.w * 0.75)
-        drag = { kind: 'crop-move', from: [px, py], start: { x: c.x, y: c.y, w: c.w }, photo: photo };
+        drag = { kind: 'crop-move', from: [px, py], start: { x: c.x, y: c.y, w: c.w }, was: { x: c.x, y: c.y, w: c.w }, photo: photo };
       return;
     }
     if (tool === 'select') {
       var region = sc.regions[selected];
       if (region) {
         for (var s = 0; s < region.shapes.length; s++) {
-          var hs = handlesOf(region.shapes[s]);
+          var shape = region.shapes[s], hs = handlesOf(shape);
           for (var k = 0; k < hs.length; k++) {
             if (near([p.x, p.y], hs[k], h)) {
-              drag = { kind: 'handle', shape: region.shapes[s], index: k };
+              drag = { kind: 'handle', shape: shape, index: k };
+              chosenCorner = shape.kind === 'polygon' ? { shape: shape, index: k } : null;
+              showShapeButtons();
+              scheduleRender();
+              return;
+            }
+          }
+          // A polygon's edge middles: dragging one puts a new corner there.
+          var mids = midpointsOf(shape);
+          for (var m = 0; m < mids.length; m++) {
+            if (near([p.x, p.y], mids[m], h)) {
+              shape.pts.splice(m + 1, 0, [snap(mids[m][0]), snap(mids[m][1])]);
+              drag = { kind: 'handle', shape: shape, index: m + 1, added: true };
+              chosenCorner = { shape: shape, index: m + 1 };
+              showShapeButtons();
+              scheduleRender();
               return;
             }
           }
         }
       }
+      chosenCorner = null;
+      showShapeButtons();
       var cell = cellAt(p);
       if (cell > 0 && cell <= sc.regions.length) {
         selected = cell - 1;
@@ -661,6 +1173,8 @@
     }
     if (tool === 'rect' || tool === 'ellipse') {
       var q = clampPoint(p);
+      selected = -1;  // the fields are the new region's once it is there
+      listRegions();
       drag = { kind: 'new', from: q, shape: { kind: tool, n: tool === 'rect' ? [q.x, q.y, 0, 0] : [q.x, q.y, 0, 0] } };
       return;
     }
@@ -670,9 +1184,15 @@
         finishPolygon();
         return;
       }
-      pendingPolygon = pendingPolygon || [];
-      pendingPolygon.push([snap(pt.x), snap(pt.y)]);
+      var corner = [snap(pt.x), snap(pt.y)];
+      if (!pendingPolygon) {
+        pendingPolygon = [];
+        selected = -1;  // no region's fields while a new one is drawn
+      }
+      var lastCorner = pendingPolygon[pendingPolygon.length - 1];
+      if (!lastCorner || lastCorner[0] !== corner[0] || lastCorner[1] !== corner[1]) pendingPolygon.push(corner);
       showShapeButtons();
+      listRegions();
       scheduleRender();
       return;
     }
@@ -684,6 +1204,8 @@
         if (!target) return;
         listRegions();
       }
+      var mask = maskOf(target);
+      if (mask) mask.cells = mask.cells.slice();  // the history keeps the cells before the stroke
       drag = { kind: 'paint', region: target, last: p };
       paint(target, p, p, tool === 'brush');
       scheduleRender();
@@ -693,6 +1215,7 @@
   canvas.addEventListener('pointermove', function (e) {
     var sc = screen();
     if (!sc) return;
+    if (fingerMove(e)) { e.preventDefault(); return; }
     var p = place(e);
     hover = p;
     if (!drag) {
@@ -739,6 +1262,7 @@
       return;
     }
     if (drag.kind === 'handle') {
+      drag.moved = true;
       reshape(drag.shape, drag.index, clampPoint(p));
       scheduleRender();
       return;
@@ -751,11 +1275,14 @@
   });
 
   function endDrag(e) {
+    if (fingerUp(e)) return;
     if (!drag) return;
     var d = drag;
     drag = null;
     var sc = screen();
     if (d.kind === 'crop-move' || d.kind === 'crop-corner') {
+      if (d.was.x === sc.crop.x && d.was.y === sc.crop.y && d.was.w === sc.crop.w) { scheduleRender(); return; }
+      followCrop(sc, d.was, sc.crop);
       sc.picture = fit(d.photo, sc.crop);
       changed(true);
       return;
@@ -770,12 +1297,43 @@
       return;
     }
     if (d.kind === 'move' && !d.moved) { scheduleRender(); return; }
+    if (d.kind === 'handle' && !d.moved && !d.added) { scheduleRender(); return; }
     changed(d.kind === 'paint');
   }
   canvas.addEventListener('pointerup', endDrag);
   canvas.addEventListener('pointercancel', endDrag);
   canvas.addEventListener('pointerleave', function () { if (!drag) { hover = null; scheduleRender(); } });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // A tap near the picture's top edge stays on the picture: a phone's
+  // browser moves a tap to the nearest thing that takes clicks, and the
+  // picture is one too.
+  canvas.addEventListener('click', function () {});
+
+  // The regions stay on the things of the photograph when the crop changes
+  // from `a` to `b` (both in the photograph's pixels): a point of the old
+  // picture goes where the same point of the photograph is in the new one.
+  function followCrop(sc, a, b) {
+    var k = a.w / b.w, dx = (a.x - b.x) * kW / b.w, dy = (a.y - b.y) * kW / b.w;
+    var tidy = function (v) { return Math.round(v * 100) / 100; };
+    var pt = function (p) { return [tidy(p[0] * k + dx), tidy(p[1] * k + dy)]; };
+    sc.regions.forEach(function (region) {
+      region.shapes = region.shapes.map(function (sh) {
+        if (sh.kind === 'rect' || sh.kind === 'ellipse') {
+          var at = pt([sh.n[0], sh.n[1]]);
+          return { kind: sh.kind, n: [at[0], at[1], tidy(sh.n[2] * k), tidy(sh.n[3] * k)] };
+        }
+        if (sh.kind === 'polygon') return { kind: 'polygon', pts: sh.pts.map(pt) };
+        var cells = new Uint8Array(kW * kH);
+        for (var y = 0; y < kH; y++) {
+          for (var x = 0; x < kW; x++) {
+            var ox = Math.floor((x + 0.5 - dx) / k), oy = Math.floor((y + 0.5 - dy) / k);
+            if (ox >= 0 && oy >= 0 && ox < kW && oy < kH && sh.cells[oy * kW + ox]) cells[y * kW + x] = 1;
+          }
+        }
+        return { kind: 'mask', cells: cells };
+      });
+    });
+  }
 
   function shiftShape(sh, dx, dy) {
     if (sh.kind === 'rect') return { kind: 'rect', n: [sh.n[0] + dx, sh.n[1] + dy, sh.n[2], sh.n[3]] };
@@ -832,6 +1390,16 @@
   });
   $('finish-shape').addEventListener('click', finishPolygon);
   $('cancel-shape').addEventListener('click', cancelShape);
+  $('remove-corner').addEventListener('click', removeCorner);
+  $('undo').addEventListener('click', undo);
+  $('redo').addEventListener('click', redo);
+  $('notice-undo').addEventListener('click', undo);
+  canvas.addEventListener('dblclick', function (e) {
+    // A double click on a polygon's corner takes it off.
+    if (tool !== 'select' || !chosenCorner) return;
+    var p = place(e), c = chosenCorner.shape.pts[chosenCorner.index];
+    if (c && near([p.x, p.y], c, handleSize())) removeCorner();
+  });
 
   function thumbnail(sc) {
     var c = document.createElement('canvas');
@@ -873,6 +1441,7 @@
         problems = {};
         changed(true);
         listLevelTexts();
+        notice('Removed screen ' + (s + 1) + '.');
       });
       li.appendChild(row);
       li.addEventListener('click', function () { chooseScreen(s); });
@@ -901,7 +1470,8 @@
     var sc = screen();
     var list = $('region-list');
     list.textContent = '';
-    $('no-region').hidden = !!(sc && sc.regions.length);
+    $('no-region').hidden = !!(sc && sc.regions.length) || !!pendingPolygon;
+    $('drawing-region').hidden = !pendingPolygon;
     if (!sc) { $('region-detail').hidden = true; return; }
     sc.regions.forEach(function (region, r) {
       var li = document.createElement('li');
@@ -918,7 +1488,14 @@
       li.appendChild(sw);
       li.appendChild(name);
       li.appendChild(note);
-      li.addEventListener('click', function () { selected = r; listRegions(); scheduleRender(); });
+      li.addEventListener('click', function () {
+        if (pendingPolygon) finishPolygon();
+        selected = r;
+        chosenCorner = null;
+        showShapeButtons();
+        listRegions();
+        scheduleRender();
+      });
       list.appendChild(li);
     });
     updateRegionNotes();
@@ -934,109 +1511,263 @@
       if (!region) return;
       var note = li.querySelector('.note');
       var pixels = shown && shown.pixels[r];
-      var text = bad[r] ? 'check: ' + bad[r] : !clueAsked(region) ? 'no clue' : pixels === 0 ? 'no pixel' : '';
+      var partner = partnerOf(sc, region);
+      var text = bad[r] ? 'check: ' + bad[r] : partner ? 'with "' + partner.name + '"' : !clueAsked(region) ? 'no clue' :
+        pixels === 0 ? 'no pixel' : '';
       note.textContent = text;
       note.className = 'note' + (bad[r] || pixels === 0 ? ' bad' : '');
       li.querySelector('.name').textContent = r + ' ' + region.name;
     });
   }
 
-  // An input whose every change is judged as the manifest reader judges
-  // it; a change it would refuse is undone at once and said.
-  function guarded(input, label, judgeText, get, set) {
-    input.value = get();
-    var last = input.value;
-    input.addEventListener('input', function () {
-      var why = judgeText(input.value);
-      if (why) {
-        var tried = input.value;
-        var caret = Math.max(0, (input.selectionStart || 0) - (tried.length - last.length));
-        input.value = last;
-        try { input.setSelectionRange(caret, caret); } catch (e) {}
-        input.classList.add('bad');
-        refuse(label + ': "' + tried + '" ' + why);
-        return;
+  // --- typing -----------------------------------------------------------------
+
+  // What phone and Mac keyboards type in place of the plain forms the
+  // game's character set has.
+  var kPlainForms = {
+    '\u2018': "'", '\u2019': "'", '\u201a': "'", '\u201b': "'", '\u2032': "'", '\u00b4': "'", '\u0060': "'",
+    '\u201c': '"', '\u201d': '"', '\u201e': '"', '\u201f': '"', '\u2033': '"',
+    '\u2010': '-', '\u2011': '-', '\u2012': '-', '\u2013': '-', '\u2014': '-', '\u2015': '-', '\u2212': '-',
+    '\u2026': '...', '\u00a0': ' ', '\u2007': ' ', '\u2009': ' ', '\u202f': ' ', '\t': ' '
+  };
+  var kindOk = {};
+  // The text in the game's letters: plain forms put in, and each letter it
+  // has no form for left out and named (`dropped`).
+  function plainText(text) {
+    var out = '', dropped = [];
+    Array.from(text).forEach(function (c) {
+      c = kPlainForms[c] || c;
+      if (c.length === 1 && c >= ' ' && c <= '~') { out += c; return; }
+      if (kindOk[c] === undefined) kindOk[c] = c.length <= 3 && judge(c, 40, false) === '';
+      if (kindOk[c]) out += c; else if (dropped.indexOf(c) < 0) dropped.push(c);
+    });
+    return { text: out, dropped: dropped };
+  }
+  function droppedText(dropped) {
+    var shown = dropped.map(function (c) {
+      return /^[\u0000-\u001f\u200b-\u200f\ufe00-\ufe0f]$/.test(c) ? 'U+' + c.codePointAt(0).toString(16).toUpperCase() : c;
+    });
+    return (shown.length === 1 ? '"' + shown[0] + '" is' : '"' + shown.join('", "') + '" are') +
+      ' not in the game\'s letters (the PC\'s own set: plain letters, accented ones like é and ñ, no emoji), so ' +
+      (shown.length === 1 ? 'it was' : 'they were') + ' left out';
+  }
+
+  // Lines of at most `width`: a line that grows past it gives its last words
+  // to the start of the next line (`grow`: as a line of their own); null when
+  // the last of `count` lines would run over. `cut`: where line `from` was cut.
+  function flow(lines, from, width, count, grow) {
+    lines = lines.slice();
+    var cut = -1;
+    for (var i = from; i < lines.length; i++) {
+      var line = lines[i];
+      if (line.length <= width) continue;
+      var at = line.lastIndexOf(' ', width), head, tail;
+      if (at > 0) { head = line.slice(0, at); tail = line.slice(at + 1); } else { head = line.slice(0, width); tail = line.slice(width); }
+      if (i === from) cut = head.length + (at > 0 ? 1 : 0);
+      if (grow || i + 1 >= lines.length) {
+        if (lines.length >= count) return null;
+        lines.splice(i + 1, 0, tail);
+      } else {
+        lines[i + 1] = tail + (lines[i + 1] ? ' ' + lines[i + 1] : '');
       }
-      input.classList.remove('bad');
-      unrefuse();
-      last = input.value;
-      set(input.value);
-      changed(false);
+      lines[i] = head;
+    }
+    return { lines: lines, cut: cut };
+  }
+
+  // A note beside a field: why something typed was refused or changed.
+  function fieldNote(anchor, text) {
+    if (anchor.closest('header')) {  // the header keeps its height: said under the picture
+      anchor.classList.toggle('bad', !!text);
+      if (text) refuse(text); else unrefuse();
+      return;
+    }
+    var note = anchor.nextElementSibling;
+    if (!note || !note.classList.contains('field-note')) {
+      if (!text) return;
+      note = document.createElement('p');
+      note.className = 'field-note';
+      note.setAttribute('role', 'alert');
+      anchor.parentNode.insertBefore(note, anchor.nextSibling);
+    }
+    note.textContent = text;
+    note.hidden = !text;
+    anchor.classList.toggle('bad', !!text);
+  }
+
+  // Fields holding one text of `count` lines of at most `width` each (one
+  // field for a short text: the code, the title, a name). Typing is taken
+  // as a parent types it: curly quotes, dashes and ellipses in their plain
+  // forms, a letter the game cannot show left out and said, a full line's
+  // last word carried to the next; refused only when all lines are full.
+  function lineFields(inputs, anchor, what, width, get, set, keyOf, extra) {
+    inputs.forEach(function (input, i) {
+      input.value = get()[i] || '';
+      input.addEventListener('input', function () {
+        var lines = get().slice();
+        while (lines.length < inputs.length) lines.push('');
+        var typed = plainText(input.value);
+        var caret = input.selectionStart === null ? typed.text.length : Math.min(typed.text.length,
+          plainText(input.value.slice(0, input.selectionStart)).text.length);
+        lines[i] = typed.text;
+        var why = typed.dropped.length ? droppedText(typed.dropped) : '';
+        var flowed = flow(lines, i, width, inputs.length, false);
+        var extraWhy = flowed ? extra && extra(flowed.lines[i]) : '';
+        if (!flowed || extraWhy) {
+          input.value = get()[i] || '';
+          fieldNote(anchor, what + ': ' + (extraWhy || (inputs.length > 1
+            ? 'all ' + inputs.length + ' lines are full (' + width + ' letters each, the width of the box the game shows it in)'
+            : 'at most ' + width + ' letters fit')));
+          return;
+        }
+        inputs.forEach(function (other, k) { if (k !== i) other.value = flowed.lines[k] || ''; });
+        input.value = flowed.lines[i];
+        fieldNote(anchor, why ? what + ': ' + why : '');
+        var at = i;
+        if (flowed.cut >= 0 && caret > flowed.cut - 1 && i + 1 < inputs.length) { at = i + 1; caret -= flowed.cut; }
+        var target = inputs[at];
+        if (target !== input) target.focus();
+        try { target.setSelectionRange(Math.max(0, caret), Math.max(0, caret)); } catch (e) {}
+        set(flowed.lines.slice(0, inputs.length));
+        changed(false, keyOf());
+      });
     });
   }
-  var boxLine = function (v) { return judge(v, kLineLimit, true); };
+  function oneField(input, what, width, get, set, extra) {
+    lineFields([input], input.closest('label') || input, what, width, function () { return [get()]; },
+      function (lines) { set(lines[0]); }, function () { return what + '@' + current + ':' + selected; }, extra);
+  }
 
   function showRegion() {
     var sc = screen(), region = sc && sc.regions[selected];
     var detail = $('region-detail');
-    detail.hidden = !region;
+    detail.hidden = !region || !!pendingPolygon;
     if (!region) return;
     var name = $('region-name');
     var fresh = name.cloneNode(true);
     name.parentNode.replaceChild(fresh, name);
-    guarded(fresh, 'region name', function (v) {
+    oneField(fresh, 'The name', 40, function () { return region.name; }, function (v) { region.name = v; }, function (v) {
       var other = sc.regions.findIndex(function (r, k) { return k !== selected && r.name === v; });
-      return other >= 0 ? 'is already region ' + other : '';
-    }, function () { return region.name; }, function (v) { region.name = v; });
+      return other >= 0 && v !== '' ? '"' + v + '" is already the name of another region' : '';
+    });
     var fields = $('clue-fields');
     fields.textContent = '';
+    // Several regions for one thing: this one found with another's clue.
+    var partner = partnerOf(sc, region);
+    var choice = document.createElement('label');
+    choice.textContent = 'Found with ';
+    var pick = document.createElement('select');
+    pick.id = 'region-with';
+    var own = document.createElement('option');
+    own.value = '';
+    own.textContent = 'its own clue';
+    pick.appendChild(own);
+    var hasPartners = sc.regions.some(function (other) { return partnerOf(sc, other) === region; });
+    sc.regions.forEach(function (other) {
+      if (other === region || partnerOf(sc, other) || other.with || hasPartners) return;
+      var o = document.createElement('option');
+      o.value = other.id;
+      o.textContent = 'the clue of "' + other.name + '"';
+      pick.appendChild(o);
+    });
+    pick.value = partner ? partner.id : '';
+    pick.addEventListener('change', function () {
+      region.with = pick.value || null;
+      changed(true);
+    });
+    choice.appendChild(pick);
+    fields.appendChild(choice);
+    if (partner) {
+      var note = document.createElement('p');
+      note.className = 'hint';
+      note.textContent = 'A click on this region counts as a find for the clue of "' + partner.name + '" (its other part): its text is written there.';
+      fields.appendChild(note);
+      return;
+    }
     for (var k = 0; k < 4; k++) {
       var set = document.createElement('fieldset');
       var legend = document.createElement('legend');
-      legend.textContent = 'Clue on level ' + k;
+      legend.textContent = 'Clue on level ' + k + (k === 0 ? ' (played first)' : k === 3 ? ' (the hardest)' : '');
       set.appendChild(legend);
+      var inputs = [];
       for (var line = 0; line < 3; line++) {
         var input = document.createElement('input');
         input.dataset.level = String(k);
         input.dataset.line = String(line);
-        input.placeholder = line === 0 ? 'what to find, e.g. "The red kite"' : 'line ' + (line + 1);
+        input.placeholder = line === 0 ? (k === 0 ? 'what to find, e.g. "The red kite"' : 'a harder clue, or a hint') : 'line ' + (line + 1);
         input.spellcheck = false;
         input.autocomplete = 'off';
-        (function (k, line) {
-          guarded(input, 'level ' + k + ', line ' + (line + 1), boxLine,
-            function () { return region.clue[k][line]; }, function (v) { region.clue[k][line] = v; });
-        })(k, line);
         set.appendChild(input);
+        inputs.push(input);
       }
       fields.appendChild(set);
+      (function (k) {
+        lineFields(inputs, set, 'The clue on level ' + k, kBoxColumns, function () { return region.clue[k]; },
+          function (lines) { region.clue[k] = lines; }, function () { return 'clue ' + k + '@' + current + ':' + selected; });
+      })(k);
+      if (k === 0) {
+        var same = document.createElement('button');
+        same.type = 'button';
+        same.id = 'same-clue';
+        same.textContent = 'Same clue on every level';
+        same.title = 'Copy this clue to the levels that have none yet, as a start to make them harder';
+        same.addEventListener('click', function () {
+          if (!hasText(region.clue[0])) { notice('Write the clue on level 0 first.'); return; }
+          var filled = 0;
+          for (var j = 1; j < 4; j++) {
+            if (hasText(region.clue[j])) continue;
+            region.clue[j] = region.clue[0].slice();
+            filled++;
+          }
+          changed(false);
+          showRegion();
+          notice(filled ? 'Level 0\'s clue copied to ' + filled + ' level' + (filled > 1 ? 's' : '') +
+            ' that had none: the later levels are played after it, so make them harder.' : 'Every level has a clue already.');
+        });
+        fields.appendChild(same);
+      }
     }
   }
 
   $('region-delete').addEventListener('click', function () {
     var sc = screen();
     if (!sc || !sc.regions[selected]) return;
-    sc.regions.splice(selected, 1);
+    var gone = sc.regions.splice(selected, 1)[0];
     selected = -1;
     problems = {};
     changed(true);
+    notice('Deleted the region "' + gone.name + '"' + (clueAsked(gone) ? ' with its clues' : '') + '.');
   });
 
   function listLevelTexts() {
     var box = $('level-fields');
     box.textContent = '';
     var sc = screen();
+    $('level-texts-title').textContent = sc ? 'Screen ' + (current + 1) + ': texts before and after each level' :
+      'Texts before and after each level';
     if (!sc) return;
-    for (var k = 0; k < 4; k++) {
+    for (var level = 0; level < 4; level++) (function (k) {
       ['intro', 'closing'].forEach(function (part) {
         var set = document.createElement('fieldset');
         var legend = document.createElement('legend');
-        legend.textContent = 'Level ' + k + ': ' + (part === 'intro' ? 'before it is played' : 'after it');
+        var what = 'Screen ' + (current + 1) + ', level ' + k + ': ' + (part === 'intro' ? 'before it is played' : 'after it');
+        legend.textContent = what;
         set.appendChild(legend);
+        var inputs = [];
         for (var line = 0; line < 4; line++) {
           var input = document.createElement('input');
           input.dataset.level = String(k);
           input.dataset.part = part;
           input.dataset.line = String(line);
           input.spellcheck = false;
-          (function (k, line) {
-            guarded(input, 'level ' + k + ' ' + part + ', line ' + (line + 1), boxLine,
-              function () { return sc.levels[k][part][line]; }, function (v) { sc.levels[k][part][line] = v; });
-          })(k, line);
           set.appendChild(input);
+          inputs.push(input);
         }
         box.appendChild(set);
+        lineFields(inputs, set, what, kBoxColumns, function () { return sc.levels[k][part]; },
+          function (lines) { sc.levels[k][part] = lines; }, function () { return part + k + '@' + current; });
       });
-    }
+    })(level);
   }
 
   function setFields() {
@@ -1044,26 +1775,41 @@
       var old = $(id), input = old.cloneNode(true);
       old.parentNode.replaceChild(input, old);
       var code = id === 'game-code';
-      guarded(input, code ? 'the game\'s code' : 'the title', function (v) { return judge(v, code ? kCodeLimit : kTitleLimit, false); },
+      oneField(input, code ? 'The game\'s code' : 'The title', code ? kCodeLimit : kTitleLimit,
         function () { return code ? project.code : project.title; },
         function (v) { if (code) project.code = v; else project.title = v; });
     });
-    var info = $('info-lines');
+    // The information page: lines as the game draws them on its page, a full
+    // line's last word put on a line of its own after it.
+    var old = $('info-lines'), info = old.cloneNode(true);
+    old.parentNode.replaceChild(info, old);
     info.value = project.info.join('\n');
-    var last = info.value;
-    info.oninput = function () {
-      var lines = info.value.split('\n');
-      var why = lines.length > kInfoLines ? 'has ' + lines.length + ' lines, at most ' + kInfoLines + ' are allowed' : '';
-      for (var i = 0; !why && i < lines.length; i++) {
-        var w = judge(lines[i], kLineLimit, false);
-        if (w) why = 'line ' + (i + 1) + ' ' + w;
+    info.addEventListener('input', function () {
+      var caret = info.selectionStart;
+      var dropped = [];
+      var lines = info.value.replace(/\r/g, '').split('\n').map(function (line) {
+        var typed = plainText(line);
+        typed.dropped.forEach(function (c) { if (dropped.indexOf(c) < 0) dropped.push(c); });
+        return typed.text;
+      });
+      var flowed = { lines: lines };
+      for (var i = 0; flowed && i < flowed.lines.length; i++) flowed = flow(flowed.lines, i, kInfoColumns, kInfoLines, true);
+      var tooMany = flowed && flowed.lines.length > kInfoLines;
+      if (!flowed || tooMany) {
+        info.value = project.info.join('\n');
+        fieldNote(info, 'The information page: all ' + kInfoLines + ' lines are full (' + kInfoColumns +
+          ' letters each, the width of the page the game shows)');
+        return;
       }
-      if (why) { info.value = last; refuse('the information page ' + why); return; }
-      unrefuse();
-      last = info.value;
-      project.info = info.value === '' ? [] : lines;
-      changed(false);
-    };
+      var text = flowed.lines.join('\n');
+      if (text !== info.value) {
+        info.value = text;
+        try { info.setSelectionRange(caret, caret); } catch (e) {}
+      }
+      fieldNote(info, dropped.length ? 'The information page: ' + droppedText(dropped) : '');
+      project.info = text === '' ? [] : flowed.lines;
+      changed(false, 'info');
+    });
   }
 
   // --- play, check, downloads ---------------------------------------------------
@@ -1076,8 +1822,10 @@
   function builtOrSaid() {
     if (!project.screens.length) { refuse('there is no screen yet: add photos first'); return null; }
     var made = build();
-    if (made.errors.length) {
-      refuse('the game does not build yet: ' + made.errors.join('; ').replace(/game\.json: /g, ''));
+    var stops = ownProblems();
+    if (!stops.length) stops = made.errors.map(function (e) { return plainMessage(e, made.manifest.clueRegions); });
+    if (stops.length || !made.bytes) {
+      refuse('the game cannot be played yet: ' + stops.map(function (p) { return p.text; }).join('; '));
       return null;
     }
     unrefuse();
@@ -1098,9 +1846,23 @@
     if (!project.screens.length) { refuse('there is no screen yet: add photos first'); return; }
     var made = manifest();
     var files = [{ name: kGameName, bytes: new TextEncoder().encode(made.text) }];
+    // Beside what the build reads: the photographs and their crops, so that
+    // the project opened again can be cropped again.
+    var studio = { format: 'snaphit-studio', version: 1, screens: [] };
+    var photoFiles = project.screens.map(function (sc, s) {
+      if (!sc.photo) { studio.screens.push({}); return Promise.resolve(); }
+      var ext = (/\.(png|jpe?g)$/i.exec(sc.photo.name || '') || ['', 'png'])[1].toLowerCase();
+      var name = 'photos/screen-' + (s + 1) + '.' + ext;
+      studio.screens.push({ photo: name, name: sc.photo.name, crop: sc.crop });
+      return StudioFiles.loadPhoto(sc.photo.id).then(function (rec) {
+        if (!rec) { delete studio.screens[s].photo; return; }
+        return rec.blob.arrayBuffer().then(function (b) { files.push({ name: name, bytes: new Uint8Array(b) }); });
+      }, function () { delete studio.screens[s].photo; });
+    });
     Promise.all(pictures().map(function (p) {
       return StudioFiles.png(p.rgba, kW, kH, p.alpha).then(function (bytes) { files.push({ name: p.name, bytes: bytes }); });
-    })).then(function () {
+    }).concat(photoFiles)).then(function () {
+      files.push({ name: kStudioName, bytes: new TextEncoder().encode(JSON.stringify(studio, null, 2) + '\n') });
       files.sort(function (a, b) { return a.name === kGameName ? -1 : b.name === kGameName ? 1 : a.name < b.name ? -1 : 1; });
       download(StudioFiles.zip(files), fileBase() + '-project.zip', 'application/zip');
     });
@@ -1110,7 +1872,7 @@
     var made = builtOrSaid();
     if (!made) return;
     if (pendingPolygon) finishPolygon();
-    window.snaphitStudioPlay = { game: made.bytes, name: 'studio.snp', ended: function () { closePlayer(); } };
+    window.snaphitStudioPlay = { game: made.bytes, name: fileBase() + '.snp', ended: function () { closePlayer(); } };
     var frame = document.createElement('iframe');
     frame.title = 'The game';
     frame.src = 'studio-play.html';
@@ -1137,11 +1899,7 @@
       (problems[s] = problems[s] || {})[r] = problems[s][r] || text;
     };
     var finish = function () {
-      project.screens.forEach(function (sc, s) {
-        sc.regions.forEach(function (region, r) {
-          if (!clueAsked(region)) lines.push({ text: 'screen ' + (s + 1) + ': no clue asks region ' + r + ' "' + region.name + '"', kind: 'warn', s: s, r: r });
-        });
-      });
+      regionsUnasked().forEach(function (w) { lines.push({ text: w.text, kind: 'warn', s: w.s, r: w.r }); });
       var list = $('report-lines');
       list.textContent = '';
       lines.forEach(function (l) {
@@ -1155,33 +1913,46 @@
         });
         list.appendChild(li);
       });
+      var warned = lines.filter(function (l) { return l.kind === 'warn'; }).length;
+      $('report-summary').textContent = lines.some(function (l) { return l.kind === 'bad'; }) ? '' :
+        warned ? warned + (warned === 1 ? ' warning' : ' warnings') + ': the game plays, but look at ' + (warned === 1 ? 'it' : 'them') + '.' : '';
       $('report').hidden = false;
       listRegions();
       scheduleRender();
     };
-    if (made.errors.length) {
-      made.errors.forEach(function (e) { lines.push({ text: e, kind: 'bad' }); });
+    var plain = function (text, kind) {
+      var p = plainMessage(text, made.manifest.clueRegions);
+      lines.push({ text: p.text, kind: kind, s: p.s });
+    };
+    var stops = ownProblems();
+    if (stops.length || made.errors.length || !made.bytes) {
+      stops.forEach(function (p) { lines.push({ text: p.text, kind: 'bad', s: p.s, r: p.r }); });
+      if (!stops.length) made.errors.forEach(function (e) { plain(e, 'bad'); });
       finish();
       return;
     }
+    made.warnings.filter(ownWarning).forEach(function (w) { plain(w, 'warn'); });
     overlay().then(function (ovl) {
       withBytes(made.bytes, function (g) {
         withBytes(ovl, function (o) { M._studio_check(g, made.bytes.length, o, ovl.length); });
       });
       var report = outJson();
-      report.errors.forEach(function (e) { lines.push({ text: e, kind: 'bad' }); });
-      report.warnings.forEach(function (w) { lines.push({ text: w, kind: 'warn' }); });
+      report.errors.forEach(function (e) { plain(e, 'bad'); });
+      report.warnings.filter(ownWarning).forEach(function (w) { plain(w, 'warn'); });
       report.playtest.forEach(function (text) {
-        text = text.replace('/studio-check/', '');
+        if (!ownWarning(text)) return;
         var m = /^\s*screen (\d+), level (\d+), clue (-?\d+): (.*)$/.exec(text);
+        var p = plainMessage(text, made.manifest.clueRegions);
         if (m) {
           var s = Number(m[1]) - 1, order = made.manifest.clueRegions[s] || [], r = order[Number(m[3])];
           mark(s, r, m[4]);
-          lines.push({ text: text.trim(), kind: 'bad', s: s, r: r });
+          lines.push({ text: p.text, kind: 'bad', s: s, r: r });
         } else {
-          lines.push({ text: text.trim(), kind: /^FAILED/.test(text) ? 'bad' : '' });
+          lines.push({ text: p.text, kind: /^FAILED/.test(text) ? 'bad' : '' });
         }
       });
+      var seen = {};
+      lines = lines.filter(function (l) { var k = l.kind + l.text; if (seen[k]) return false; seen[k] = true; return true; });
       lines.unshift({ text: report.passed ? 'The play-test found nothing wrong.' : 'The play-test found problems:', kind: report.passed ? '' : 'bad' });
       finish();
     });
@@ -1196,7 +1967,7 @@
   $('open-game').addEventListener('click', function () { $('game-input').click(); });
   $('game-input').addEventListener('change', function () {
     var f = this.files[0];
-    if (f) openGame(f).then(function () { $('game-input').value = ''; });
+    if (f) (/\.zip$/i.test(f.name) ? openProject(f) : openGame(f)).then(function () { $('game-input').value = ''; });
   });
   $('new-game').addEventListener('click', function () {
     if (project.screens.length && !window.confirm('Start a new game? The one in the studio is dropped (download it first to keep it).')) return;
@@ -1207,7 +1978,6 @@
     setFields();
     changed(true);
     listLevelTexts();
-    StudioFiles.prunePhotos([]).catch(function () {});
   });
 
   document.addEventListener('dragover', function (e) { e.preventDefault(); document.body.classList.add('dropping'); });
@@ -1221,11 +1991,21 @@
   document.addEventListener('keydown', function (e) {
     if (!$('player').hidden) return;
     var typing = /^(INPUT|TEXTAREA)$/.test((e.target && e.target.tagName) || '');
+    var key = (e.key || '').toLowerCase();
+    if ((e.ctrlKey || e.metaKey) && !e.altKey && (key === 'z' || key === 'y')) {
+      // The studio's own history, in a field too: a field's own undo
+      // would not know the refusals and the wrapping.
+      e.preventDefault();
+      if (key === 'y' || e.shiftKey) redo(); else undo();
+      return;
+    }
     if (e.key === 'Escape' && pendingPolygon) { cancelShape(); return; }
     if (e.key === 'Enter' && pendingPolygon && !typing) { finishPolygon(); return; }
+    if (e.key === 'Backspace' && pendingPolygon && !typing) { e.preventDefault(); removeCorner(); return; }
     if ((e.key === 'Delete' || e.key === 'Backspace') && !typing && screen() && screen().regions[selected]) {
       e.preventDefault();
-      $('region-delete').click();
+      if (chosenCorner && chosenCorner.shape.kind === 'polygon' && chosenCorner.shape.pts.length > 3) removeCorner();
+      else $('region-delete').click();
     }
   });
 
@@ -1249,6 +2029,11 @@
     listRegions();
     listLevelTexts();
     setTool('select');
+    forget();
+    // Photographs no screen uses (a screen removed, a new game) go once the
+    // history that could bring them back is gone with the last visit.
+    StudioFiles.prunePhotos(project.screens.map(function (sc) { return sc.photo && sc.photo.id; })
+      .filter(Boolean)).catch(function () {});
     showStatus();
     render();
     document.body.dataset.ready = 'true';
@@ -1257,7 +2042,10 @@
 
   SnaphitStudio().then(function (module) {
     M = module;
-    return StudioFiles.loadProject().then(start, function (e) {
+    return StudioFiles.loadProject().then(function (stored) {
+      storedRev = stored.rev;
+      start(stored.project);
+    }, function (e) {
       storageOk = false;
       console.warn('studio: storage: ' + (e && e.message || e));
       start(null);

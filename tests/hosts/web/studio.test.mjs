@@ -161,7 +161,7 @@ function pointer(page, touch) {
         await l.tap();
         const taken = await l.evaluate((e) => !(e.dataset.tool || e.dataset.screen) ||
           e.getAttribute('aria-pressed') === 'true' || e.classList.contains('chosen'));
-        if (taken || attempt === 2) return;
+        if (taken || attempt === 4) return;
         await settle(400);
       }
     },
@@ -318,15 +318,18 @@ async function makeAGame(browser, port, touch, t, errors) {
     await page.locator('#level-fields input[data-level="0"][data-part="intro"][data-line="0"]').fill('Welcome to the beach!');
     await page.locator('#level-fields input[data-level="3"][data-part="closing"][data-line="0"]').fill('Well done.');
 
-    // A line too wide for the text box is refused as it is typed.
+    // A line too wide for the text box goes on at a word on the next line;
+    // typing stops, and says why beside the clue, once all three are full.
     await act.press('#region-list li[data-region="1"]');
-    const line = page.locator('#clue-fields input[data-level="2"][data-line="1"]');
-    await line.click();
-    await page.keyboard.type('This line is far too wide for the box');
-    assert.equal(await line.inputValue(), 'This line is far too wide', 'typing stopped at the box\'s width');
-    assert.match(await page.locator('#refusal').innerText(), /wider than the text box \(25\)/);
+    const line = (n) => page.locator(`#clue-fields input[data-level="2"][data-line="${n}"]`);
+    await line(1).click();
+    await page.keyboard.type('This line is far too wide for the box and more words still');
+    assert.deepEqual([await line(1).inputValue(), await line(2).inputValue()],
+      ['This line is far too wide', 'for the box and more word'], 'wrapped at a word, then stopped when full');
+    assert.match(await page.locator('#clue-fields .field-note').innerText(), /all 3 lines are full \(25 letters each/);
     if (!touch) await shot(page, 'studio-refused');
-    await line.fill('');
+    await line(2).fill('');
+    await line(1).fill('');
     if (!touch) {
       await t.test('a reload in the middle keeps the work', async () => {
         await page.waitForSelector('body[data-saved="true"]');
@@ -431,8 +434,15 @@ async function openAndEdit(browser, port, gameFile, scratch, errors) {
     const regions = project.manifest.screens[0].regions;
     assert.deepEqual(regions.map((r) => r.name), ['region-0', 'region-2', 'region-3', 'region-4', 'region 6', 'region 7']);
     assert.deepEqual(regions[4].shapes, [{ rect: [6, 4, 28, 18] }]);
-    assert.deepEqual(regions[5].shapes, [{ mask: 'screen-1-region-6.png' }]);
-    assert.ok(fs.existsSync(path.join(project.folder, 'screen-1-region-6.png')));
+    // A painted region's mask is named after it, and follows a new name.
+    assert.deepEqual(regions[5].shapes, [{ mask: 'screen-1-region-7.png' }]);
+    assert.ok(fs.existsSync(path.join(project.folder, 'screen-1-region-7.png')));
+    await act.press('#region-list li[data-region="5"]');
+    await page.locator('#region-name').fill('sky');
+    const renamed = await downloadProject(page, act, scratch, 'renamed');
+    assert.deepEqual(renamed.manifest.screens[0].regions[5].shapes, [{ mask: 'screen-1-sky.png' }]);
+    assert.ok(fs.existsSync(path.join(renamed.folder, 'screen-1-sky.png')));
+    await page.keyboard.press('Control+z');
     assert.ok(project.game.equals(await downloadGame(page, act)), 'the edited project builds to the same bytes');
   } finally {
     await context.close();
@@ -472,6 +482,382 @@ async function reachedOffline(browser) {
   }
 }
 
+// The project as the studio keeps it in the browser, once it has stored it.
+async function stored(page) {
+  await page.waitForSelector('body[data-saved="true"]');
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open('snaphit-studio');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const db = req.result;
+      const get = db.transaction('projects').objectStore('projects').get('current');
+      get.onsuccess = () => {
+        db.close();
+        const p = get.result;
+        resolve({
+          title: p.title,
+          screens: p.screens.map((sc) => ({
+            crop: sc.crop,
+            regions: sc.regions.map((r) => ({
+              name: r.name, clue: r.clue,
+              shapes: r.shapes.map((sh) => (sh.kind === 'mask' ? { mask: sh.cells.reduce((n, c) => n + c, 0) }
+                : { [sh.kind]: sh.kind === 'polygon' ? sh.pts : sh.n })),
+            })),
+          })),
+        });
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }));
+}
+
+// One screen from the first photograph, in a fresh browser context; `act`
+// by touch when the context has it.
+async function freshStudio(browser, port, errors, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  await page.goto(`http://127.0.0.1:${port}/studio.html`);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.setInputFiles('#photo-input', [{ name: photos[0].name, mimeType: 'image/png', buffer: photos[0].bytes }]);
+  await until('the screen', async () => (await page.locator('#screen-list li').count()) === 1);
+  return { context, page, act: pointer(page, !!options.hasTouch) };
+}
+
+// A polygon drawn along the picture's top edge while the status line wraps
+// and a refusal shows: the picture never moves, so every corner lands where
+// it was placed; while it is open no region's fields can be typed into, and
+// a polygon of two corners is dropped, not kept as an empty region.
+async function drawingHoldsStill(browser, port, touch, errors) {
+  const { context, page, act } = await freshStudio(browser, port, errors, touch
+    ? { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true }
+    : {});
+  try {
+    await act.press('[data-tool="rect"]');
+    await act.drag([120, 60], [160, 100]);
+    await until('the rectangle', async () => (await regionCount(page)) === 1);
+    await page.locator('#region-name').fill('nose');
+    // Narrow enough for the status to wrap; a refusal showing.
+    await page.setViewportSize({ width: touch ? 700 : 900, height: 900 });
+    await page.locator('#game-title').click();
+    await page.keyboard.type('A title far too long for the list');
+    assert.equal(await page.locator('#refusal').isVisible(), true);
+    // (In the page, not the window: the test's own taps scroll it.)
+    const top = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().top + window.scrollY);
+    const before = await top();
+    await act.press('[data-tool="polygon"]');
+    const corners = [[10, 1.5], [60, 1], [60.5, 30], [10, 30]];
+    for (const [i, c] of corners.entries()) {
+      await act.tap(...c);
+      assert.equal(await top(), before, `the picture stayed put at corner ${i + 1}`);
+      if (i === 0) {
+        assert.equal(await page.locator('#region-detail').isVisible(), false, 'no region\'s fields while drawing');
+        assert.equal(await page.locator('#finish-shape').isEnabled(), true);
+      }
+    }
+    await act.press('#finish-shape');
+    assert.equal(await top(), before, 'the picture stayed put as the shape closed');
+    await until('the polygon', async () => (await regionCount(page)) === 2);
+    let kept = await stored(page);
+    assert.deepEqual(kept.screens[0].regions[1].shapes, [{ polygon: corners }]);
+    assert.equal(kept.screens[0].regions[0].name, 'nose', 'the other region kept its name');
+
+    // Two corners, then another tool: dropped, and said.
+    await act.press('[data-tool="polygon"]');
+    await act.tap(100, 40);
+    await act.tap(120, 45);
+    await act.press('[data-tool="select"]');
+    assert.match(await page.locator('#notice').innerText(), /only 2 corners: it was dropped/);
+    assert.equal(await regionCount(page), 2);
+  } finally {
+    await context.close();
+  }
+}
+
+// Every kind of edit undone and done again, by the buttons and the keys;
+// a delete says so and offers its undo.
+async function undoEveryEdit(browser, port, errors) {
+  const { context, page, act } = await freshStudio(browser, port, errors);
+  try {
+    const regions = async () => (await stored(page)).screens[0].regions;
+    const undo = () => act.press('#undo'), redo = () => act.press('#redo');
+    const keyUndo = () => page.keyboard.press('Control+z'), keyRedo = () => page.keyboard.press('Control+Shift+z');
+    // [what, the edit, what it leaves, the undo, the redo]
+    const steps = [
+      ['a rectangle drawn', async () => { await act.press('[data-tool="rect"]'); await act.drag([20, 20], [60, 50]); },
+        (r) => r.length === 1 && r[0].shapes[0].rect.join() === '20,20,40,30', undo, redo],
+      ['a name typed', async () => { await page.locator('#region-name').fill('cup'); },
+        (r) => r[0].name === 'cup', keyUndo, keyRedo],
+      ['a clue typed', async () => {
+        await page.locator('#clue-fields input[data-level="0"][data-line="0"]').click();
+        await page.keyboard.type('The cup');
+      }, (r) => r[0].clue[0][0] === 'The cup', keyUndo, keyRedo],
+      ['a corner dragged', async () => { await act.press('[data-tool="select"]'); await act.drag([60, 50], [70, 56]); },
+        (r) => r[0].shapes[0].rect.join() === '20,20,50,36', undo, redo],
+      ['a region moved', async () => { await act.drag([30, 30], [40, 35]); },
+        (r) => r[0].shapes[0].rect.join() === '30,25,50,36', keyUndo, keyRedo],
+      ['a brush stroke', async () => { await act.press('[data-tool="brush"]'); await act.drag([150, 100], [180, 110]); },
+        (r) => r[0].shapes.length === 2 && r[0].shapes[1].mask > 20, undo, redo],
+      ['a polygon drawn', async () => {
+        await act.press('[data-tool="polygon"]');
+        for (const c of [[120, 20], [160, 20], [160, 60], [120, 20]]) await act.tap(...c);
+      }, (r) => r.length === 2 && r[1].shapes[0].polygon.length === 3, keyUndo, keyRedo],
+      ['a corner added from an edge', async () => {
+        await act.press('[data-tool="select"]');
+        await act.drag([140, 40], [130, 50]);  // the middle of the edge from (160, 60) back to (120, 20)
+      }, (r) => r[1].shapes[0].polygon.length === 4 && r[1].shapes[0].polygon[3].join() === '130,50', undo, redo],
+      ['a corner removed', async () => {
+        await act.drag([130, 50], [130, 50]);  // chosen by its handle
+        await act.press('#remove-corner');
+      }, (r) => r[1].shapes[0].polygon.length === 3, keyUndo, keyRedo],
+      ['a region deleted', async () => {
+        await act.press('#region-delete');
+        assert.match(await page.locator('#notice').innerText(), /Deleted the region "region 2"/);
+      }, (r) => r.length === 1, () => act.press('#notice-undo'), keyRedo],
+      ['a crop moved', async () => {
+        await act.press('[data-tool="crop"]');
+        await settle(300);
+        await act.drag([100, 75], [90, 75]);
+      }, async () => (await stored(page)).screens[0].crop.x < 60, undo, redo],
+    ];
+    for (const [what, edit, holds, undoIt, redoIt] of steps) {
+      const before = JSON.stringify(await stored(page));
+      await edit();
+      await until(`${what}: done`, async () => holds(await regions()));
+      const after = JSON.stringify(await stored(page));
+      await undoIt();
+      await until(`${what}: undone`, async () => JSON.stringify(await stored(page)) === before);
+      await redoIt();
+      await until(`${what}: done again`, async () => JSON.stringify(await stored(page)) === after);
+    }
+    await act.press('[data-tool="select"]');
+  } finally {
+    await context.close();
+  }
+}
+
+// Typing as a parent types: curly quotes, dashes and ellipses in their plain
+// forms, an emoji left out and said beside the field, a long clue wrapped;
+// the same clue on every level as a start; the level texts named by their
+// screen; the information page held to the width the game draws it at; the
+// status counting a region no clue asks as a warning.
+async function typing(browser, port, errors) {
+  const { context, page, act } = await freshStudio(browser, port, errors);
+  try {
+    await act.press('[data-tool="rect"]');
+    await act.drag([20, 20], [60, 50]);
+    await until('the region', async () => (await regionCount(page)) === 1);
+    const clue = (k, n) => page.locator(`#clue-fields input[data-level="${k}"][data-line="${n}"]`);
+    await clue(0, 0).click();
+    await page.keyboard.type('It\u2019s the \u201cbig\u201d cup \u2014 on the left\u2026');
+    assert.deepEqual([await clue(0, 0).inputValue(), await clue(0, 1).inputValue()],
+      ['It\'s the "big" cup - on', 'the left...']);
+    await clue(0, 2).fill('a cat \u{1F431} too');
+    assert.equal(await clue(0, 2).inputValue(), 'a cat  too');
+    assert.match(await page.locator('#clue-fields .field-note').innerText(), /"\u{1F431}" is not in the game's letters/u);
+    await page.locator('#same-clue').click();
+    for (const k of [1, 2, 3]) assert.equal(await clue(k, 1).inputValue(), 'the left...', `level ${k} starts from level 0's clue`);
+    let kept = await stored(page);
+    assert.deepEqual(kept.screens[0].regions[0].clue[3], ['It\'s the "big" cup - on', 'the left...', 'a cat  too']);
+
+    await act.press('#level-texts summary');
+    assert.match(await page.locator('#level-texts summary').innerText(), /^Screen 1: /);
+    assert.match(await page.locator('#level-fields legend').first().innerText(), /^Screen 1, level 0/);
+    await act.press('#info-text summary');
+    await page.locator('#info-lines').click();
+    await page.keyboard.type('This game was made by the four of us on a rainy day');
+    assert.equal(await page.locator('#info-lines').inputValue(), 'This game was made by the four of\nus on a rainy day',
+      'a line of the information page wraps at its 35 letters');
+
+    // A second region, no clue yet: a warning once the game builds.
+    await page.locator('#game-code').fill('CUPS');
+    await page.locator('#game-title').fill('Cups');
+    await act.press('[data-tool="rect"]');
+    await act.drag([100, 20], [140, 50]);
+    await page.locator('#clue-fields input[data-level="0"][data-line="0"]').fill('The plate');
+    await page.locator('#same-clue').click();
+    await act.press('[data-tool="rect"]');
+    await act.drag([100, 80], [140, 110]);
+    await until('a warning counted', async () => /Ready to play: 1 screen, 1 warning/.test(await page.locator('#status').innerText()));
+    await act.press('#check');
+    await until('the check', async () => /no clue asks "region 3"/.test(await page.locator('#report').innerText()), 60000);
+    assert.doesNotMatch(await page.locator('#report').innerText(), /clues\[|screens\[|studio\.snp|at index/);
+  } finally {
+    await context.close();
+  }
+}
+
+// The crop moved and made smaller: the regions stay on their things.
+async function regionsFollowTheCrop(browser, port, errors) {
+  const { context, page, act } = await freshStudio(browser, port, errors);
+  try {
+    const thing = photos[0].things[1];  // the blue door, a rectangle
+    const at = find(await fittedPicture(page, 0), thing.colour);
+    await act.press('[data-tool="rect"]');
+    await act.drag([at.x1, at.y1], [at.x2 + 1, at.y2 + 1]);
+    await until('the region', async () => (await regionCount(page)) === 1);
+    await act.press('[data-tool="crop"]');
+    await settle(300);
+    // The 640x400 photograph is shown 1.25 view pixels to one of its own,
+    // from view y 50; a cell is 4 view pixels.
+    await act.drag([100, 75], [110, 70]);  // the frame moved
+    await until('the crop moved', async () => (await stored(page)).screens[0].crop.x > 70);
+    const c = (await stored(page)).screens[0].crop;
+    const corner = [c.x * 1.25 / 4, (50 + (c.y + c.w * 0.75) * 1.25) / 4];
+    await act.drag(corner, [corner[0] + 30, corner[1] - 22.5]);  // and made smaller by its bottom left corner
+    await until('the crop smaller', async () => (await stored(page)).screens[0].crop.w < c.w - 20);
+    await act.press('[data-tool="select"]');
+    const now = find(await fittedPicture(page, 0), thing.colour);
+    const [x, y, w, h] = (await stored(page)).screens[0].regions[0].shapes[0].rect;
+    for (const [got, want] of [[x, now.x1], [y, now.y1], [x + w, now.x2 + 1], [y + h, now.y2 + 1]])
+      assert.ok(Math.abs(got - want) <= 1.5, `the rectangle ${[x, y, w, h]} on the door at ${JSON.stringify(now)}`);
+    assert.ok(now.x2 - now.x1 > at.x2 - at.x1 + 3, 'the smaller crop shows the door larger');
+  } finally {
+    await context.close();
+  }
+}
+
+// Several regions for one thing: the second found with the first's clue.
+async function twoRegionsOneClue(browser, port, errors, scratch) {
+  const { context, page, act } = await freshStudio(browser, port, errors, { acceptDownloads: true });
+  try {
+    await act.press('[data-tool="ellipse"]');
+    await act.drag([20, 20], [40, 40]);
+    await page.locator('#region-name').fill('left eye');
+    await page.locator('#clue-fields input[data-level="0"][data-line="0"]').fill('Both eyes');
+    await page.locator('#same-clue').click();
+    await act.press('[data-tool="ellipse"]');
+    await act.drag([60, 20], [80, 40]);
+    await page.locator('#region-name').fill('right eye');
+    await page.locator('#region-with').selectOption({ label: 'the clue of "left eye"' });
+    assert.equal(await page.locator('#clue-fields fieldset').count(), 0, 'no clue fields of its own');
+    assert.match(await page.locator('#region-list li[data-region="1"] .note').innerText(), /with "left eye"/);
+    const [download] = await Promise.all([page.waitForEvent('download'), act.press('#download-project')]);
+    const zipFile = path.join(scratch, 'eyes.zip');
+    await download.saveAs(zipFile);
+    const folder = path.join(scratch, 'eyes');
+    execFileSync('python3', ['-m', 'zipfile', '-e', zipFile, folder]);
+    const m = JSON.parse(fs.readFileSync(path.join(folder, 'game.json'), 'utf8'));
+    assert.deepEqual(m.screens[0].clues[0].regions, ['left eye', 'right eye']);
+  } finally {
+    await context.close();
+  }
+}
+
+// The project zip opened again gives the same zip (with its photographs,
+// so a screen can be cropped again); a game file with scores keeps them
+// until they are cleared.
+async function roundTrips(browser, port, gameFile, scratch, errors) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  try {
+    await page.goto(`http://127.0.0.1:${port}/studio.html`);
+    await page.waitForSelector('body[data-ready="true"]');
+    const act = pointer(page, false);
+    const zip = path.join(scratch, 'project.zip');
+    await page.setInputFiles('#game-input', zip);
+    await until('the project\'s screens', async () => (await page.locator('#screen-list li').count()) === 2);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+    const [again] = await Promise.all([page.waitForEvent('download'), act.press('#download-project')]);
+    assert.ok(fs.readFileSync(await again.path()).equals(fs.readFileSync(zip)), 'the project zip opened and downloaded is the same bytes');
+    assert.ok((await stored(page)).screens[0].crop, 'its screens can be cropped again');
+
+    // Scores put in by hand, as a played game would have them.
+    const folder = path.join(scratch, 'scored');
+    assert.equal(runMake(['extract', gameFile, '-o', folder]).status, 0);
+    const m = JSON.parse(fs.readFileSync(path.join(folder, 'manifest.json'), 'utf8'));
+    m.scores = [['FAMLY' + 'ANNA'.padEnd(7) + '1234'.padStart(5) + ' 2.5' + ' 90%']];
+    fs.writeFileSync(path.join(folder, 'manifest.json'), JSON.stringify(m));
+    const scored = path.join(scratch, 'scored.snp');
+    const made = runMake(['game', path.join(folder, 'manifest.json'), '-o', scored]);
+    assert.equal(made.status, 0, made.stdout + made.stderr);
+    await page.setInputFiles('#game-input', scored);
+    await until('the scores said', async () => /holds the 1 high score/.test(await page.locator('#scores-note').innerText()));
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+    assert.ok((await downloadGame(page, act)).equals(fs.readFileSync(scored)), 'downloaded with its scores');
+    await act.press('#clear-scores');
+    assert.ok((await downloadGame(page, act)).equals(fs.readFileSync(gameFile)), 'cleared, the game as it was made');
+  } finally {
+    await context.close();
+  }
+}
+
+// Two tabs on the same work: the one that is behind is told and shown the
+// other's work; nothing is overwritten in silence.
+async function twoTabs(browser, port, errors) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  try {
+    const open = async () => {
+      const page = await context.newPage();
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(`http://127.0.0.1:${port}/studio.html`);
+      await page.waitForSelector('body[data-ready="true"]');
+      return page;
+    };
+    const a = await open(), b = await open();
+    await a.setInputFiles('#photo-input', [{ name: photos[0].name, mimeType: 'image/png', buffer: photos[0].bytes }]);
+    await until('tab A\'s screen stored', async () => (await stored(a)).screens.length === 1);
+    await b.locator('#game-code').fill('TABB');
+    await until('tab B told', () => b.locator('#elsewhere').isVisible());
+    await settle(300);
+    const kept = await stored(a);
+    assert.equal(kept.screens.length, 1, 'tab A\'s photograph is still stored');
+    await b.locator('#elsewhere-reload').click();
+    await b.waitForSelector('body[data-ready="true"]');
+    assert.equal(await b.locator('#screen-list li').count(), 1, 'tab B shows tab A\'s work');
+    // Tab B's choice to keep its own work over A's is a choice, not a race.
+    await b.locator('#game-title').fill('From B');
+    await until('B stored', async () => (await stored(b)).title === 'From B');
+    await a.locator('#game-title').fill('From A');
+    await until('tab A told', () => a.locator('#elsewhere').isVisible());
+    await a.locator('#elsewhere-keep').click();
+    await until('A kept over B', async () => (await stored(a)).title === 'From A');
+    assert.equal((await stored(a)).screens.length, 1);
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held upright: the picture as wide as the screen, the chosen
+// region's clue fields on the screen with it, two fingers zooming the
+// picture without drawing.
+async function onAPhone(browser, port, errors) {
+  const { context, page, act } = await freshStudio(browser, port, errors,
+    { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  try {
+    const view = await page.locator('#view').boundingBox();
+    assert.equal(Math.round(view.width), 390, 'the picture is as wide as the screen');
+    await act.press('[data-tool="rect"]');
+    await act.drag([60, 40], [120, 90]);
+    await until('the region', async () => (await regionCount(page)) === 1);
+    const field = await page.locator('#clue-fields input[data-level="0"][data-line="0"]').boundingBox();
+    const picture = await page.locator('#view').boundingBox();
+    assert.ok(field && field.y >= 0 && field.y + field.height <= 844, `the clue field is on the screen (at ${field && field.y})`);
+    assert.ok(picture.y + picture.height / 2 > 0 && picture.y < 844 / 2, 'and the picture with it');
+    await page.locator('#clue-fields input[data-level="0"][data-line="0"]').fill('The ball');
+    // Two fingers spread apart over the picture.
+    const cdp = await context.newCDPSession(page);
+    const cx = picture.x + picture.width / 2, cy = picture.y + picture.height / 2;
+    const fingers = (d) => [{ x: cx - d, y: cy, id: 1 }, { x: cx + d, y: cy, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(30) });
+    for (let d = 40; d <= 110; d += 10) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await settle(300);
+    const zoomed = await page.locator('#view').boundingBox();
+    assert.ok(zoomed.width > 390 * 2.5, `zoomed to ${zoomed.width} px`);
+    assert.equal(Math.round((await page.locator('#canvas-box').boundingBox()).width), 390, 'in a box as wide as the screen');
+    assert.equal(await regionCount(page), 1, 'the fingers drew nothing');
+    assert.equal((await stored(page)).screens[0].regions[0].shapes[0].rect.join(), '60,40,60,50');
+    await act.press('#zoom-out');
+    assert.equal(Math.round((await page.locator('#view').boundingBox()).width), 390);
+  } finally {
+    await context.close();
+  }
+}
+
 async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
@@ -482,6 +868,9 @@ test('the studio', { skip }, async (t) => {
   const errors = [];
   try {
     await t.test('reached from the game page\'s link, and offline after that visit', () => reachedOffline(browser));
+    for (const touch of [false, true])
+      await t.test(`drawing holds the picture still (${touch ? 'touch' : 'mouse'})`, () => drawingHoldsStill(browser, port, touch, errors));
+    await t.test('every edit undone and done again', () => undoEveryEdit(browser, port, errors));
     let mouseGame = null;
     await t.test('a whole game made with the mouse', async (t) => {
       mouseGame = (await makeAGame(browser, port, false, t, errors)).gameFile;
@@ -490,6 +879,12 @@ test('the studio', { skip }, async (t) => {
       assert.ok(mouseGame, 'the mouse run made its game');
       await openAndEdit(browser, port, mouseGame, scratches[0], errors);
     });
+    await t.test('round trips: the project zip, and a game file\'s scores', () => roundTrips(browser, port, mouseGame, scratches[0], errors));
+    await t.test('typing as a parent types', () => typing(browser, port, errors));
+    await t.test('two tabs on the same work', () => twoTabs(browser, port, errors));
+    await t.test('on a phone', () => onAPhone(browser, port, errors));
+    await t.test('the regions follow the crop', () => regionsFollowTheCrop(browser, port, errors));
+    await t.test('two regions found with one clue', () => twoRegionsOneClue(browser, port, errors, scratches[0]));
     await t.test('a whole game made with touch alone', async (t) => {
       await makeAGame(browser, port, true, t, errors);
     });
