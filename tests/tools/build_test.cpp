@@ -9,6 +9,7 @@
 #include "authoring.h"
 #include "game/data/format.h"
 #include "make/colour_fit.h"
+#include "make/picture_files.h"
 #include "make/file_reader.h"
 #include "make/manifest.h"
 #include "make/text_codec.h"
@@ -617,3 +618,77 @@ TEST(GameCommand, AClueThatIsNeverAskedIsOnlyAWarning) {
   }
 }
 
+
+#if SNAPHIT_MAKE_JPEG
+// A photograph taken with the phone held upright or turned: the camera's
+// orientation tag (EXIF) says how it is seen, and the fit sees it so.
+TEST(PictureReading, AJpegIsTurnedAsItsOrientationTagSays) {
+  TempDir dir;
+  // Stored 300x200: red on the left third, blue on the rest.
+  writeJpeg(dir.file("plain.jpg"), 300, 200, [](int x, int) -> Rgb { return x < 100 ? Rgb{230, 0, 0} : Rgb{0, 0, 230}; });
+  std::vector<uint8_t> plain;
+  std::string error;
+  ASSERT_TRUE(readWholeFile(dir.file("plain.jpg"), plain, error)) << error;
+  auto tagged = [&](uint8_t orientation, bool bigEndian) {
+    std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0};
+    const std::vector<uint8_t> tiff = bigEndian
+        ? std::vector<uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0}
+        : std::vector<uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, orientation, 0, 0, 0, 0, 0, 0, 0};
+    exif.insert(exif.end(), tiff.begin(), tiff.end());
+    std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, 0, static_cast<uint8_t>(exif.size() + 2)};
+    out.insert(out.end(), exif.begin(), exif.end());
+    out.insert(out.end(), plain.begin() + 2, plain.end());
+    return out;
+  };
+  struct Case {
+    uint8_t orientation;
+    bool bigEndian;
+    int width, height;
+    int redX, redY;  // a point of the red third as the photograph is seen
+  } cases[] = {
+      {1, false, 300, 200, 20, 100},  // upright
+      {3, true, 300, 200, 280, 100},  // upside down
+      {6, false, 200, 300, 100, 20},  // turned a quarter clockwise to be seen
+      {8, true, 200, 300, 100, 280},  // a quarter the other way
+      {2, false, 300, 200, 280, 100}, // mirrored
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("o" + std::to_string(c.orientation) + ".jpg");
+    const std::vector<uint8_t> bytes = tagged(c.orientation, c.bigEndian);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    AnyPicture picture;
+    ASSERT_TRUE(readAnyPicture(path, picture, error)) << error;
+    EXPECT_EQ(picture.fullWidth, c.width) << int{c.orientation};
+    EXPECT_EQ(picture.fullHeight, c.height) << int{c.orientation};
+    ASSERT_EQ(picture.image.width, c.width);
+    const uint8_t* p = &picture.image.rgba[(static_cast<size_t>(c.redY) * c.width + c.redX) * 4];
+    EXPECT_TRUE(p[0] > 150 && p[2] < 80) << "orientation " << int{c.orientation} << ": red where it is seen";
+  }
+}
+#endif
+
+// What the commands say of a region no clue asks, a photograph given
+// without a fit, and a game written.
+TEST(GameCommand, ARegionNoClueAsksAndAPhotographNotFittedAreSaidPlainly) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["screens"][0]["regions"].push_back({{"name", "kite"}, {"rect", {10, 100, 20, 10}}});
+  writeJson(dir.file("game.json"), m);
+  ToolRun built = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(built.status, 0) << built.text;
+  EXPECT_NE(built.text.find("region \"kite\": no clue asks it, so the player is never sent to find it"), std::string::npos)
+      << built.text;
+  ToolRun checked = check(dir.file("g.snp"));
+  EXPECT_NE(checked.text.find("screen 1: region 2 is in the region map, but no clue asks it"), std::string::npos)
+      << checked.text;
+
+  writeRgbPng(dir.file("big.png"), 640, 400, [](int, int) -> Rgb { return {10, 20, 30}; });
+  m["screens"][0]["picture"] = "big.png";
+  writeJson(dir.file("game.json"), m);
+  ToolRun refused = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.text.find("is 640x400, it must be 200x150 (to crop and scale a photograph to it, give the screen "
+                              "\"fit\": true, or run with --fit)"),
+            std::string::npos)
+      << refused.text;
+}

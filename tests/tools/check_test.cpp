@@ -47,6 +47,7 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
     std::function<void(GameSource&)> spoil;
     Rank rank;
     const char* says;
+    const char* follows = nullptr;  // the other rank's finding the mistake brings with it
   } cases[] = {
       {"a level with one clue (the game ends there)",
        [](GameSource& g) {
@@ -55,10 +56,13 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
        kError, "screen 2, level 2: 1 clue is asked"},
       {"a clue naming no region",
        [](GameSource& g) { g.screens[0].clueMask[3] = {}; }, kError,
-       "clue 3 (\"Find the yellow box\"): names no region"},
+       "clue 3 (\"Find the yellow box\"): names no region", "region 3 is in the region map, but no clue asks it"},
       {"a clue whose only region is not in the map",
        [](GameSource& g) { g.screens[0].clueMask[0] = {0, 0x80}; }, kError,
-       "its regions (8) are nowhere in the region map"},
+       "its regions (8) are nowhere in the region map", "region 0 is in the region map, but no clue asks it"},
+      {"a region no clue with text asks",
+       [](GameSource& g) { g.screens[1].clueText[2] = {}; }, kWarning,
+       "screen 2: region 2 is in the region map, but no clue asks it, so the player is never sent to find it"},
       {"a clue with one region missing from the map",
        [](GameSource& g) { g.screens[0].clueMask[0][1] = 0x80; }, kWarning,
        "regions 8 are not in the region map"},
@@ -101,7 +105,10 @@ TEST(CheckCommand, EachMistakeInAGameFileIsFoundAndRanked) {
     const auto& expected = c.rank == kError ? f.errors : f.warnings;
     const auto& other = c.rank == kError ? f.warnings : f.errors;
     EXPECT_TRUE(mentions(expected, c.says)) << c.what << ":\n" << joined(f);
-    EXPECT_TRUE(other.empty()) << c.what << ": nothing else is wrong:\n" << joined(f);
+    if (c.follows)
+      EXPECT_TRUE(other.size() == 1 && mentions(other, c.follows)) << c.what << ": only what follows:\n" << joined(f);
+    else
+      EXPECT_TRUE(other.empty()) << c.what << ": nothing else is wrong:\n" << joined(f);
   }
 }
 

@@ -78,3 +78,29 @@ TEST(RegionsCommand, OneScreenOrAFolderAndProblemsNamed) {
   EXPECT_NE(err2.str().find("there is no play screen 3"), std::string::npos) << err2.str();
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
 }
+
+// Before any clue is written: a manifest with regions and no clues, or a
+// photograph alone (fitted, as `--fit` would).
+TEST(RegionsCommand, AGameInTheMakingOrAPhotographAloneIsDrawn) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["screens"][0].erase("clues");
+  writeJson(dir.file("game.json"), m);
+  writeRgbPng(dir.file("photo.png"), 640, 480, [](int x, int) -> Rgb { return x < 320 ? Rgb{200, 0, 0} : Rgb{0, 0, 200}; });
+  struct Case {
+    const char* file;
+    const char* lists;
+  } cases[] = {
+      {"game.json", "  region 1 box: "},
+      {"photo.png", "screen 1 (photo.png)\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runRegionsCommand({.file = dir.file(c.file), .output = dir.file("r.png")}, out, err), 0)
+        << c.file << ": " << err.str();
+    EXPECT_NE(out.str().find(c.lists), std::string::npos) << c.file << ":\n" << out.str();
+    std::filesystem::remove(dir.file("r.png"));
+  }
+  // Still refused by the commands that make and play the game.
+  EXPECT_EQ(game(dir.file("game.json"), dir.file("g.snp")).status, 1);
+}

@@ -1,14 +1,18 @@
 // Loading a game for `clues` and `preview`, and the name filter of `clues`.
 #include "clue_source.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 
+#include "bytes/utf8_path.h"
 #include "commands.h"
 #include "game/data/format.h"
 #include "file_reader.h"
 #include "manifest.h"
+#include "picture_files.h"
 #include "report.h"
 
 namespace {
@@ -49,11 +53,18 @@ bool loadClueSource(const std::string& path, ClueSource& source, std::ostream& o
                     const ManifestOptions& options) {
   source = ClueSource{};
   source.path = path;
-  if (endsWith(path, ".json")) {
+  // A photograph alone stands for a draft game of one screen: it fitted.
+  const bool photo = options.draft && (endsWith(path, ".png") || endsWith(path, ".PNG") || isJpeg(path));
+  if (endsWith(path, ".json") || photo) {
     std::vector<std::string> warnings;
     try {
       ManifestLayout layout;
-      source.game = readGameManifest(path, warnings, options, &layout);
+      const std::string name = utf8Of(pathFromUtf8(path).filename());
+      const nlohmann::json draft = {{"format", "snaphit-game"}, {"fourLevels", true},
+                                    {"games", {{{"code", ""}, {"title", ""}}}},
+                                    {"screens", {{{"picture", name}, {"fit", true}}}}};
+      source.game = photo ? readGameManifest(draft, path, filePictures(path), warnings, options, &layout)
+                          : readGameManifest(path, warnings, options, &layout);
       source.bytes = buildGameFile(source.game);
       source.regionNames = std::move(layout.regionNames);
       source.pictureNames = std::move(layout.pictureNames);

@@ -10,6 +10,7 @@
 
 struct ManifestOptions;
 struct GameSource;
+struct ScreenSource;
 
 // `game` without files: `read` gives the game (a manifest read from a file,
 // or from pixels a page hands in) and may add warnings; the file is built
@@ -40,6 +41,9 @@ struct LintFindings {
 // The checks behind `check`, on a file's bytes.
 LintFindings lintGameFile(const std::vector<uint8_t>& bytes);
 LintFindings lintOverlayFile(const std::vector<uint8_t>& bytes);
+// The regions of a screen's map (numbers from 0) that no clue with text
+// names: the player is never sent to find them.
+std::vector<int> regionsNoClueAsks(const ScreenSource& screen);
 
 // Game file or overlay: by the name's extension (.snp / .ovl, any case),
 // else by the signature word.

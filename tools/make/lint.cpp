@@ -86,6 +86,24 @@ void lintPicture(const uint8_t* pixels, size_t count, const std::array<int32_t, 
                          " whose palette value is -1 (they keep whatever colour was set before)");
 }
 
+}  // namespace
+
+std::vector<int> regionsNoClueAsks(const ScreenSource& screen) {
+  std::set<int> left;
+  for (uint8_t cell : screen.regionMap)
+    if (cell) left.insert(cell - 1);
+  for (int c = 0; c < format::kClues; ++c) {
+    bool asked = false;
+    for (const auto& level : screen.clueText[c])
+      for (const auto& line : level) asked = asked || !line.empty();
+    for (int n = 0; n < format::kRegionsInMask && asked; ++n)
+      if (maskBit(screen.clueMask[c], n)) left.erase(n);
+  }
+  return {left.begin(), left.end()};
+}
+
+namespace {
+
 void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
   const ScreenSource& screen = game.source.screens[s];
   const std::string name = screenName(game, s);
@@ -163,6 +181,9 @@ void lintGameScreen(const ParsedGame& game, size_t s, LintFindings& f) {
                            " is not on one of the clue's regions (the CAM assist would pull the pointer there)");
     }
   }
+  for (int r : regionsNoClueAsks(screen))
+    f.warnings.push_back(name + ": region " + std::to_string(r) +
+                         " is in the region map, but no clue asks it, so the player is never sent to find it");
 }
 
 // The pixels a dial needle covers as it sweeps its values 0..100 (the

@@ -2,6 +2,7 @@
 // files. The work is in snaphit_make_lib; this only reads the command line.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -88,7 +89,12 @@ int main(int argc, char** argv) {
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
-    if (*game) return runGameCommandWith(manifest, output, reading, std::cerr);
+    if (*game) {
+      const int status = runGameCommandWith(manifest, output, reading, std::cerr);
+      std::error_code ec;
+      if (status == 0) std::cout << output << ": written, " << std::filesystem::file_size(output, ec) << " bytes\n";
+      return status;
+    }
     if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
     if (*seal) return runSeal(file);
     if (*check) {

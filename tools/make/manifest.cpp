@@ -55,6 +55,7 @@ struct Context {
   std::string folderText;  // for messages: where relative paths were looked up
   const PictureLoader* pictures = nullptr;
   bool fitAll = false;
+  bool draft = false;
 };
 
 const char* typeName(const json& j) {
@@ -313,8 +314,15 @@ ScreenPicture readScreenPicture(const Context& ctx, const json& j, const Where& 
   }
   out.fitted = out.fitted || ctx.fitAll;
   if (!out.fitted) {
-    out.image = loadPng(ctx, required(j, "picture", w), w.key("picture"), format::kPictureWidth,
-                        format::kPictureHeight);
+    try {
+      out.image = loadPng(ctx, required(j, "picture", w), w.key("picture"), format::kPictureWidth,
+                          format::kPictureHeight);
+    } catch (const MakeError& e) {
+      // A photograph given as it is: say how to have it fitted.
+      if (std::string(e.what()).find(", it must be 200x150") == std::string::npos) throw;
+      throw MakeError(std::string(e.what()) +
+                      " (to crop and scale a photograph to it, give the screen \"fit\": true, or run with --fit)");
+    }
     return out;
   }
   AnyPicture source = loadPicture(ctx, required(j, "picture", w), w.key("picture"), std::nullopt);
@@ -703,14 +711,15 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
   const json* mapName = intro ? nullptr : optional(j, "regionMap");
   const json* regionList = intro ? nullptr : optional(j, "regions");
   const json* clues = intro ? nullptr : optional(j, "clues");
-  screen.hasClues = mapName || regionList || (clues && !clues->empty());
+  screen.hasClues = mapName || regionList || (clues && !clues->empty()) || (!intro && ctx.draft);
   if (!screen.hasClues) {
     if (!intro)
       w.fail("a play screen needs its regions and clues: without them the game would keep asking the "
              "previous screen's clues on this picture");
     return screen;
   }
-  if (!clues || clues->empty()) w.key("clues").fail("missing (a play screen asks at least two clues on each level)");
+  if ((!clues || clues->empty()) && !ctx.draft)
+    w.key("clues").fail("missing (a play screen asks at least two clues on each level)");
   std::vector<Region> regions;
   if (regionList) regions = readRegions(ctx, *regionList, w.key("regions"), mapName != nullptr, warnings);
   if (layout)
@@ -753,10 +762,22 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
       w.key("regions").at(r).warn(warnings, "region \"" + regions[r].name + "\" has no pixel in the region map" +
                                                 (regions[r].shapes.empty() ? "" : " (later regions paint over it)"));
   Where cw = w.key("clues");
-  expectArray(*clues, cw, format::kClues);
-  for (size_t c = 0; c < clues->size(); ++c)
-    readClue((*clues)[c], cw.at(c), regions, picture.frame, screen, c, warnings);
-  checkLevels(screen, cw);
+  if (clues) {
+    expectArray(*clues, cw, format::kClues);
+    for (size_t c = 0; c < clues->size(); ++c)
+      readClue((*clues)[c], cw.at(c), regions, picture.frame, screen, c, warnings);
+  }
+  if (!ctx.draft) checkLevels(screen, cw);
+  // A region drawn for a thing no clue names: the player is never sent there.
+  for (size_t r = 0; r < regions.size() && !ctx.draft; ++r) {
+    bool asked = false;
+    for (int c = 0; c < format::kClues && !asked; ++c)
+      for (const auto& level : screen.clueText[c])
+        for (const auto& line : level) asked = asked || (!line.empty() && maskHas(screen.clueMask[c], static_cast<int>(r)));
+    if (!asked && painted[r + 1])
+      w.key("regions").at(r).warn(warnings, "region \"" + regions[r].name +
+                                                "\": no clue asks it, so the player is never sent to find it");
+  }
   // Sizes the file format can hold, said in the author's terms.
   size_t clueBytes = 0;
   for (const auto& clue : screen.clueText)
@@ -845,7 +866,7 @@ GameSource readGameManifest(const nlohmann::json& root, const std::string& name,
                             std::vector<std::string>& warnings, const ManifestOptions& options,
                             ManifestLayout* layout) {
   if (layout) *layout = ManifestLayout{};
-  Context ctx{"", &pictures, options.fitAll};
+  Context ctx{"", &pictures, options.fitAll, options.draft};
   Where w{name, "", ""};
   expectObject(root, w, {"format", "fourLevels", "games", "info", "introScreen", "screens", "scores", "fit"});
   expectFormat(root, w, "snaphit-game");

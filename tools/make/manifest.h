@@ -30,6 +30,9 @@ inline constexpr int kInfoColumns = 35;
 
 struct ManifestOptions {
   bool fitAll = false;  // `--fit`: every screen's picture fitted, as the key "fit": true asks
+  // A game in the making (`regions`): a play screen may have no regions or
+  // clues yet, and its levels need not ask two clues each.
+  bool draft = false;
 };
 
 // What a manifest says that a game file does not keep, per entry of

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 #endif
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,65 @@ bool decodeJpeg(JpegJob& job) {
   return true;
 }
 
+// The EXIF orientation (1..8) a camera writes when it was held other than
+// upright; 1 when the file has none or it cannot be read.
+int jpegOrientation(const std::vector<uint8_t>& b) {
+  size_t at = 2;
+  while (at + 4 <= b.size() && b[at] == 0xFF) {
+    const uint8_t marker = b[at + 1];
+    const size_t length = (size_t{b[at + 2]} << 8) | b[at + 3];
+    if (marker == 0xDA || length < 2 || at + 2 + length > b.size()) break;  // the picture's data: no more headers
+    const size_t body = at + 4, end = at + 2 + length;
+    if (marker == 0xE1 && end - body >= 14 && std::equal(b.begin() + body, b.begin() + body + 6, "Exif\0\0")) {
+      const size_t tiff = body + 6;
+      const bool little = b[tiff] == 'I';
+      auto u16 = [&](size_t p) -> unsigned { return p + 2 > end ? 0 : little ? b[p] | b[p + 1] << 8 : b[p] << 8 | b[p + 1]; };
+      auto u32 = [&](size_t p) -> size_t {
+        return p + 4 > end ? 0 : little ? u16(p) | size_t{u16(p + 2)} << 16 : size_t{u16(p)} << 16 | u16(p + 2);
+      };
+      const size_t ifd = tiff + u32(tiff + 4);
+      if (ifd + 2 > end || ifd < tiff + 8) return 1;
+      const unsigned count = u16(ifd);
+      for (unsigned i = 0; i < count && ifd + 2 + 12 * (i + 1) <= end; ++i) {
+        const size_t entry = ifd + 2 + 12 * i;
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+          const unsigned v = u16(entry + 8);
+          return v >= 1 && v <= 8 ? static_cast<int>(v) : 1;
+        }
+      }
+      return 1;
+    }
+    at = end;
+  }
+  return 1;
+}
+
+// The pixels turned the way the camera says they are seen.
+void orient(PngImage& image, int orientation) {
+  if (orientation == 1) return;
+  const int w = image.width, h = image.height;
+  const bool turned = orientation >= 5;
+  const int ow = turned ? h : w, oh = turned ? w : h;
+  std::vector<uint8_t> out(image.rgba.size());
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y, sy = x; break;
+        case 6: sx = y, sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+        case 8: sx = w - 1 - y, sy = x; break;
+      }
+      std::copy_n(&image.rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4, &out[(static_cast<size_t>(y) * ow + x) * 4]);
+    }
+  image.rgba = std::move(out);
+  image.width = ow;
+  image.height = oh;
+}
+
 #endif
 
 }  // namespace
@@ -148,8 +208,11 @@ bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& e
     image.rgba[i * 4 + 2] = rgb[i * 3 + 2];
     image.rgba[i * 4 + 3] = 255;
   }
-  picture.fullWidth = job.fullWidth;
-  picture.fullHeight = job.fullHeight;
+  // As the photograph is seen (a phone held upright), as browsers show it.
+  const int orientation = jpegOrientation(bytes);
+  orient(image, orientation);
+  picture.fullWidth = orientation >= 5 ? job.fullHeight : job.fullWidth;
+  picture.fullHeight = orientation >= 5 ? job.fullWidth : job.fullHeight;
   return true;
 #endif
 }

@@ -24,6 +24,7 @@
 
 #include "bytes/utf8_path.h"
 #include "clue_source.h"
+#include "commands.h"
 #include "game/data/data.h"
 #include "game/data/format.h"
 #include "machine/forwarding_host.h"
@@ -339,6 +340,12 @@ int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream
   out << "playtest: " << o.file << ": "
       << (game.fourLevels ? "one four-level game" : "four one-level games (levels 0 to 3)") << ", " << playScreens
       << " play screen(s)\n";
+  for (size_t i = 0; i < game.screens.size(); ++i)
+    if (game.screens[i].hasClues)
+      for (int r : regionsNoClueAsks(game.screens[i]))
+        report(out, Severity::kWarning, o.file,
+               "screen " + std::to_string(screenNumberOf(game, i)) + ": no clue asks region " + std::to_string(r) + " " +
+                   regionName(source, i, r) + ", so it is never played");
   Playtest player(source, o.verbose);
   std::vector<std::string> unfinished;
   const std::vector<int> runs = game.fourLevels ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};

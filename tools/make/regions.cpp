@@ -255,7 +255,9 @@ void drawRegionNames(Canvas& canvas, int left, int top, const ScreenSource& scre
 
 int runRegionsCommand(const RegionsOptions& o, std::ostream& out, std::ostream& err) {
   ClueSource source;
-  if (!loadClueSource(o.file, source, err, o.manifest)) return 1;
+  ManifestOptions reading = o.manifest;
+  reading.draft = true;  // before any clue exists, and from a photograph alone
+  if (!loadClueSource(o.file, source, err, reading)) return 1;
   std::vector<size_t> screens;
   for (size_t i = 0; i < source.game.screens.size(); ++i)
     if (source.game.screens[i].hasClues && (!o.screen || screenNumberOf(source.game, i) == *o.screen))
