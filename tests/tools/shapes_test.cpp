@@ -194,3 +194,24 @@ TEST(RegionShapes, AShapeTheFitCutsIsSaid) {
       << r.text;
   EXPECT_EQ(r.text.find("\"inside\""), std::string::npos) << r.text;
 }
+
+// What the fit leaves of a shape: nothing said of one drawn to the kept
+// part's edge, a cut one said, one left with a few pixels said louder.
+TEST(RegionShapes, WhatTheFitLeavesOfAShapeIsSaidByHowMuch) {
+  TempDir dir;
+  // An 800x300 photograph with the focus at x 700: the fit keeps x 400..799.
+  Case c{"", json::array({{{"name", "edge"}, {"rect", {399.2, 10, 40, 30}}},
+                          {{"name", "crumb"}, {"rect", {320, 100, 82, 30}}},
+                          {{"name", "half"}, {"rect", {380, 200, 40, 30}}}}),
+         nullptr, [](const TempDir&) {}, {{"fit", {{"focus", {700, 150}}}}}, 800, 300};
+  writeJson(dir.file("game.json"), gameFor(c, dir));
+  ToolRun r = game(dir.file("game.json"), dir.file("g.snp"));
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_EQ(r.text.find("region \"edge\": shape"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("region \"crumb\": shape 0 lies mostly outside the part of the photograph the fit keeps "
+                        "(x 400..799, y 0..299): only 15 of its pixels are left in the picture, too few to find it by"),
+            std::string::npos)
+      << r.text;
+  EXPECT_NE(r.text.find("region \"half\": shape 0 reaches past the part of the photograph the fit keeps"), std::string::npos)
+      << r.text;
+}

@@ -740,19 +740,28 @@ ScreenSource readScreen(const Context& ctx, const json& j, const Where& w, bool 
     for (size_t s = 0; s < regions[r].shapes.size(); ++s) {
       const Shape& shape = regions[r].shapes[s];
       const std::string which = "region \"" + regions[r].name + "\": shape " + std::to_string(s);
-      if (paintShape(screen.regionMap, shape, static_cast<uint8_t>(r + 1), f) == 0) {
+      const size_t cells = paintShape(screen.regionMap, shape, static_cast<uint8_t>(r + 1), f);
+      if (cells == 0) {
         w.key("regions").at(r).warn(warnings, which + " covers no pixel of the picture");
         continue;
       }
+      // A shape drawn to the kept part's edge may end a cell past it; one
+      // the fit cuts is said, and one it leaves almost nothing of louder.
       double x1, y1, x2, y2;
+      const double edge = std::max(0.5, f.scale);
       if (picture.fitted && shapeBounds(shape, x1, y1, x2, y2) &&
-          (x1 < f.x0 - 0.5 || y1 < f.y0 - 0.5 || x2 > keptX2 + 0.5 || y2 > keptY2 + 0.5) &&
-          !(x1 <= 0 && y1 <= 0 && x2 >= f.width && y2 >= f.height))
+          (x1 < f.x0 - edge || y1 < f.y0 - edge || x2 > keptX2 + edge || y2 > keptY2 + edge) &&
+          !(x1 <= 0 && y1 <= 0 && x2 >= f.width && y2 >= f.height)) {
+        const std::string kept = "the part of the photograph the fit keeps (x " + std::to_string(std::lround(f.x0)) +
+                                 ".." + std::to_string(std::lround(keptX2) - 1) + ", y " +
+                                 std::to_string(std::lround(f.y0)) + ".." + std::to_string(std::lround(keptY2) - 1) + ")";
+        const double whole = (x2 - x1) * (y2 - y1) / (f.scale * f.scale);
         w.key("regions").at(r).warn(
-            warnings, which + " reaches past the part of the photograph the fit keeps (x " +
-                          std::to_string(std::lround(f.x0)) + ".." + std::to_string(std::lround(keptX2) - 1) + ", y " +
-                          std::to_string(std::lround(f.y0)) + ".." + std::to_string(std::lround(keptY2) - 1) +
-                          "): it is cut there");
+            warnings, static_cast<double>(cells) < whole / 4
+                          ? which + " lies mostly outside " + kept + ": only " + std::to_string(cells) +
+                                " of its pixels are left in the picture, too few to find it by"
+                          : which + " reaches past " + kept + ": it is cut there");
+      }
     }
   std::vector<bool> painted(regions.size() + 1, false);
   for (uint8_t cell : screen.regionMap)
