@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,14 +155,20 @@ void Speaker::run() {
     const bool wanted = frequency_.load() != 0 || (asked && device_ == 0);
     if (wanted && device_ == 0) {
       // A device that cannot be opened now leaves this tone silent; the next one tries again.
+      // SDL does not open one device while it closes another on a second
+      // thread: the close that may still run goes first.
       lock.unlock();
+      if (closer_.joinable()) closer_.join();
       open();
       lock.lock();
+      openedAt_ = now();
       if (device_ == 0) wake_.wait(lock, [this] { return quit_ || frequency_.load() == 0; });
       continue;
     }
     if (!wanted && device_ != 0) {
-      const uint64_t closeAt = silentSince_ + silence, t = now();
+      // A second of silence, and never less than a second open: a device
+      // that took long to open (a busy machine) is not closed at once.
+      const uint64_t closeAt = std::max(silentSince_, openedAt_) + silence, t = now();
       if (t >= closeAt) {
         lock.unlock();
         closeAside();

@@ -13,8 +13,9 @@
 //   paused or not (measured under PulseAudio: about 10% of a core at the
 //   server and 3% in the game for a 256-sample stream), and a closed one
 //   nothing. Closing waits for the audio thread, which may sit in the
-//   server's loop for a third of a second; it runs on a thread of its own
-//   again, so a tone that comes meanwhile opens a fresh device at once.
+//   server's loop for a third of a second; it runs on a thread of its own,
+//   so the game never waits for it, and a tone that comes meanwhile opens
+//   the device again once the close is done (SDL cannot do both at once).
 // - Without a sound device the game runs on, silent.
 #pragma once
 
@@ -84,6 +85,7 @@ class Speaker {
   // still opens the device for the next.
   uint64_t tonesAsked_ = 0, tonesSeen_ = 0;
   uint64_t silentSince_ = 0;           // under mutex_: counter at the last silence
+  uint64_t openedAt_ = 0;              // under mutex_: counter when the device last opened
   SDL_AudioDeviceID device_ = 0;       // the speaker's thread's own (start() before it runs)
   std::atomic<bool> deviceOpen_{false};
   std::atomic<int> frequency_{0};
