@@ -39,8 +39,8 @@ SHORT = 'a short write, then EIO'
 # first run the shim made no cut in.
 MAX_WRITES = 40
 
-# A played game of the demo's first game, two hits' worth of score, the name
-# typed, both tables written; then back to the home screen.
+# A played game of the demo's first one-level game, a hit's worth of score,
+# the name typed, both tables written; then back to the home screen.
 GAME_SCRIPT = """wait 30
 move 320 100
 wait 5
@@ -65,6 +65,12 @@ wait 100
 key esc
 wait 100
 """
+
+
+# The same with the demo's four-level game, whose introduction pages and
+# level text each wait for a click.
+TOUR_SCRIPT = GAME_SCRIPT.replace('click 300 88\n', 'click 300 68\n').replace(
+    'click 520 170\n', 'click 520 170\nwait 60\nclick 520 170\nwait 60\nclick 520 170\n')
 
 
 def read(path):
@@ -126,10 +132,12 @@ def scenarios(build):
         for name in os.listdir(demo):
             shutil.copy(os.path.join(demo, name), d)
 
-    def with_game_script(d):
-        copy_demo(d)
-        with open(os.path.join(d, 'play.txt'), 'w') as f:
-            f.write(GAME_SCRIPT)
+    def with_script(script):
+        def prepare(d):
+            copy_demo(d)
+            with open(os.path.join(d, 'play.txt'), 'w') as f:
+                f.write(script)
+        return prepare
 
     def with_old_output(name):
         def prepare(d):
@@ -148,7 +156,10 @@ def scenarios(build):
             shutil.copy(os.path.join(demo, name), os.path.join(d, 'demo'))
 
     return [
-        Scenario('a played game saved after the name entry (snaphit-run)', with_game_script,
+        Scenario('a played one-level game saved after the name entry (snaphit-run)', with_script(GAME_SCRIPT),
+                 lambda d: [runner, '--dir', d, os.path.join(d, 'play.txt')],
+                 ['quick.snp', 'tour.snp', 'snaphit.ovl'], 'quick.snp', said_about_save),
+        Scenario('a played four-level game saved after the name entry (snaphit-run)', with_script(TOUR_SCRIPT),
                  lambda d: [runner, '--dir', d, os.path.join(d, 'play.txt')],
                  ['quick.snp', 'tour.snp', 'snaphit.ovl'], 'quick.snp', said_about_save),
         Scenario('snaphit-make game over an existing file', with_old_output('out.snp'),
