@@ -63,6 +63,3 @@ void drawText(int16_t row, int16_t column, const std::string& text, int16_t colo
 // the host mounted as the machine's drive (machine::mountDrive). A name with
 // a leading '/' stands as it is.
 std::string onDrive(const std::string& name);
-
-// Bit n (taken as unsigned 16-bit) of a byte string used as a set: -1 or 0.
-int16_t bitIsSet(std::span<const uint8_t> bits, int32_t n);

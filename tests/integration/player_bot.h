@@ -32,6 +32,7 @@
 #include "png/png_write.h"
 #include "runner/headless.h"
 #include "machine/trace.h"
+#include "game/play/clue_mask.h"
 #include "game/shell/game_state.h"
 #include "support/fixtures.h"
 #include "support/recording_trace.h"

@@ -34,6 +34,7 @@
 #include "hosts/sim/sim_host.h"
 #include "hosts/sim/sim_session.h"
 #include "game/panel/panel.h"
+#include "game/play/clue_mask.h"
 #include "game/play/game_screen.h"
 #include "report.h"
 #include "scratch_folder.h"

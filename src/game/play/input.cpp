@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/panel/panel.h"
+#include "game/play/clue_mask.h"
 #include "machine/platform.h"
 #include "game/play/game_screen.h"
 #include "game/play/play.h"

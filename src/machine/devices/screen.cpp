@@ -192,11 +192,3 @@ void setPalette(std::span<const int32_t, 256> table) {
   pictureChanged();
   if (TraceSink* t = traceSink()) t->paletteTable();
 }
-
-// A pure helper: no device, so no poll.
-int16_t bitIsSet(std::span<const uint8_t> bits, int32_t n) {
-  const auto member = static_cast<uint16_t>(n);
-  const size_t byte = member / 8;
-  if (byte >= bits.size()) return 0;
-  return (bits[byte] & (0x80 >> (member % 8))) ? -1 : 0;
-}
