@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<SimField> fields = gameProgram().fields;
   const SimScript script = parseSimScript(std::string(reinterpret_cast<const char*>(data), size), fields);
   for (const auto& command : script.commands)
-    if (command.verb == "key" && !sim::keyText(command.args)) std::abort();
+    if (command.verb == "key" && !simhost::keyText(command.args)) std::abort();
   return 0;
 }

@@ -45,7 +45,7 @@ json table(const ScoreTable& t) {
 bool writeDump(const std::string& path, int32_t tick, int64_t totalQuanta) {
   json d;
   d["tick"] = tick;
-  d["t"] = json::parse(sim::jsonTicks(totalQuanta));
+  d["t"] = json::parse(simhost::jsonTicks(totalQuanta));
 
   json state = json::object();
   for (const ScalarField& f : scalarFields()) state[f.name] = f.get();

@@ -156,7 +156,7 @@ void ComposedFrame::compose(const Rect& r, const Pixels& screen,
   }
 }
 
-Rect scaleInto(const ComposedFrame& frame, const Rect& r, const Viewport& vp, uint8_t* target,
+Rect scaleInto(const ComposedFrame& frame, const Rect& r, const hosts::Viewport& vp, uint8_t* target,
                int pitch, const PixelLayout& layout) {
   const int ox0 = static_cast<int>(int64_t{r.x} * vp.w / kW);
   const int ox1 = std::min<int>(vp.w, static_cast<int>((int64_t{r.x + r.w} * vp.w + kW - 1) / kW));

@@ -75,7 +75,7 @@ struct PixelLayout {
 
 // Scales screen rectangle `r` of `frame` into a 32-bit target of `pitch`
 // bytes where the picture fills `vp`; returns the target rectangle touched.
-Rect scaleInto(const ComposedFrame& frame, const Rect& r, const Viewport& vp, uint8_t* target,
+Rect scaleInto(const ComposedFrame& frame, const Rect& r, const hosts::Viewport& vp, uint8_t* target,
                int pitch, const PixelLayout& layout);
 
 }  // namespace sdlhost

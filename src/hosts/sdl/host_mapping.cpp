@@ -17,19 +17,19 @@ int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred) {
   return scale;
 }
 
-MousePoint mouseToWindow(int mx, int my, const Viewport& vp) {
-  mx = std::clamp(mx, 0, kMouseUnitsX - 1), my = std::clamp(my, 0, kMouseUnitsY - 1);
+hosts::MousePoint mouseToWindow(int mx, int my, const hosts::Viewport& vp) {
+  mx = std::clamp(mx, 0, hosts::kMouseUnitsX - 1), my = std::clamp(my, 0, hosts::kMouseUnitsY - 1);
   // The window pixel nearest the middle of the unit's span whose left (top)
-  // edge still lies in the span: that is the pixel windowToMouse reads back.
+  // edge still lies in the span: that is the pixel hosts::windowToMouse reads back.
   auto place = [](int unit, int size, int units) {
     const int64_t first = (static_cast<int64_t>(unit) * size + units - 1) / units;
     const int64_t middle = (2 * static_cast<int64_t>(unit) + 1) * size / (2 * units);
     return static_cast<int>(std::max(first, middle));
   };
-  return {vp.x + place(mx, vp.w, kMouseUnitsX), vp.y + place(my, vp.h, kMouseUnitsY)};
+  return {vp.x + place(mx, vp.w, hosts::kMouseUnitsX), vp.y + place(my, vp.h, hosts::kMouseUnitsY)};
 }
 
-void WarpEchoes::warped(MousePoint at, uint32_t ms) {
+void WarpEchoes::warped(hosts::MousePoint at, uint32_t ms) {
   if (count_ == static_cast<int>(warps_.size())) {
     std::move(warps_.begin() + 1, warps_.end(), warps_.begin());
     --count_;
@@ -46,7 +46,7 @@ void WarpEchoes::forgetExpired(uint32_t ms) {
   count_ -= first;
 }
 
-bool WarpEchoes::isEcho(MousePoint at, uint32_t ms) {
+bool WarpEchoes::isEcho(hosts::MousePoint at, uint32_t ms) {
   forgetExpired(ms);
   for (int i = 0; i < count_; ++i) {
     if (warps_[i].at != at) continue;

@@ -14,15 +14,6 @@
 
 namespace sdlhost {
 
-using hosts::cp437FromUnicode;
-using hosts::fitViewport;
-using hosts::keysFromText;
-using hosts::kMouseUnitsX;
-using hosts::kMouseUnitsY;
-using hosts::MousePoint;
-using hosts::Viewport;
-using hosts::windowToMouse;
-
 // Height of the picture as a VGA monitor showed it: 320x200 stretched to 4:3.
 inline constexpr int kSquareHeight = kScreenHeight;
 inline constexpr int kMonitorHeight = 240;
@@ -38,7 +29,7 @@ int startScale(int desktopW, int desktopH, bool monitorAspect, int preferred);
 
 // The window point at the middle of a mouse unit's span, so that it maps
 // back to the same unit whenever a unit is at least a window pixel wide.
-MousePoint mouseToWindow(int mx, int my, const Viewport& vp);
+hosts::MousePoint mouseToWindow(int mx, int my, const hosts::Viewport& vp);
 
 // The motion events the window system sends back for the host's own warps
 // of the OS pointer, told apart from the player's moves.
@@ -59,15 +50,15 @@ class WarpEchoes {
  public:
   static constexpr uint32_t kEchoMilliseconds = 2000;
   // `ms` is SDL's clock, as events carry it.
-  void warped(MousePoint at, uint32_t ms);
+  void warped(hosts::MousePoint at, uint32_t ms);
   // Whether a move to `at` is an awaited echo (it is then done with).
-  bool isEcho(MousePoint at, uint32_t ms);
+  bool isEcho(hosts::MousePoint at, uint32_t ms);
   // Whether an echo is still to come: an event seen now predates a warp.
   bool awaiting(uint32_t ms);
 
  private:
   struct Warp {
-    MousePoint at;
+    hosts::MousePoint at;
     uint32_t ms;
   };
   void forgetExpired(uint32_t ms);

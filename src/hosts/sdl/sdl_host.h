@@ -80,8 +80,8 @@ class SdlHost final : public Host {
   bool fullScreen() const;
   // Where the picture lies in window coordinates (mouse) and in the
   // renderer's output pixels (drawing); the same unless the desktop scales.
-  sdlhost::Viewport windowViewport() const;
-  sdlhost::Viewport outputViewport() const;
+  hosts::Viewport windowViewport() const;
+  hosts::Viewport outputViewport() const;
   uint64_t presentCount() const { return presents_; }
   uint64_t pushCount() const { return pushes_; }   // frames that sent pixels
   uint64_t sleepCount() const { return sleeps_; }  // waits for the next due moment

@@ -82,7 +82,7 @@ void SdlHost::handleEvent(const SDL_Event& e, Brought& brought) {
       // game's pointer, which waits at the edge: hosts::pressReachesGame
       // says whether the press is meant for the game. A release goes with
       // its press; the buttons held when the arrow appeared were let go then.
-      const sdlhost::MousePoint hand = sdlhost::windowToMouse(e.button.x, e.button.y, windowViewport());
+      const hosts::MousePoint hand = hosts::windowToMouse(e.button.x, e.button.y, windowViewport());
       if (down ? !hosts::pressReachesGame(hand, machine::pointer()) : !heldButtons_.held(button))
         break;
       heldButtons_.feed(button, down);
@@ -109,7 +109,7 @@ void SdlHost::handleEvent(const SDL_Event& e, Brought& brought) {
       break;
     case SDL_TEXTINPUT:
       if (!feedsInput_) break;
-      for (const std::string& key : sdlhost::keysFromText(e.text.text)) machine::feedKey(key);
+      for (const std::string& key : hosts::keysFromText(e.text.text)) machine::feedKey(key);
       brought = Brought::input;
       break;
     default: break;
@@ -141,7 +141,7 @@ void SdlHost::pointerMoved(int wx, int wy) {
   SDL_GetWindowSize(window_, &w, &h);
   // While a button is held SDL follows the pointer outside the window too.
   pointerInside_ = wx >= 0 && wy >= 0 && wx < w && wy < h;
-  const sdlhost::MousePoint m = sdlhost::windowToMouse(wx, wy, windowViewport());
+  const hosts::MousePoint m = hosts::windowToMouse(wx, wy, windowViewport());
   machine::feedPointerPosition(m.x, m.y);
   const machine::PointerView p = machine::pointer();
   driverX_ = p.x, driverY_ = p.y;
@@ -158,7 +158,7 @@ void SdlHost::followDriver() {
   warpPending_ = false;
   driverX_ = p.x, driverY_ = p.y;
   if (!pointerInside_) return;
-  const sdlhost::MousePoint w = sdlhost::mouseToWindow(p.x, p.y, windowViewport());
+  const hosts::MousePoint w = sdlhost::mouseToWindow(p.x, p.y, windowViewport());
   // Noted first: an event may be stamped while the warp is made.
   echoes_.warped(w, SDL_GetTicks());
   SDL_WarpMouseInWindow(window_, w.x, w.y);

@@ -101,16 +101,16 @@ void SdlHost::sleepUntilDue(uint64_t now) {
   idle_.woke(after, brought);
 }
 
-sdlhost::Viewport SdlHost::windowViewport() const {
+hosts::Viewport SdlHost::windowViewport() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return sdlhost::fitViewport(w, h, monitorAspect_);
+  return hosts::fitViewport(w, h, monitorAspect_);
 }
 
-sdlhost::Viewport SdlHost::outputViewport() const {
+hosts::Viewport SdlHost::outputViewport() const {
   int w = 0, h = 0;
   outputSize(w, h);
-  return sdlhost::fitViewport(w, h, monitorAspect_);
+  return hosts::fitViewport(w, h, monitorAspect_);
 }
 
 void SdlHost::outputSize(int& w, int& h) const {
@@ -252,7 +252,7 @@ void SdlHost::drawSurface(bool whole) {
   if (!pictureSame) frame_.setPalette(machine::paletteLevels());
   if (rects.empty() && !whole) return;
   for (const sdlhost::Rect& r : rects) frame_.compose(r, machine::screenPixels(), pointer);
-  const sdlhost::Viewport vp = sdlhost::fitViewport(surface->w, surface->h, monitorAspect_);
+  const hosts::Viewport vp = hosts::fitViewport(surface->w, surface->h, monitorAspect_);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   damaged_.clear();
@@ -275,7 +275,7 @@ void SdlHost::draw() {
   if (screen_ == nullptr) return;  // lost with its device and not made again
   machine::composeView(rgb_, true);
   SDL_UpdateTexture(screen_, nullptr, rgb_.data(), kScreenWidth * kRgbBytes);
-  const sdlhost::Viewport vp = outputViewport();
+  const hosts::Viewport vp = outputViewport();
   const SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
   SDL_Texture* source = screen_;
   const hosts::Size cover = hosts::wholeMultipleCover(vp);

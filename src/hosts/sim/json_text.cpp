@@ -1,6 +1,6 @@
 #include "hosts/sim/json_text.h"
 
-namespace sim {
+namespace simhost {
 
 std::string jsonString(const std::string& bytes) {
   static const char kHex[] = "0123456789abcdef";
@@ -33,4 +33,4 @@ std::string jsonTicks(int64_t totalQuanta) {
   return out;
 }
 
-}  // namespace sim
+}  // namespace simhost

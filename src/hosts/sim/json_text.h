@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sim {
+namespace simhost {
 
 inline constexpr int kQuantaPerTick = 128;
 
@@ -19,4 +19,4 @@ std::string jsonString(const std::string& bytes);
 // startTick + quanta / 128, exactly.
 std::string jsonTicks(int64_t totalQuanta);
 
-}  // namespace sim
+}  // namespace simhost

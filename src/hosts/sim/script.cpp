@@ -13,7 +13,7 @@
 #include "hosts/sim/script.h"
 #include "hosts/sim/sim_host.h"
 
-namespace sim {
+namespace simhost {
 
 namespace {
 
@@ -167,7 +167,7 @@ bool compare(long long a, Compare op, long long b) {
   return false;
 }
 
-}  // namespace sim
+}  // namespace simhost
 
 SimScript parseSimScript(const std::string& text, const std::vector<SimField>& fields) {
   SimScript script;
@@ -185,10 +185,10 @@ SimScript parseSimScript(const std::string& text, const std::vector<SimField>& f
     if (c.verb == "type") {
       if (verbEnd != std::string::npos) c.args.push_back(line.substr(verbEnd + 1));
     } else if (verbEnd != std::string::npos) {
-      c.args = sim::words(line.substr(verbEnd));
+      c.args = simhost::words(line.substr(verbEnd));
     }
-    if (const auto kind = sim::verbOf(c.verb)) c.kind = *kind;
-    if (const std::string error = sim::check(c, fields); !error.empty()) {
+    if (const auto kind = simhost::verbOf(c.verb)) c.kind = *kind;
+    if (const std::string error = simhost::check(c, fields); !error.empty()) {
       script.commands.clear();
       script.error = "line " + std::to_string(lineNumber) + ": " + error;
       return script;

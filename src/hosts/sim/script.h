@@ -7,7 +7,7 @@
 
 #include "hosts/sim/sim_host.h"
 
-namespace sim {
+namespace simhost {
 
 // The field of that name, or nullptr.
 const SimField* findField(const std::vector<SimField>& fields, const std::string& name);
@@ -25,4 +25,4 @@ bool compare(long long a, Compare op, long long b);
 
 inline constexpr double kDefaultUntilTicks = 20000;
 
-}  // namespace sim
+}  // namespace simhost

@@ -27,7 +27,7 @@
 #include "hosts/sim/trace_writer.h"
 #include "machine/trace.h"
 
-using sim::kQuantaPerTick;
+using simhost::kQuantaPerTick;
 
 struct SimHost::Impl {
   SimOptions options;
@@ -47,9 +47,9 @@ struct SimHost::Impl {
   // the presses were read), a recording would put it one call before the
   // one that sees it, and the replay would leave the path.
   std::optional<std::pair<int, int>> pendingClick;
-  sim::Compare untilOp = sim::Compare::kEq;
+  simhost::Compare untilOp = simhost::Compare::kEq;
   long long untilValue = 0;
-  std::unique_ptr<sim::TraceWriter> trace;
+  std::unique_ptr<simhost::TraceWriter> trace;
   TraceSink* previousSink = nullptr;
 
   double elapsedTicks() const { return static_cast<double>(elapsed) / kQuantaPerTick; }
@@ -150,37 +150,37 @@ struct SimHost::Impl {
     if (!machine::inputWaiting()) stop(kRunOk);
   }
 
-  bool untilHolds() const { return sim::compare(untilField->read(), untilOp, untilValue); }
+  bool untilHolds() const { return simhost::compare(untilField->read(), untilOp, untilValue); }
 
   void start(const SimScript::Command& c) {
     const auto& a = c.args;
     auto integer = [](const std::string& s) {
       long long v = 0;
-      sim::parseInteger(s, v);
+      simhost::parseInteger(s, v);
       return static_cast<int>(std::clamp<long long>(v, INT32_MIN / 2, INT32_MAX / 2));
     };
     using V = SimScript::Verb;
     if (c.kind == V::kWait) {
       double t = 0;
-      sim::parseNumber(a[0], t);
+      simhost::parseNumber(a[0], t);
       holding = true;
       holdUntil = elapsedTicks() + t;
     } else if (c.kind == V::kUntil) {
-      double within = sim::kDefaultUntilTicks;
-      if (a.size() == 5) sim::parseNumber(a[4], within);
-      untilField = sim::findField(program.fields, a[0]);
+      double within = simhost::kDefaultUntilTicks;
+      if (a.size() == 5) simhost::parseNumber(a[4], within);
+      untilField = simhost::findField(program.fields, a[0]);
       // A script parsed for another program's fields.
       if (!untilField) return fail(c, "until: no state field named '" + a[0] + "'", kRunScriptError);
-      untilOp = *sim::parseCompare(a[1]);
-      sim::parseInteger(a[2], untilValue);
+      untilOp = *simhost::parseCompare(a[1]);
+      simhost::parseInteger(a[2], untilValue);
       holding = !untilHolds();
       holdUntil = elapsedTicks() + within;
     } else if (c.kind == V::kClickClue) {
-      double within = sim::kDefaultUntilTicks;
+      double within = simhost::kDefaultUntilTicks;
       clueWhere = "centre";
       size_t at = 0;
       if (at < a.size() && a[at] != "within") clueWhere = a[at++];
-      if (at + 1 < a.size()) sim::parseNumber(a[at + 1], within);
+      if (at + 1 < a.size()) simhost::parseNumber(a[at + 1], within);
       holding = true;
       holdUntil = elapsedTicks() + within;
     } else if (c.kind == V::kMove) {
@@ -192,7 +192,7 @@ struct SimHost::Impl {
       machine::feedButton(1, true);
       machine::feedButton(1, false);
     } else if (c.kind == V::kKey) {
-      machine::feedKey(*sim::keyText(a));
+      machine::feedKey(*simhost::keyText(a));
     } else if (c.kind == V::kType) {
       for (char ch : a[0]) machine::feedKey(std::string(1, ch));
     } else if (c.kind == V::kShot) {
@@ -219,7 +219,7 @@ SimHost::SimHost(SimOptions options, SimScript script, SimProgram program) : imp
     std::FILE* f = std::fopen(impl_->options.tracePath.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + impl_->options.tracePath);
     Impl* self = impl_.get();
-    impl_->trace = std::make_unique<sim::TraceWriter>(f, [self] { return self->totalQuanta(); });
+    impl_->trace = std::make_unique<simhost::TraceWriter>(f, [self] { return self->totalQuanta(); });
     setTraceSink(impl_->trace.get());
   }
 }

@@ -2,7 +2,7 @@
 
 #include "hosts/sim/json_text.h"
 
-namespace sim {
+namespace simhost {
 
 namespace {
 std::string n(int64_t v) { return std::to_string(v); }
@@ -53,4 +53,4 @@ void TraceWriter::exit(int status) {
   std::fflush(file_);
 }
 
-}  // namespace sim
+}  // namespace simhost

@@ -7,7 +7,7 @@
 
 #include "machine/trace.h"
 
-namespace sim {
+namespace simhost {
 
 class TraceWriter final : public TraceSink {
  public:
@@ -31,4 +31,4 @@ class TraceWriter final : public TraceSink {
   std::function<int64_t()> now_;
 };
 
-}  // namespace sim
+}  // namespace simhost

@@ -198,7 +198,7 @@ TEST(ScaleInto, The4To3PictureMixesOnlyTheTwoRowsARowStraddles) {
 TEST(ScaleInto, ARectangleAtATimeGivesTheWholePictureExactly) {
   struct Case {
     int w, h;
-    sdlhost::Viewport vp;
+    hosts::Viewport vp;
   } cases[] = {{960, 600, {0, 0, 960, 600}},
                {960, 720, {0, 0, 960, 720}},
                {1000, 700, {18, 12, 964, 676}},

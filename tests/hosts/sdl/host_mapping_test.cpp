@@ -11,8 +11,8 @@
 #include "hosts/sdl/host_mapping.h"
 #include "hosts/common/speaker_wave.h"
 
-using sdlhost::MousePoint;
-using sdlhost::Viewport;
+using hosts::MousePoint;
+using hosts::Viewport;
 
 namespace {
 std::string scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
@@ -22,7 +22,7 @@ TEST(Picture, SitsInTheWindowAtTheLargestScaleThatFits) {
   struct Case {
     int w, h;
     bool monitorAspect;
-    Viewport expected;
+    hosts::Viewport expected;
   } cases[] = {
       {960, 600, false, {0, 0, 960, 600}},     // the window's own size at 3x
       {1000, 700, false, {20, 50, 960, 600}},  // whole multiples only, centred
@@ -34,7 +34,7 @@ TEST(Picture, SitsInTheWindowAtTheLargestScaleThatFits) {
       {1920, 1080, true, {240, 0, 1440, 1080}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sdlhost::fitViewport(c.w, c.h, c.monitorAspect), c.expected)
+    EXPECT_EQ(hosts::fitViewport(c.w, c.h, c.monitorAspect), c.expected)
         << c.w << "x" << c.h << (c.monitorAspect ? " 4:3" : " square");
   }
 }
@@ -55,12 +55,12 @@ TEST(Picture, TheWindowStartsAt3xUnlessTheDesktopIsTooSmall) {
 }
 
 TEST(Pointer, WindowPointsBecomeMouseUnitsThroughTheViewport) {
-  const Viewport window3x{0, 0, 960, 600};
-  const Viewport letterboxed{160, 40, 1600, 1000};
+  const hosts::Viewport window3x{0, 0, 960, 600};
+  const hosts::Viewport letterboxed{160, 40, 1600, 1000};
   struct Case {
-    Viewport vp;
+    hosts::Viewport vp;
     int wx, wy;
-    MousePoint expected;
+    hosts::MousePoint expected;
   } cases[] = {
       {window3x, 0, 0, {0, 0}},
       {window3x, 959, 599, {639, 199}},
@@ -73,22 +73,22 @@ TEST(Pointer, WindowPointsBecomeMouseUnitsThroughTheViewport) {
       {letterboxed, 160 + 5, 40 + 5, {2, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sdlhost::windowToMouse(c.wx, c.wy, c.vp), c.expected) << c.wx << "," << c.wy;
+    EXPECT_EQ(hosts::windowToMouse(c.wx, c.wy, c.vp), c.expected) << c.wx << "," << c.wy;
   }
 }
 
 // A game move of the pointer is shown by warping the OS pointer; the place it
 // lands on must read back as the same unit, or the pointer creeps.
 TEST(Pointer, AWarpedPointerReadsBackAsTheSameUnit) {
-  const Viewport viewports[] = {{0, 0, 640, 400},  {0, 0, 960, 600},   {160, 40, 1600, 1000},
+  const hosts::Viewport viewports[] = {{0, 0, 640, 400},  {0, 0, 960, 600},   {160, 40, 1600, 1000},
                                 {80, 0, 800, 600}, {0, 0, 960, 720},   {240, 0, 1440, 1080},
                                 {3, 7, 1283, 803}};
-  for (const Viewport& vp : viewports) {
+  for (const hosts::Viewport& vp : viewports) {
     int wrong = 0;
-    for (int mx = 0; mx < sdlhost::kMouseUnitsX; ++mx) {
-      for (int my = 0; my < sdlhost::kMouseUnitsY; ++my) {
-        const MousePoint w = sdlhost::mouseToWindow(mx, my, vp);
-        if (sdlhost::windowToMouse(w.x, w.y, vp) != MousePoint{mx, my}) ++wrong;
+    for (int mx = 0; mx < hosts::kMouseUnitsX; ++mx) {
+      for (int my = 0; my < hosts::kMouseUnitsY; ++my) {
+        const hosts::MousePoint w = sdlhost::mouseToWindow(mx, my, vp);
+        if (hosts::windowToMouse(w.x, w.y, vp) != hosts::MousePoint{mx, my}) ++wrong;
       }
     }
     EXPECT_EQ(wrong, 0) << vp.w << "x" << vp.h << " at " << vp.x << "," << vp.y;
@@ -165,7 +165,7 @@ TEST(Keys, TypedTextArrivesAsCodePage437Characters) {
       {"\x7F", {}},                // delete is no character
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sdlhost::keysFromText(c.utf8), c.expected) << c.utf8;
+    EXPECT_EQ(hosts::keysFromText(c.utf8), c.expected) << c.utf8;
   }
 }
 

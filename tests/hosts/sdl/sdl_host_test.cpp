@@ -539,7 +539,7 @@ class SdlWindowModes : public SdlWindow {
     }
     int outW, outH;
     host->outputSize(outW, outH);
-    EXPECT_EQ(host->outputViewport(), sdlhost::fitViewport(outW, outH, host->monitorAspect()))
+    EXPECT_EQ(host->outputViewport(), hosts::fitViewport(outW, outH, host->monitorAspect()))
         << "after " << after;
   }
 };
@@ -678,14 +678,14 @@ TEST_F(SdlWindow, WhenTheGameMovesThePointerTheOsPointerFollows) {
   host->poll();
   int wx, wy;
   SDL_GetMouseState(&wx, &wy);
-  const sdlhost::MousePoint back = sdlhost::windowToMouse(wx, wy, host->windowViewport());
+  const hosts::MousePoint back = hosts::windowToMouse(wx, wy, host->windowViewport());
   EXPECT_EQ(back.x, 214);
   EXPECT_EQ(back.y, 78);
   // A new range that leaves the pointer outside moves it inside, and the OS pointer along.
   mouseLimitY(100, 199);
   host->poll();
   SDL_GetMouseState(&wx, &wy);
-  EXPECT_EQ(sdlhost::windowToMouse(wx, wy, host->windowViewport()).y, 100);
+  EXPECT_EQ(hosts::windowToMouse(wx, wy, host->windowViewport()).y, 100);
   const MouseRead m = readMouse();
   EXPECT_EQ(m.x, 214);
   EXPECT_EQ(m.y, 100);
@@ -713,7 +713,7 @@ TEST_F(SdlWindow, AWarpInASmallWindowKeepsTheGamesExactPlace) {
 TEST_F(SdlWindow, APromptsClickAndTheWarpsAfterItLeaveThePointerWhereTheGamePutsIt) {
   mouseLimitX(434, 598);  // the prompt's corner of the screen
   mouseLimitY(161, 178);
-  const sdlhost::MousePoint hand = sdlhost::mouseToWindow(520, 170, host->windowViewport());
+  const hosts::MousePoint hand = sdlhost::mouseToWindow(520, 170, host->windowViewport());
   button(SDL_BUTTON_LEFT, true, hand.x, hand.y);
   ASSERT_EQ(readMouse().x, 520);
 

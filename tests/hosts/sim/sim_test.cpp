@@ -315,7 +315,7 @@ TEST(TraceText, StringsKeepPrintableAsciiAndEscapeEveryOtherByte) {
       {std::string("\0\n\x7F", 3), "\"\\u0000\\u000a\\u007f\""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sim::jsonString(c.bytes), c.json);
+    EXPECT_EQ(simhost::jsonString(c.bytes), c.json);
     EXPECT_EQ(nlohmann::json::parse(c.json).get<std::string>().size() >= c.bytes.size(), true);
   }
 }
@@ -327,7 +327,7 @@ TEST(TraceText, TickTimesPrintExactlyWithoutTrailingZeros) {
   };
   const Case cases[] = {{0, "0"},        {1, "0.0078125"}, {64, "0.5"},     {128 * 5 + 32, "5.25"},
                         {-64, "-0.5"},   {-192, "-1.5"},  {128LL * 2147483647, "2147483647"}};
-  for (const Case& c : cases) EXPECT_EQ(sim::jsonTicks(c.quanta), c.text) << c.quanta;
+  for (const Case& c : cases) EXPECT_EQ(simhost::jsonTicks(c.quanta), c.text) << c.quanta;
 }
 
 // --- whole runs -------------------------------------------------------------------------
