@@ -22,7 +22,7 @@
 #include "machine/host.h"
 #include "hosts/common/idle_rule.h"
 #include "hosts/common/pc_clock.h"
-#include "hosts/sdl/frame_damage.h"
+#include "hosts/common/frame_damage.h"
 #include "hosts/sdl/host_mapping.h"
 #include "hosts/sdl/sdl_sound.h"
 
@@ -141,9 +141,9 @@ class SdlHost final : public Host {
   int sharpW_ = 0, sharpH_ = 0;
   // The window surface and what of it is out of date.
   bool surfacePath_ = false;
-  sdlhost::PixelLayout layout_;
-  sdlhost::FrameDamage damage_;
-  sdlhost::ComposedFrame frame_;
+  hosts::PixelLayout layout_;
+  hosts::FrameDamage damage_;
+  hosts::ComposedFrame frame_;
   std::vector<SDL_Rect> damaged_;
   int surfaceW_ = 0, surfaceH_ = 0;
   uint64_t shownPicture_ = 0;  // machine::pictureChangeCount() as last taken

@@ -9,7 +9,7 @@
 // - A frame caught while the game has the pointer hidden for its drawing
 //   waits for the show, at most a frame (hosts::PresentPacer).
 // - Only what changed is composed, scaled and sent to the window surface
-//   (hosts/sdl/frame_damage.h); SNAPHIT_PRESENT=renderer draws the whole
+//   (hosts/common/frame_damage.h); SNAPHIT_PRESENT=renderer draws the whole
 //   frame through an SDL renderer instead.
 // - Square pixels are scaled by whole multiples with nearest; the 4:3
 //   picture is first blown up by whole multiples and then smoothed down to
@@ -44,7 +44,7 @@ bool wantRenderer() {
 
 // The window surface is ours to draw into when its pixels are 32-bit with
 // 8 bits a channel; `layout` says where each channel goes.
-bool surfaceLayout(const SDL_Surface* surface, sdlhost::PixelLayout& layout) {
+bool surfaceLayout(const SDL_Surface* surface, hosts::PixelLayout& layout) {
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
   const SDL_PixelFormat& f = *surface->format;
   if (f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0) return false;
@@ -247,17 +247,17 @@ void SdlHost::drawSurface(bool whole) {
   const uint64_t picture = machine::pictureChangeCount();
   const bool pictureSame = !whole && picture == shownPicture_;
   shownPicture_ = picture;
-  const std::vector<sdlhost::Rect> rects =
+  const std::vector<hosts::Rect> rects =
       damage_.take(machine::screenPixels(), machine::paletteLevels(), pointer, pictureSame);
   if (!pictureSame) frame_.setPalette(machine::paletteLevels());
   if (rects.empty() && !whole) return;
-  for (const sdlhost::Rect& r : rects) frame_.compose(r, machine::screenPixels(), pointer);
+  for (const hosts::Rect& r : rects) frame_.compose(r, machine::screenPixels(), pointer);
   const hosts::Viewport vp = hosts::fitViewport(surface->w, surface->h, monitorAspect_);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   damaged_.clear();
-  for (const sdlhost::Rect& r : rects) {
-    const sdlhost::Rect out = sdlhost::scaleInto(
+  for (const hosts::Rect& r : rects) {
+    const hosts::Rect out = hosts::scaleInto(
         frame_, r, vp, static_cast<uint8_t*>(surface->pixels), surface->pitch, layout_);
     if (out.w > 0 && out.h > 0) damaged_.push_back({out.x, out.y, out.w, out.h});
   }

@@ -1,9 +1,9 @@
-#include "hosts/sdl/frame_damage.h"
+#include "hosts/common/frame_damage.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace sdlhost {
+namespace hosts {
 
 namespace {
 
@@ -206,4 +206,4 @@ Rect scaleInto(const ComposedFrame& frame, const Rect& r, const hosts::Viewport&
   return {vp.x + ox0, vp.y + oy0, ox1 - ox0, oy1 - oy0};
 }
 
-}  // namespace sdlhost
+}  // namespace hosts

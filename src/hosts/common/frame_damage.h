@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "machine/host.h"
-#include "hosts/sdl/host_mapping.h"
+#include "hosts/common/host_common.h"
 
-namespace sdlhost {
+namespace hosts {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -78,4 +78,4 @@ struct PixelLayout {
 Rect scaleInto(const ComposedFrame& frame, const Rect& r, const hosts::Viewport& vp, uint8_t* target,
                int pitch, const PixelLayout& layout);
 
-}  // namespace sdlhost
+}  // namespace hosts

@@ -1,6 +1,6 @@
 // What the SDL host redraws: the damaged rectangles it finds, and the picture
 // scaled by its own code, a rectangle at a time.
-#include "hosts/sdl/frame_damage.h"
+#include "hosts/common/frame_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-using sdlhost::ComposedFrame;
-using sdlhost::FrameDamage;
-using sdlhost::Rect;
+using hosts::ComposedFrame;
+using hosts::FrameDamage;
+using hosts::Rect;
 
 namespace {
 
 struct Machine {
-  sdlhost::Pixels screen{};
-  sdlhost::Levels palette{};
+  hosts::Pixels screen{};
+  hosts::Levels palette{};
   machine::PointerView pointer{};
   Machine() {
     pointer.x = 100, pointer.y = 50;
@@ -151,7 +151,7 @@ TEST(ScaleInto, WholeMultiplesRepeatEachPixel) {
   frame.setPalette(m.palette);
   frame.compose({0, 0, 320, 200}, m.screen, m.pointer);
   Window win(960, 600);
-  const Rect out = sdlhost::scaleInto(frame, {0, 0, 320, 200}, {0, 0, 960, 600},
+  const Rect out = hosts::scaleInto(frame, {0, 0, 320, 200}, {0, 0, 960, 600},
                                       win.pixels.data(), 960 * 4, {});
   EXPECT_EQ(out, (Rect{0, 0, 960, 600}));
   int wrong = 0;
@@ -169,7 +169,7 @@ TEST(ScaleInto, The4To3PictureMixesOnlyTheTwoRowsARowStraddles) {
   frame.setPalette(m.palette);
   frame.compose({0, 0, 320, 200}, m.screen, m.pointer);
   Window win(960, 720);
-  sdlhost::scaleInto(frame, {0, 0, 320, 200}, {0, 0, 960, 720}, win.pixels.data(), 960 * 4, {});
+  hosts::scaleInto(frame, {0, 0, 320, 200}, {0, 0, 960, 720}, win.pixels.data(), 960 * 4, {});
   int plainRows = 0;
   for (int y = 0; y < 720; ++y) {
     const int top = y * 200 / 720;  // the screen row the window row starts in
@@ -210,14 +210,14 @@ TEST(ScaleInto, ARectangleAtATimeGivesTheWholePictureExactly) {
     frame.setPalette(m.palette);
     frame.compose({0, 0, 320, 200}, m.screen, m.pointer);
     Window parts(c.w, c.h), whole(c.w, c.h);
-    sdlhost::scaleInto(frame, {0, 0, 320, 200}, c.vp, parts.pixels.data(), c.w * 4, {});
+    hosts::scaleInto(frame, {0, 0, 320, 200}, c.vp, parts.pixels.data(), c.w * 4, {});
     const Rect changed[] = {{16, 8, 16, 8}, {0, 192, 320, 8}, {304, 0, 16, 200}, {48, 48, 32, 24}};
     randomScreen(m, 4);
     for (const Rect& r : changed) {
       frame.compose(r, m.screen, m.pointer);
-      sdlhost::scaleInto(frame, r, c.vp, parts.pixels.data(), c.w * 4, {});
+      hosts::scaleInto(frame, r, c.vp, parts.pixels.data(), c.w * 4, {});
     }
-    sdlhost::scaleInto(frame, {0, 0, 320, 200}, c.vp, whole.pixels.data(), c.w * 4, {});
+    hosts::scaleInto(frame, {0, 0, 320, 200}, c.vp, whole.pixels.data(), c.w * 4, {});
     EXPECT_EQ(parts.pixels, whole.pixels) << c.w << "x" << c.h;
   }
 }
@@ -230,7 +230,7 @@ TEST(ScaleInto, ChannelsGoWhereTheSurfaceWantsThem) {
   frame.setPalette(m.palette);
   frame.compose({0, 0, 320, 200}, m.screen, m.pointer);
   Window win(320, 200);
-  sdlhost::scaleInto(frame, {0, 0, 1, 1}, {0, 0, 320, 200}, win.pixels.data(), 320 * 4,
+  hosts::scaleInto(frame, {0, 0, 1, 1}, {0, 0, 320, 200}, win.pixels.data(), 320 * 4,
                      {0, 8, 16});  // red lowest: ABGR
   EXPECT_EQ(win.at(0, 0), 0x0082FFu);
 }
