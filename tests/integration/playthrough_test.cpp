@@ -11,6 +11,7 @@
 
 #include "integration/player_bot.h"
 #include "support/fixtures.h"
+#include "support/host_kit.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr int kLevelTableOffset = 136;     // one-level game of level 0; +250 a 
 constexpr int kLevelTableStride = 250;
 constexpr int kAllTimeTableOffset = 32;    // in the overlay file
 constexpr int kTableBytes = 250;           // ten records of 25
-
-// A copy of the demo files, which the game writes its tables into.
-void copyDemo(const TempDir& dir) {
-  for (const char* f : {"tour.snp", "quick.snp", "snaphit.ovl"})
-    std::filesystem::copy_file(std::string(SNAPHIT_BINARY_DIR "/demo/") + f, dir.file(f));
-}
 
 void writeTinyDir(const TempDir& dir, const GameSource& game) {
   fixtures::writeFixtureDir(dir.path(), {{"tiny.snp", game}}, fixtures::playableOverlay());
@@ -65,7 +60,7 @@ std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector
 
 TEST(GrandTour, AFirstScreenFoundInFullWalksThroughItsFourLevelsThenTheQuitQuestionEndsTheGame) {
   TempDir dir;
-  copyDemo(dir);
+  ASSERT_TRUE(copyDemoInto(dir.path())) << "no demo built in " << demoFolder();
   PlayerBot bot;
   lookIfAsked(bot, "tour");
   bot.listRow = 0;
@@ -143,7 +138,7 @@ class QuickGame : public ::testing::TestWithParam<QuickRunCase> {};
 TEST_P(QuickGame, APerfectRunIsPaidItsBonusesAdjustedAndRecordedInAllThreeTables) {
   const QuickRunCase& c = GetParam();
   TempDir dir;
-  copyDemo(dir);
+  ASSERT_TRUE(copyDemoInto(dir.path())) << "no demo built in " << demoFolder();
   const auto gameBefore = dir.read("quick.snp");
   const auto overlayBefore = dir.read("snaphit.ovl");
   {
@@ -399,7 +394,7 @@ TEST(TinyGame, ThePauseHidesThePictureAndTheQuitQuestionCanBeDeclinedOrConfirmed
 
 TEST(GrandTour, AllTenPicturesFoundEarnPinsUpToTenAndFullBonusesWithoutAnAdjustment) {
   TempDir dir;
-  copyDemo(dir);
+  ASSERT_TRUE(copyDemoInto(dir.path())) << "no demo built in " << demoFolder();
   PlayerBot bot;
   lookIfAsked(bot, "tour-complete");
   bot.listRow = 0;

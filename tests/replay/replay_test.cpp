@@ -20,6 +20,7 @@
 #include "replay/recording.h"
 #include "runner/headless.h"
 #include "runner/replay_run.h"
+#include "support/host_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ class Replay : public ::testing::Test {
     fs::remove_all(root_);
     for (const char* d : {"played", "replayed"}) {
       fs::create_directories(root_ / d);
-      fs::copy(fs::path(SNAPHIT_BINARY_DIR) / "demo", root_ / d, fs::copy_options::recursive);
+      ASSERT_TRUE(copyDemoInto(root_ / d)) << "no demo built in " << demoFolder();
     }
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -27,6 +27,7 @@
 #include "game/shell/shell.h"
 #include "hosts/sdl/x11_geometry.h"
 #include "support/fixtures.h"
+#include "support/host_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -1158,62 +1159,46 @@ TEST_F(SdlOnX11, OtherXErrorsStillEndTheProgramAsXlibDoes) {
 
 // --- the whole program on the real host ----------------------------------------------
 
-// The player acts a moment after the program has started: the event is
-// pushed from SDL's timer thread while the game waits.
+// The player acts as the program waits for input: the event goes into SDL's
+// queue then, and the host takes it from there.
 class SdlProgram : public SdlScreenshot {
  protected:
   void SetUp() override {
     SdlScreenshot::SetUp();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-    // Should the program not end, close its window after a while rather
-    // than hang (the checks then tell the two endings apart).
-    watchdog = SDL_AddTimer(
-        5000,
-        [](Uint32, void*) -> Uint32 {
-          SDL_Event quit{};
-          quit.type = SDL_QUIT;
-          SDL_PushEvent(&quit);
-          return 0;
-        },
-        nullptr);
+    driver = std::make_unique<ProgramDriver>(*host);
+    setHost(driver.get());
   }
   void TearDown() override {
-    SDL_RemoveTimer(watchdog);
-    if (timer != 0) SDL_RemoveTimer(timer);
+    setHost(host.get());
+    driver.reset();
     SdlScreenshot::TearDown();
   }
-  void pushLater(const SDL_Event& e) {
-    later = e;
-    timer = SDL_AddTimer(
-        300,
-        [](Uint32, void* event) -> Uint32 {
-          SDL_PushEvent(static_cast<SDL_Event*>(event));
-          return 0;
-        },
-        &later);
+  // The program's status, and that it ended by itself.
+  int run() {
+    const int status = programMain();
+    EXPECT_FALSE(driver->outOfTime()) << "the program did not end";
+    EXPECT_EQ(driver->stepsLeft(), 0u) << "the program stopped waiting before every step was taken";
+    return status;
   }
-  SDL_Event later{};
-  SDL_TimerID timer = 0, watchdog = 0;
+  std::unique_ptr<ProgramDriver> driver;
 };
 
 TEST_F(SdlProgram, WithoutGameFilesAKeyEndsTheProgramWithStatus0) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = SDL_GetWindowID(host->window());
-  e.key.keysym.sym = SDLK_ESCAPE;
-  pushLater(e);
-  EXPECT_EQ(programMain(), 0);
+  driver->atWaits({[this] { keyDown(SDLK_ESCAPE); }});
+  EXPECT_EQ(run(), 0);
   EXPECT_FALSE(machine::graphicsMode());
 }
 
 TEST_F(SdlProgram, ClosingTheWindowOnTheSelectionScreenEndsWithStatus0) {
-  const fs::path demo = fs::path(SNAPHIT_BINARY_DIR) / "demo";
-  if (!fs::exists(demo / "snaphit.ovl")) GTEST_SKIP() << "no demo files built in " << demo;
-  for (const auto& entry : fs::directory_iterator(demo)) fs::copy(entry.path(), dir);
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  pushLater(e);
-  EXPECT_EQ(programMain(), 0);
+  if (!copyDemoInto(dir)) GTEST_SKIP() << "no demo files built in " << demoFolder();
+  // Closed once the selection screen it waits on is in the window.
+  driver->atWaits({[this] {
+    showNow();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+  }});
+  EXPECT_EQ(run(), 0);
   // It was the selection screen that was closed, not a start-up failure.
   EXPECT_GT(gs.gameCount, 0);
   EXPECT_TRUE(machine::graphicsMode());
