@@ -7,6 +7,7 @@
 
 #include "machine/host.h"
 #include "machine/platform.h"
+#include "game/play/clue_mask.h"
 #include "game/play/game_screen.h"
 #include "game/play/play.h"
 #include "game/shell/game_state.h"
