@@ -24,7 +24,8 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${SNAPH
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${SNAPHIT_WINDOWS_DEPS}/include)
 
 enable_language(RC)
-add_link_options(-static -static-libgcc -static-libstdc++ -s)
+# No link time in the programs' headers: the same sources give the same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
 # Windows headers: no min/max macros, the UTF-16 ("W") functions by default.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
 

@@ -1,6 +1,9 @@
 # Stages and packs the Windows zip; run by packaging/windows/CMakeLists.txt:
 #   cmake -DSTAGE=... -DNAME=... -DZIP=... -DPROGRAMS=a|b|c -DDEMO=... -DREADME=...
-#         -DLICENSE=... -DCOPYRIGHT=... -DLICENCES=... -P make_zip.cmake
+#         -DLICENSE=... -DCOPYRIGHT=... -DLICENCES=... -DPYTHON=... -P make_zip.cmake
+# Every file is dated SOURCE_DATE_EPOCH when it is set, else 2026-01-01:
+# in the zip and in the stage the installer packs, so the same inputs give
+# the same zip and the same installer.
 cmake_minimum_required(VERSION 3.25)
 set(top ${STAGE}/${NAME})
 file(REMOVE_RECURSE ${STAGE})
@@ -27,10 +30,19 @@ foreach(lib SDL2 libpng libjpeg-turbo zlib)
   copy_crlf(${LICENCES}/${lib}.txt ${top}/licences/${lib}.txt)
 endforeach()
 copy_crlf(${LICENCES}/VERSIONS.txt ${top}/licences/VERSIONS.txt)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP date "%Y-%m-%d %H:%M:%S" UTC)
+else()
+  set(date "2026-01-01 00:00:00")
+endif()
+file(GLOB_RECURSE staged LIST_DIRECTORIES true ${top}/*)
+execute_process(COMMAND env TZ=UTC touch -h -d "${date}" ${top} ${staged} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "dating the staged files failed")
+endif()
 file(REMOVE ${ZIP})
-# The same inputs give the same zip: fixed dates, names in order.
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2026-01-01 ${NAME}
-                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE status)
+execute_process(COMMAND ${PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/pack_zip.py ${STAGE} ${NAME} ${ZIP} ${date}
+                RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "packing ${ZIP} failed")
 endif()
