@@ -692,3 +692,60 @@ TEST(GameCommand, ARegionNoClueAsksAndAPhotographNotFittedAreSaidPlainly) {
             std::string::npos)
       << refused.text;
 }
+
+// A manifest saved in another encoding than plain UTF-8 (as Windows'
+// Notepad offers them): with a byte-order mark, UTF-8 and UTF-16 of either
+// order give the same game; what cannot be read as text is refused with a
+// plain message naming the file, not the JSON reader's.
+TEST(GameCommand, AManifestWithAByteOrderMarkIsReadAndOtherEncodingsAreRefusedPlainly) {
+  TempDir dir;
+  json m = writeSmallGame(dir);
+  m["info"] = {"Sm\u00e4ll g\u00e4me", "for the tests"};  // letters of two bytes in UTF-8
+  const std::string text = m.dump();
+  std::ofstream(dir.file("game.json"), std::ios::binary) << text;
+  ToolRun plain = game(dir.file("game.json"), dir.file("plain.snp"));
+  ASSERT_EQ(plain.status, 0) << plain.text;
+
+  // The manifest's text (ASCII and two-byte letters only) in UTF-16.
+  auto utf16 = [&](bool little) {
+    std::string out = little ? "\xff\xfe" : "\xfe\xff";
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto b = static_cast<uint8_t>(text[i]);
+      const unsigned c = b < 0x80 ? b : (b & 0x1F) << 6 | (static_cast<uint8_t>(text[++i]) & 0x3F);
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      out += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+  };
+  const std::string little = utf16(true);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* refused;  // nullptr: builds the plain UTF-8 manifest's game
+  };
+  const Case cases[] = {
+      {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + text, nullptr},
+      {"UTF-16, low byte first", little, nullptr},
+      {"UTF-16, high byte first", utf16(false), nullptr},
+      {"UTF-16 without a mark", little.substr(2), "looks like UTF-16 without a byte-order mark: save it as UTF-8"},
+      {"UTF-32", std::string("\xff\xfe\0\0{\0\0\0", 8), "is saved as UTF-32: save it as UTF-8"},
+      {"UTF-16 that ends in half a character", little.substr(0, little.size() - 1),
+       "is UTF-16 that ends in half a character: save it as UTF-8"},
+      // {"<high surrogate>"}: the surrogate's pair is missing.
+      {"UTF-16 with a lone surrogate", std::string("\xff\xfe{\0\"\0\x3d\xd8\"\0}\0", 12),
+       "is UTF-16 with a broken character at byte 6: save it as UTF-8"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir.file("encoded.json"), std::ios::binary) << c.bytes;
+    ToolRun run = game(dir.file("encoded.json"), dir.file("encoded.snp"));
+    if (c.refused == nullptr) {
+      ASSERT_EQ(run.status, 0) << c.what << ": " << run.text;
+      EXPECT_EQ(dir.read("encoded.snp"), dir.read("plain.snp")) << c.what;
+    } else {
+      EXPECT_NE(run.status, 0) << c.what;
+      EXPECT_NE(run.text.find("encoded.json: " + std::string(c.refused)), std::string::npos) << c.what << ": "
+                                                                                          << run.text;
+      EXPECT_EQ(run.text.find("JSON"), std::string::npos) << c.what << ": " << run.text;
+    }
+  }
+}

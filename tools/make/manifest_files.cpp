@@ -9,6 +9,7 @@
 #include "file_reader.h"
 #include "manifest.h"
 #include "picture_files.h"
+#include "text_codec.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -19,8 +20,10 @@ json parseJsonFile(const std::string& path, const std::string& name) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!readWholeFile(path, bytes, error)) throw MakeError(name + ": " + error);
+  const std::optional<std::string> text = manifestText(bytes, error);
+  if (!text) throw MakeError(name + ": " + error);
   try {
-    return json::parse(bytes.begin(), bytes.end());
+    return json::parse(*text);
   } catch (const json::exception& e) {
     throw MakeError(name + ": not valid JSON: " + e.what());
   }

@@ -343,7 +343,9 @@ bool isOverlayManifest(const std::string& path) {
   std::string error;
   if (!readWholeFile(path, bytes, error)) return false;
   // Anything else is read as a game manifest, which names its own errors.
-  const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const std::optional<std::string> text = manifestText(bytes, error);
+  if (!text) return false;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   return j.is_object() && j.contains("format") && j["format"] == "snaphit-overlay";
 }
 

@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -78,6 +79,48 @@ std::string cp437ToUtf8(const std::string& bytes) {
     if (b >= 0x80) appendUtf8(out, kCodePage437Upper[b - 0x80]);
     else if ((b >= 1 && b < 0x20) || b == 0x7F) appendUtf8(out, codePage437Picture(b));
     else appendUtf8(out, b);
+  }
+  return out;
+}
+
+std::optional<std::string> manifestText(const std::vector<uint8_t>& bytes, std::string& why) {
+  const size_t n = bytes.size();
+  auto starts = [&](std::initializer_list<uint8_t> mark) {
+    return n >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+  };
+  const char* saveAs = ": save it as UTF-8";
+  if (starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF})) {
+    why = std::string("is saved as UTF-32") + saveAs;
+    return std::nullopt;
+  }
+  const bool little = starts({0xFF, 0xFE}), big = starts({0xFE, 0xFF});
+  if (!little && !big) {
+    // JSON starts with an ASCII character; a zero byte beside it is UTF-16's.
+    if (n >= 2 && (bytes[0] == 0 || bytes[1] == 0)) {
+      why = std::string("looks like UTF-16 without a byte-order mark") + saveAs;
+      return std::nullopt;
+    }
+    const size_t skip = starts({0xEF, 0xBB, 0xBF}) ? 3 : 0;
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+  }
+  auto unit = [&](size_t at) -> uint32_t {
+    return little ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1];
+  };
+  std::string out;
+  for (size_t at = 2; at < n; at += 2) {
+    if (at + 1 >= n) {
+      why = "is UTF-16 that ends in half a character" + std::string(saveAs);
+      return std::nullopt;
+    }
+    uint32_t c = unit(at);
+    if (c >= 0xD800 && c < 0xDC00 && at + 3 < n && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+      at += 2;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      why = "is UTF-16 with a broken character at byte " + std::to_string(at) + saveAs;
+      return std::nullopt;
+    }
+    appendUtf8(out, c);
   }
   return out;
 }
