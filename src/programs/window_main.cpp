@@ -9,7 +9,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,6 +26,7 @@
 #include "hosts/common/player_folder.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/common/settings.h"
+#include "machine/notice.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell.h"
 
@@ -63,15 +66,31 @@ bool connectConsole() {
   return true;
 }
 bool gConsole = true;
+// Why the player's folder lacks the demo ("" when it has it).
+std::string gNoDemo;
+
+void messageBox(const std::string& text, UINT icon) {
+  MessageBoxW(nullptr, pathFromUtf8(text).wstring().c_str(), L"Snap-Hit", MB_OK | icon | MB_SETFOREGROUND);
+}
+// What the game tells the player, shown where there is no console to read
+// it on: in a box of its own thread, so the game goes on meanwhile; the
+// program ends only once the player has closed every box.
+std::vector<std::thread> gNotices;
+void showNotice(const std::string& text) {
+  gNotices.emplace_back([text] { messageBox(text, MB_ICONWARNING); });
+}
+void awaitNotices() {
+  for (std::thread& box : gNotices) box.join();
+}
 #endif
 
 // A failure to start: on standard error, and where nobody sees that (the
-// game started from the desktop on Windows), in a message box.
-void sayStartFailure(const std::string& text) {
+// game started from the desktop on Windows), in a message box, with `cause`
+// when there is one.
+void sayStartFailure(const std::string& text, [[maybe_unused]] const std::string& cause = "") {
   std::fprintf(stderr, "snaphit: %s\n", text.c_str());
 #ifdef _WIN32
-  if (!gConsole)
-    MessageBoxW(nullptr, pathFromUtf8(text).wstring().c_str(), L"Snap-Hit", MB_OK | MB_ICONERROR);
+  if (!gConsole) messageBox(cause.empty() ? text : text + "\n\n" + cause, MB_ICONERROR);
 #endif
 }
 
@@ -189,7 +208,21 @@ std::optional<Replay> loadReplay(const std::string& folder, const char* path, co
       return std::nullopt;
     }
   }
-  auto copies = replay::ReplayFolder::make(folder, *recording, error);
+  std::unique_ptr<replay::ReplayFolder> copies;
+#ifdef _WIN32
+  // As on Linux, the folder it was started in when that holds the recorded
+  // game files; else the player's folder.
+  std::string there;
+  const std::string started = currentFolder();
+  copies = replay::ReplayFolder::make(started, *recording, there);
+  if (!copies && (copies = replay::ReplayFolder::make(folder, *recording, error)) == nullptr) {
+    sayStartFailure(std::string(path) + ": cannot replay in " + started + " (" + there + ") nor in " + folder +
+                    " (" + error + ")");
+    return std::nullopt;
+  }
+#else
+  copies = replay::ReplayFolder::make(folder, *recording, error);
+#endif
   if (!copies) {
     sayStartFailure(std::string(path) + ": cannot replay in " + folder + ": " + error);
     return std::nullopt;
@@ -264,8 +297,15 @@ int runWindow(const std::string& folder, const std::filesystem::path& settingsFi
     }
   }
   // The game's screen said it; a terminal or the desktop's log should too.
-  if (gs.mousePresent == -1 && gs.gameCount == 0)
-    sayStartFailure("nothing to play in " + folder + ": it needs game files (*.snp) and the overlay snaphit.ovl");
+  if (gs.mousePresent == -1 && gs.gameCount == 0) {
+#ifdef _WIN32
+    const std::string cause = gNoDemo;
+#else
+    const std::string cause;
+#endif
+    sayStartFailure("nothing to play in " + folder + ": it needs game files (*.snp) and the overlay snaphit.ovl",
+                    cause);
+  }
   std::string why;
   if (!saveWindowSettings(settingsFile, {host.scale(), host.fullScreen(), host.monitorAspect()}, why))
     std::fprintf(stderr, "snaphit: the window's settings were not kept: %s\n", why.c_str());
@@ -281,6 +321,10 @@ namespace {
 int runProgram(int argc, char** argv) {
 #ifdef _WIN32
   gConsole = connectConsole();
+  if (!gConsole) machine::setNoticeSink(showNotice);
+  struct AwaitNotices {
+    ~AwaitNotices() { awaitNotices(); }
+  } notices;
 #endif
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("snaphit %s\n", SNAPHIT_VERSION);
@@ -319,6 +363,10 @@ int runProgram(int argc, char** argv) {
   }
   const SeedReport seeded = seedPlayerFolder(programFolder() / L"demo", playerFolder);
   for (const std::string& problem : seeded.problems) std::fprintf(stderr, "snaphit: %s\n", problem.c_str());
+  std::error_code noFolder;
+  if (!std::filesystem::is_directory(programFolder() / L"demo", noFolder))
+    gNoDemo = "There is no folder \"demo\" beside snaphit.exe, so no games were copied into " +
+              utf8Of(playerFolder) + ". Unpack the whole zip file, then start snaphit.exe in the unpacked folder.";
   if (!seeded.folderReady) {
     sayStartFailure(seeded.problems.empty() ? "cannot use the folder " + utf8Of(playerFolder) : seeded.problems.front());
     return 1;

@@ -9,7 +9,11 @@
       xvfb-run): the home screen is the native runner's picture of it pixel
       for pixel; a game (a hit where CAM rests, misses until the pins are
       gone, a name) leaves its score in the copies in %APPDATA%\\snaphit and
-      none in the unpacked demo; a second start keeps it
+      none in the unpacked demo; a second start keeps it, and F9 keeps a
+      recording beside the F12 screenshots; a recording replays in the
+      window on the game files of the folder it was started in; started with
+      no console, a game file another program holds, a score that cannot be
+      saved and a start with nothing to play are each said in a message box
   wine_tests.py make PREFIX ZIP NATIVE_BUILD
       snaphit-make.exe builds the demo's first game from its manifest, in a
       folder with a space and non-ASCII letters, byte for byte as the Linux
@@ -111,13 +115,14 @@ def make_prefix(prefix):
 class WineGame:
     """One start of snaphit.exe under Wine, and its window."""
 
-    def __init__(self, exe, prefix, folder, log_path, cwd, console=True):
+    def __init__(self, exe, prefix, folder, log_path, cwd, console=True, env=None):
         self.folder = folder
         self.log = open(log_path, "ab")
         # Without a console, as from the desktop: through Windows' start,
         # which hands a GUI program no standard handles.
         command = ["wine", str(exe)] if console else ["wine", "start", "/wait", "/unix", str(exe)]
-        self.proc = subprocess.Popen(command, env=wine_env(prefix), cwd=cwd, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(command, env=dict(wine_env(prefix), **(env or {})), cwd=cwd,
+                                     stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=self.log, start_new_session=True)
         out = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Snap-Hit$"])
         if out.returncode != 0 or not out.stdout.split():
@@ -137,19 +142,90 @@ class WineGame:
             os.killpg(self.proc.pid, signal.SIGTERM)
             self.proc.wait(10)
 
+    watch_boxes = False  # close and count the message boxes that come up after a Return
+    boxes = 0
+
+    def key(self, *keys):
+        """The Linux test's keys; when watching, a message box the game shows
+        after a Return (a name entered, so the scores saved) is closed and
+        counted."""
+        linux.Game.key(self, *keys)
+        if "Return" in keys and self.watch_boxes:
+            for _ in range(12):
+                time.sleep(0.25)
+                if message_box(self) is not None:
+                    close_box(self, 1)
+                    self.boxes += 1
+                    break
+
     # The Linux test's input, screenshots and wait for the end (which calls
     # this class's own end) work on this window as they are.
     wait_end = linux.Game.wait_end
     point = linux.Game.point
     move = linux.Game.move
     click = linux.Game.click
-    key = linux.Game.key
     type = linux.Game.type
     pointer = linux.Game.pointer
     shot = linux.Game.shot
 
 
-def play(prefix, zip_path, native):
+class HeldFile:
+    """A file held open by another Windows program as long as the with-block
+    runs: with no sharing, or (READERS) letting others read it only."""
+
+    def __init__(self, prefix, hold, path, readers=False):
+        command = ["wine", str(hold)] + (["--readers"] if readers else []) + [str(path)]
+        self.proc = subprocess.Popen(command, env=wine_env(prefix), stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        said = self.proc.stdout.readline().decode(errors="replace").strip()
+        if said != "held":
+            self.release()
+            fail(f"hold_file could not hold {path}: {said}")
+
+    def release(self):
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            self.proc.wait(10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.release()
+
+
+def message_box(game):
+    """A window of the game other than its own (a message box: they share
+    its title), or None."""
+    found = run(["xdotool", "search", "--onlyvisible", "--name", "^Snap-Hit$"]).stdout.split()
+    others = [w for w in found if w != game.window]
+    return others[0] if others and game.proc.poll() is None else None
+
+
+def close_box(game, seconds):
+    """Waits up to SECONDS for a message box of the game and closes it
+    (Return, again until it goes: a box may take a moment to take keys)."""
+    for _ in range(int(seconds * 4)):
+        time.sleep(0.25)
+        box = message_box(game)
+        if box is not None:
+            for _ in range(20):
+                run(["timeout", "5", "xdotool", "windowfocus", "--sync", box])
+                run(["xdotool", "key", "--window", box, "Return"])
+                time.sleep(0.5)
+                box = message_box(game)
+                if box is None:
+                    break
+            # The box had the focus: the game's keys go to its window again.
+            run(["timeout", "5", "xdotool", "windowfocus", "--sync", game.window])
+            return True
+    return False
+
+
+def play(prefix, zip_path, native, hold):
     work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-wine-play-"))
     game = None
     passed = False
@@ -222,6 +298,50 @@ def play(prefix, zip_path, native):
         if linux.recorded_score(folder / "tour.snp") != score:
             fail("the second start lost the score of the first")
 
+        # --- a recording replayed in the window, in the folder it was started in ---------
+        # The player's folder holds scores now, so only the start folder
+        # has the recorded game files.
+        recorded = work / "recorded"
+        recorded.mkdir()
+        for name in DEMO:
+            (recorded / name).write_bytes(shipped[name])
+        (work / "quit.txt").write_text("wait 90\nmove 320 100\nwait 10\nkey esc\nwait 10\nkey y\nwait 10\n")
+        out = run([native / "tools/runner/snaphit-run", "--dir", recorded, "--record", work / "quit.rec",
+                   work / "quit.txt"])
+        if out.returncode != 0:
+            fail(f"the runner could not record the quit: {out.stderr}")
+        game = WineGame(exe, prefix, folder, log, recorded, env={"SNAPHIT_REPLAY": str(work / "quit.rec")})
+        status = game.wait_end(60)
+        if status != 0:
+            fail(f"the recording replayed in the folder it was started in ended with status {status}")
+
+        # --- started from the desktop (no console): what the player must know -----------
+        # A game file another program holds, with no sharing: the game
+        # lists the others and a message box says which is missing.
+        with HeldFile(prefix, hold, folder / "quick.snp"):
+            game = WineGame(exe, prefix, folder, log, top, console=False)
+            if not close_box(game, 20):
+                fail("no message box said that quick.snp could not be opened")
+            if linux.quit_from_home(game, 20) != 0:
+                fail("with quick.snp held the game did not end with status 0")
+        # A score that cannot be saved (the game file held by a program
+        # that lets others only read it): the game goes on, a message box
+        # says so (closed as it comes up), the file stays as it was.
+        game = WineGame(exe, prefix, folder, log, top, console=False)
+        if not linux.shows_home(game, home_ref, 2.0, 0.5):
+            fail("the start without a console did not show the home screen")
+        before = (folder / "tour.snp").read_bytes()
+        with HeldFile(prefix, hold, folder / "tour.snp", readers=True):
+            game.watch_boxes = True
+            linux.play_one_game(game, home_ref)
+            game.watch_boxes = False
+            if game.boxes == 0 and not close_box(game, 10):
+                fail("no message box said that the score could not be saved")
+            if linux.quit_from_home(game, 20) != 0:
+                fail("after the failed save the game did not end with status 0")
+        if (folder / "tour.snp").read_bytes() != before:
+            fail("tour.snp changed though another program held it")
+
         # --- started from the desktop (no console) with nothing to play -------------------
         # The game's screen says so and waits for a key; then a message box
         # says where it looked, since there is no console to say it on.
@@ -232,21 +352,13 @@ def play(prefix, zip_path, native):
         game = WineGame(alone / "snaphit.exe", prefix, folder, log, alone, console=False)
         time.sleep(1.5)
         game.key("space")
-        box = None
-        for _ in range(80):
-            time.sleep(0.25)
-            found = run(["xdotool", "search", "--onlyvisible", "--name", "^Snap-Hit$"]).stdout.split()
-            others = [w for w in found if w != game.window]
-            if others and game.proc.poll() is None:
-                box = others[0]
-                break
-        if box is None:
+        if not close_box(game, 20):
             fail("no message box said that there was nothing to play")
-        run(["xdotool", "key", "--window", box, "Return"])
         if game.wait_end(20) != 0:
             fail("with nothing to play the game did not end with status 0 after its message box")
         print(f"PASS: unpacked into '{AWKWARD}', played under Wine, scored {score} in %APPDATA%\\snaphit, kept it; "
-              "with nothing to play and no console a message box said so")
+              "with no console, a game file held by another program and a score that could not be saved were "
+              "shown in message boxes, and so was a start with nothing to play")
         passed = True
     finally:
         if game is not None:
@@ -504,7 +616,9 @@ def main():
     if what == "install":
         return install(prefix, pathlib.Path(sys.argv[3]))
     zip_path, native = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
-    {"play": play, "make": make, "replay": replay}[what](prefix, zip_path, native)
+    if what == "play":
+        return play(prefix, zip_path, native, pathlib.Path(sys.argv[5]))
+    {"make": make, "replay": replay}[what](prefix, zip_path, native)
 
 
 if __name__ == "__main__":

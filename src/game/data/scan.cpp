@@ -8,7 +8,6 @@
 // - Game files are opened read-only here: reading needs no write access.
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +16,7 @@
 #include "game/data/data_io.h"
 #include "game/data/format.h"
 #include "game/data/records.h"
+#include "machine/notice.h"
 #include "machine/platform.h"
 #include "game/scores/scores.h"
 #include "game/shell/game_state.h"
@@ -63,10 +63,10 @@ void setField(char (&field)[N], const std::string& stored) {
 }
 
 // A file that is there but could not be read is left out like a bad one;
-// standard error says which and why (the screen says only what it always
-// says).
+// the player is told which and why, outside the game's screen (which says
+// only what it always says).
 void sayUnread(const DataFile& file, const std::string& name) {
-  std::fprintf(stderr, "snaphit: %s could not be read: %s\n", trimmedName(name).c_str(), file.whyFailed().c_str());
+  machine::tellPlayer(trimmedName(name) + " could not be read: " + file.whyFailed());
 }
 
 // Adds the catalogue entries of one game file when it is good.
@@ -74,8 +74,7 @@ void examineGameFile(const std::string& paddedName) {
   const int32_t size = fileSize(paddedName);
   // Listed a moment ago: no length now means it could not be looked at.
   if (size < 0) {
-    std::fprintf(stderr, "snaphit: %s could not be read: its length could not be read\n",
-                 trimmedName(paddedName).c_str());
+    machine::tellPlayer(trimmedName(paddedName) + " could not be read: its length could not be read");
     return;
   }
   if (size < format::kMinGameFileSize) return;

@@ -11,7 +11,6 @@
 //   changes. A file that cannot be written keeps the table in memory only;
 //   the screens say nothing, but standard error says which file and why.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -21,6 +20,7 @@
 #include "game/data/records.h"
 #include "game/scores/scores.h"
 #include "game/shell/game_state.h"
+#include "machine/notice.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ int64_t gameTableOffset(const GameCatalogueEntry& e) {
 void writeTable(const std::string& file, int64_t offset, const ScoreTable& table) {
   std::string why;
   if (!writeFileAt(file, offset, records::rawBytes(table), &why))
-    std::fprintf(stderr, "snaphit: the high scores could not be saved in %s: %s\n", file.c_str(), why.c_str());
+    machine::tellPlayer("the high scores could not be saved in " + file + ": " + why);
 }
 
 void writeGameTable() {
