@@ -10,7 +10,6 @@
 //   taken as zeros: it marks the game's file as failed (gameFileFailed), so
 //   its table is never written over, and play does not start or ends.
 #include <algorithm>
-#include <cstdio>
 
 #include "game/data/data.h"
 #include "game/data/data_io.h"
@@ -19,6 +18,7 @@
 #include "bytes/little_endian.h"
 #include "game/scores/scores.h"
 #include "game/shell/game_state.h"
+#include "machine/notice.h"
 
 namespace {
 
@@ -73,13 +73,13 @@ records::GameFixedPart fixedPart(DataFile& file) {
   return fixed;
 }
 
-// After the last read of an operation: a failure is said once on standard
-// error and marks the file.
+// After the last read of an operation: a failure is said once to the player
+// (on standard error, and wherever the program shows notices) and marks the
+// file.
 bool readWhole(const DataFile& file, const std::string& name) {
   if (!file.failed()) return true;
   if (gs.gameFileFailed == 0)
-    std::fprintf(stderr, "snaphit: %s could not be read: %s; its high scores are left as they are\n",
-                 name.c_str(), file.whyFailed().c_str());
+    machine::tellPlayer(name + " could not be read: " + file.whyFailed() + "; its high scores are left as they are");
   gs.gameFileFailed = kTrue;
   return false;
 }

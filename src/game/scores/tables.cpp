@@ -132,8 +132,7 @@ void writeGameTable() {
   // The table in memory is not the file's when its read failed: writing it
   // would put an empty table over the player's scores.
   if (gs.gameFileFailed != 0) {
-    std::fprintf(stderr, "snaphit: the high scores could not be saved in %s: it could not be read\n",
-                 (gs.dataDir + name).c_str());
+    machine::tellPlayer("the high scores could not be saved in " + gs.dataDir + name + ": it could not be read");
     return;
   }
   writeTable(gs.dataDir + name, gameTableOffset(*e), gs.gameScores);
