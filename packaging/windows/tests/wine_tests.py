@@ -29,7 +29,8 @@
       each with a Start-menu entry and its size in the list of apps; the
       installed game answers --version; each uninstall removes every file,
       link, key and folder the install made and leaves %APPDATA%\\snaphit
-      as it was
+      as it was; once through its pages (run this under xvfb-run), whose
+      last starts the game
 
 Every process started here is ended by its PID.
 """
@@ -564,6 +565,52 @@ def install_once(prefix, installer, args, target, links, root_key, made):
     return size_kb
 
 
+def through_pages(prefix, installer, target):
+    """The installer as a player clicks through it: its folder, its parts,
+    then its last page, whose "Run Snap-Hit" (ticked) starts the game when
+    it closes; the game is left from its home screen, then uninstalled."""
+    setup = subprocess.Popen(["wine", str(installer)], env=wine_env(prefix), stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        found = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                     "^Snap-Hit .* Setup"])
+        if found.returncode != 0 or not found.stdout.split():
+            fail("the installer showed no window")
+        window = found.stdout.split()[0]
+        for _ in range(2):  # the folder page, then the parts page's Install
+            time.sleep(1.0)
+            run(["xdotool", "key", "--window", window, "Return"])
+        for _ in range(120):
+            if (target / "uninstall.exe").is_file():
+                break
+            time.sleep(0.25)
+        time.sleep(2.0)
+        run(["xdotool", "key", "--window", window, "Return"])  # Finish, with Run Snap-Hit ticked
+        game = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Snap-Hit$"])
+        if game.returncode != 0 or not game.stdout.split():
+            fail("the installer's last page did not start the game")
+        started = game.stdout.split()[0]
+        time.sleep(3.0)
+        run(["timeout", "5", "xdotool", "windowfocus", "--sync", started])
+        run(["xdotool", "key", "--window", started, "Escape"])
+        time.sleep(0.5)
+        run(["xdotool", "key", "--window", started, "y"])
+        for _ in range(80):
+            if not run(["xdotool", "search", "--onlyvisible", "--name", "^Snap-Hit$"]).stdout.split():
+                break
+            time.sleep(0.25)
+        else:
+            fail("the game the installer started did not quit")
+        setup.wait(30)
+    finally:
+        if setup.poll() is None:
+            os.killpg(setup.pid, signal.SIGTERM)
+            setup.wait(10)
+    run(["wine", target / "uninstall.exe", "/S"], env=wine_env(prefix), timeout=120)
+    if not wait_gone(target):
+        fail(f"the uninstaller left {listing(target)}")
+
+
 def install(prefix, installer):
     drive = prefix / "drive_c"
     folder = roaming(prefix) / "snaphit"
@@ -593,10 +640,12 @@ def install(prefix, installer):
                      made / "Ωmega" / "Snap-Hit", [common_menu], "HKLM", made)
         if all_desktop.exists() or desktop.exists():
             fail("a desktop shortcut was made though not asked for")
+        through_pages(prefix, installer, programs / "Snap-Hit")
         if mine.read_bytes() != b"the player's own game":
             fail("the uninstaller touched %APPDATA%\\snaphit")
         print(f"PASS: installed for the player ({size} KiB, Start menu and desktop) and for every user "
-              "(Start menu), each uninstalled leaving nothing; the player's folder kept")
+              "(Start menu), each uninstalled leaving nothing; through its pages, its last one started the game; "
+              "the player's folder kept")
     finally:
         mine.unlink(missing_ok=True)
 
