@@ -17,6 +17,7 @@ char8_t. The check reads the calls the compiler emitted, so it sees the
 conversions that implicit constructions, operator/ and the like make as
 well as the written ones. The command-line library's own file validators,
 which the programs do not use, are not ours to change."""
+import os
 import pathlib
 import re
 import subprocess
@@ -80,7 +81,14 @@ def text_conversions(source):
 
 def main():
     objdump, build, source = sys.argv[1], pathlib.Path(sys.argv[2]).resolve(), pathlib.Path(sys.argv[3])
-    objects = [o for o in build.rglob("*.obj") if re.search(r"(^|/)(src|tools)/", o.relative_to(build).as_posix())]
+    objects = []
+    # os.walk passes over what goes while it looks (the Wine prefix, made
+    # again by a test running beside this one), and that prefix holds no
+    # objects of ours.
+    for root, dirs, files in os.walk(build):
+        dirs[:] = [d for d in dirs if d != "wine-prefix"]
+        objects += [pathlib.Path(root) / f for f in files if f.endswith(".obj")]
+    objects = [o for o in objects if re.search(r"(^|/)(src|tools)/", o.relative_to(build).as_posix())]
     if not objects:
         print(f"FAIL: no object files of src/ or tools/ under {build}")
         return 1
