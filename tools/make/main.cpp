@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes/utf8_path.h"
 #include "command_line.h"
 #include "commands.h"
 #include "manifest.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     if (*game) {
       const int status = runGameCommandWith(manifest, output, reading, std::cerr);
       std::error_code ec;
-      if (status == 0) std::cout << output << ": written, " << std::filesystem::file_size(output, ec) << " bytes\n";
+      if (status == 0) std::cout << output << ": written, " << std::filesystem::file_size(pathFromUtf8(output), ec) << " bytes\n";
       return status;
     }
     if (*overlay) return runOverlayCommand(manifest, output, std::cerr);
