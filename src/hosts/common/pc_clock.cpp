@@ -11,7 +11,8 @@ namespace {
 constexpr int kTickLowByte = 0xFF;
 }  // namespace
 
-PcClock::PcClock(uint64_t start, uint64_t counterHz) : start_(start), hz_(std::max<uint64_t>(counterHz, 1)) {}
+PcClock::PcClock(uint64_t start, uint64_t counterHz)
+    : start_(start), hz_(std::max<uint64_t>(counterHz, 1)), last_(start) {}
 
 int32_t PcClock::tickAt(uint64_t count) const {
   const unsigned __int128 elapsed = std::max(count, start_) - start_;

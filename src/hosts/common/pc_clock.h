@@ -24,9 +24,16 @@ class PcClock {
   double preciseTicks(uint64_t count) const;
   uint64_t counterHz() const { return hz_; }
   uint64_t start() const { return start_; }
+  // A reading of the host's counter, never earlier than the last one: a
+  // counter that steps back (a page's clock, a core switch) must not take
+  // the tick count back with it.
+  uint64_t read(uint64_t count) {
+    if (count > last_) last_ = count;
+    return last_;
+  }
 
  private:
-  uint64_t start_, hz_;
+  uint64_t start_, hz_, last_;
 };
 
 // The tone's wait, as on the PC: for each of `ticks` boundaries, note the low

@@ -77,7 +77,6 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   }
 
   clock_ = hosts::PcClock(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
-  lastCounter_ = clock_.start();
 
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
@@ -132,13 +131,11 @@ uint64_t SdlHost::counter() const { return SDL_GetPerformanceCounter(); }
 
 int32_t SdlHost::ticks() {
   idle_.clockRead();
-  lastCounter_ = std::max(counter(), lastCounter_);
-  return clock_.tickAt(lastCounter_);
+  return clock_.tickAt(clock_.read(counter()));
 }
 
 double SdlHost::preciseTicks() {
-  lastCounter_ = std::max(counter(), lastCounter_);
-  return clock_.preciseTicks(lastCounter_);
+  return clock_.preciseTicks(clock_.read(counter()));
 }
 
 // --- polling -----------------------------------------------------------------

@@ -162,7 +162,6 @@ class SdlHost final : public Host {
 
   // Clock.
   hosts::PcClock clock_{0, 1};
-  uint64_t lastCounter_ = 0;
 
   // Presenting and idling.
   uint64_t frameInterval_ = 0, lastPresent_ = 0;

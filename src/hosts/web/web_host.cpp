@@ -68,7 +68,6 @@ WebHost::WebHost() {
   lastYield_ = emscripten_get_now();
   clock_ = hosts::PcClock(counter(), kCounterHz);
   idle_ = hosts::IdleRule(kCounterHz);
-  lastCount_ = clock_.start();
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onMouse);
@@ -93,13 +92,11 @@ uint64_t WebHost::counter() { return static_cast<uint64_t>(emscripten_get_now() 
 
 int32_t WebHost::ticks() {
   idle_.clockRead();
-  lastCount_ = std::max(counter(), lastCount_);
-  return clock_.tickAt(lastCount_);
+  return clock_.tickAt(clock_.read(counter()));
 }
 
 double WebHost::preciseTicks() {
-  lastCount_ = std::max(counter(), lastCount_);
-  return clock_.preciseTicks(lastCount_);
+  return clock_.preciseTicks(clock_.read(counter()));
 }
 
 // --- speaker -----------------------------------------------------------------

@@ -64,7 +64,6 @@ class WebHost final : public Host {
 
   static uint64_t counter();  // performance.now() in microseconds
   hosts::PcClock clock_{0, 1};
-  uint64_t lastCount_ = 0;  // the clock never goes back
   double lastYield_ = 0;    // ms, when the page last had the thread
   hosts::IdleRule idle_;
   uint64_t lastChange_ = ~uint64_t{0};

@@ -53,6 +53,16 @@ TEST(PcClock, TicksBeginWhereThePcTimerSaysWhateverTheCounterRate) {
   EXPECT_NEAR(clock.preciseTicks(1000 + 1000000), kTicksPerSecond, 1e-9);
 }
 
+// The counter a host reads can step back (a page's clock is a float of
+// milliseconds); the tick count the game sees never does.
+TEST(PcClock, AReadingNeverGoesBackBeforeTheLastOne) {
+  hosts::PcClock clock(1000, 1000000);
+  struct Case {
+    uint64_t count, seen;
+  } cases[] = {{500, 1000}, {60000, 60000}, {59999, 60000}, {1000, 60000}, {200000, 200000}};
+  for (const Case& c : cases) EXPECT_EQ(clock.read(c.count), c.seen) << c.count;
+}
+
 // A tone of n ticks waits for n boundaries of the low byte of the tick
 // count: started at a tick's start it lasts n ticks, started late in a tick
 // a little over n - 1; it never reads a tick beyond its n-th boundary.
