@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "manifest.h"
 #include "playtest.h"
+#include "publish.h"
 #include "regions.h"
 #include "report.h"
 #include "review_commands.h"
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
   playtestCommand->add_flag("--fit", playtest.manifest.fitAll, fitHelp);
   playtestCommand->add_flag("-v,--verbose", playtest.verbose, "a line for every clue, not only for problems");
 
+  PublishOptions publish;
+  auto* publishCommand = app.add_subcommand(
+      "publish", "Put game files into the game's page as one HTML file that plays them from anywhere, offline");
+  publishCommand->add_option("FILE", publish.games, "the game files (.snp) the page carries")->required();
+  publishCommand->add_option("-o,--output", publish.output, "the page to write (default: the first game's name, .html)");
+  publishCommand->add_option("--page", publish.page,
+                             "the page to put them in (default: publish-page.html of the web build, beside the tool)");
+
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
@@ -112,6 +121,7 @@ int main(int argc, char** argv) {
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);
     if (*regionsCommand) return runRegionsCommand(regions, std::cout, std::cerr);
     if (*playtestCommand) return runPlaytestCommand(playtest, std::cout, std::cerr);
+    if (*publishCommand) return runPublishCommand(publish, argv[0], std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());
