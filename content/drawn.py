@@ -1,9 +1,9 @@
 """Things drawn here rather than taken from the emoji font: at 200x150 the
-font's post office, confetti ball, pinata and skis could only be named by
-elimination (a yellow building like the school, two domes in a room full of
-confetti, a star of colours, one board like a skate). Each is drawn large
-and scaled down like an emoji, so that its one telling feature (two boards,
-a split ball on a string, a striped donkey on a rope) survives the scaling.
+font's post office, pinata and skis could only be named by elimination (a
+yellow building like the school, a star of colours, one board like a
+skate). Each is drawn large and scaled down like an emoji, so that its one
+telling feature (two boards, a striped donkey on a rope) survives the
+scaling.
 
 Names start with "drawn: " in objects.txt. A finish is drawn at the final
 size, after scaling and placing, where lettering must stay sharp.
@@ -44,35 +44,6 @@ def pair_of_skis():
         bx = x0 + (x1 - x0) * (126 - by) / 116
         d.ellipse([bx - 8, by - 4, bx + 8, by + 4], outline=(40, 44, 60, 255), width=3)
         d.rectangle([x1 - 4, 6, x1 + 4, 22], fill=(30, 30, 36, 255))
-    return img
-
-
-def confetti_ball():
-    """A gold ball split into two halves, hanging on a string, with a few
-    streamers falling from the split: one big round shape, unlike the
-    scattered confetti round it."""
-    img, d = _canvas()
-    gold, dark, light = (250, 196, 36, 255), (150, 96, 10, 255), (255, 236, 140, 255)
-    d.line([(64, 0), (64, 16)], fill=(250, 250, 250, 255), width=4)
-    cx, cy, r = 64, 60, 40
-    for sign in (-1, 1):
-        # Each half swings open from the top of the ball, away from the other.
-        half, hd = _canvas()
-        box = [cx - r, cy - r, cx + r, cy + r]
-        start, end = (90, 270) if sign < 0 else (270, 90)
-        hd.pieslice(box, start, end, fill=dark)
-        hd.pieslice([box[0] + 5, box[1] + 5, box[2] - 5, box[3] - 5], start, end, fill=gold)
-        hx = cx + sign * 18
-        hd.ellipse([hx - 6, cy - 26, hx + 4, cy - 14], fill=light)
-        half = half.rotate(sign * 16, resample=Image.BICUBIC, center=(cx, cy - r),
-                           translate=(sign * 3, 0))
-        img.alpha_composite(half)
-    streamers = [((64, 84), (54, 104), (58, 126), (220, 40, 60, 255)),
-                 ((64, 84), (70, 106), (64, 127), (40, 120, 230, 255)),
-                 ((64, 84), (82, 102), (86, 122), (40, 180, 90, 255)),
-                 ((64, 84), (44, 100), (40, 120), (230, 60, 200, 255))]
-    for a, b, c, colour in streamers:
-        d.line([a, b, c], fill=colour, width=7, joint="curve")
     return img
 
 
@@ -119,7 +90,6 @@ def pinata():
 
 SHAPES = {
     "PAIR OF SKIS": pair_of_skis,
-    "CONFETTI BALL": confetti_ball,
     "PINATA": pinata,
 }
 
