@@ -86,6 +86,13 @@ int main(int argc, char** argv) {
   playtestCommand->add_option("--overlay", playtest.overlay, "the overlay to play with (default: the one beside FILE)");
   playtestCommand->add_flag("--fit", playtest.manifest.fitAll, fitHelp);
   playtestCommand->add_flag("-v,--verbose", playtest.verbose, "a line for every clue, not only for problems");
+  int32_t playtestSeed = 0;
+  auto* seedOption =
+      playtestCommand
+          ->add_option("--seed", playtestSeed, "the seed the game picks its clues from (default: a fresh one, reported)")
+          ->check(CLI::Range(0, kMostPlaytestSeed));
+  playtestCommand->add_option("--seeds", playtest.seeds, "play the game this many times, from the seed on")
+      ->check(CLI::Range(1, kMostPlaytestSeeds));
 
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
@@ -111,7 +118,10 @@ int main(int argc, char** argv) {
     if (*clues) return runCluesCommand(file, std::cout, reading);
     if (*previewCommand) return runPreviewCommand(preview, std::cerr);
     if (*regionsCommand) return runRegionsCommand(regions, std::cout, std::cerr);
-    if (*playtestCommand) return runPlaytestCommand(playtest, std::cout, std::cerr);
+    if (*playtestCommand) {
+      if (seedOption->count() > 0) playtest.seed = playtestSeed;
+      return runPlaytestCommand(playtest, std::cout, std::cerr);
+    }
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());

@@ -12,13 +12,18 @@
 //   hit too, other things aside (outlines.h). The places come from the regions as
 //   the manifest (or the file) draws them, so a region the game would see
 //   elsewhere, or not at all, is caught.
+// - The game picks its clues at random, seeded from the clock as a game
+//   starts; the clock starts at the seed, so one seed always asks the same
+//   order and several seeds play the game in several orders.
 // - Problems are said by screen (from 1), level (0..3) and clue (its number
 //   in the screen's list), as `clues` says them.
 #include "playtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -66,7 +71,8 @@ struct Level {
   int screen = 0, level = 0;
   int clues = 0;                    // asked on the level
   std::vector<std::string> lines;   // per clue (verbose) and problems
-  std::vector<int> askedInPlay;     // the clues the game asked, in order
+  // The clues the game asked, in order, under each seed played.
+  std::vector<std::pair<int32_t, std::vector<int>>> askedInPlay;
   int problems = 0;
 };
 
@@ -78,7 +84,9 @@ class Playtest {
   void answer() {
     if (gs.gameOver == -1 || machine::inputWaiting()) return;
     settle();
-    if (aimAtAskedClue("centre")) {
+    // Also a clue with nothing to click: it is judged, then left to run out
+    // (a click sent anyway would land in the pause corner).
+    if (clueWaitsForClick()) {
       answerClue();
       return;
     }
@@ -90,13 +98,17 @@ class Playtest {
     feedClick(kButtonPointerArea.xMin + 66, kButtonPointerArea.yMin + 9);
   }
 
-  void startGame(int expectedClues) {
+  void startGame(int expectedClues, int32_t seed) {
     expectedClues_ = expectedClues;
+    seed_ = seed;
     finished_ = false;
     sent_.reset();
     instance_ = {};
   }
   bool finished() const { return finished_; }
+  // The screen and level of the clue asked last (the game's own fields may
+  // have moved on once it ended).
+  std::pair<int, int> lastPlayed() const { return {std::get<0>(instance_), std::get<1>(instance_)}; }
   std::map<std::pair<int, int>, Level>& levels() { return levels_; }
   int problems() const {
     int n = 0;
@@ -115,6 +127,7 @@ class Playtest {
   const ClueSource& source_;
   bool verbose_;
   int expectedClues_ = 0;
+  int32_t seed_ = 0;
   bool finished_ = false;
   std::optional<Sent> sent_;
   std::tuple<int, int, int> instance_{};  // screen, level, clue number of the level
@@ -236,7 +249,9 @@ class Playtest {
     if (now != instance_) {
       instance_ = now;
       stage_ = 0;
-      level().askedInPlay.push_back(askedClueNumber());
+      auto& asked = level().askedInPlay;
+      if (asked.empty() || asked.back().first != seed_) asked.push_back({seed_, {}});
+      asked.back().second.push_back(askedClueNumber());
     }
     const ClueTargets t = clueTargets([](int x, int y) { return onAskedRegion(x, y); });
     if (!t.centre) {
@@ -262,11 +277,13 @@ class Playtest {
       return;
     }
     sent_.reset();
+    const auto& asked = level().askedInPlay;
     const std::string name = "screen " + std::to_string(std::get<0>(s.instance)) + ", level " +
                              std::to_string(std::get<1>(s.instance)) + ", clue " +
-                             std::to_string(level().askedInPlay.empty() ? -1 : level().askedInPlay.back());
-    if (s.outside && hit) problem(name + ": in play, a click just outside it at " + where(s.cell) + " hit");
-    if (!s.outside && missed) problem(name + ": in play, a click at its centre " + where(s.cell) + " missed");
+                             std::to_string(asked.empty() ? -1 : asked.back().second.back());
+    const std::string when = "in play (seed " + std::to_string(seed_) + "), a click ";
+    if (s.outside && hit) problem(name + ": " + when + "just outside it at " + where(s.cell) + " hit");
+    if (!s.outside && missed) problem(name + ": " + when + "at its centre " + where(s.cell) + " missed");
     if (s.outside) stage_ = 1;
   }
 };
@@ -286,7 +303,8 @@ class PlayingHost final : public ForwardingHost {
 
 // One game of the file from its start: the one four-level game, or the
 // one-level game of `level`. Returns the status of the run.
-int playOne(const fs::path& dir, const GameSource& game, int level, int expectedClues, Playtest& player) {
+int playOne(const fs::path& dir, const GameSource& game, int level, int expectedClues, int32_t seed,
+            Playtest& player) {
   SimProgram program;
   program.reset = resetGameState;
   program.main = [&game, level] {
@@ -309,18 +327,45 @@ int playOne(const fs::path& dir, const GameSource& game, int level, int expected
   SimOptions options;
   options.stopWhenScriptDone = false;
   options.maxTicks = kTicksBesides + kTicksPerClue * expectedClues;
+  // Nothing before the game's start moves the clock, so it seeds with this.
+  options.startTick = seed;
   std::unique_ptr<PlayingHost> front;
   options.front = [&](Host& sim) -> Host& {
     front = std::make_unique<PlayingHost>(sim, player);
     return *front;
   };
-  player.startGame(expectedClues);
+  player.startGame(expectedClues, seed);
   return runProgram(utf8Of(dir), options, "", program);
+}
+
+// Seeds one apart ask nearly the same order (the game's generator steps
+// its state by the seed's own unit), so several games take seeds far apart.
+constexpr int32_t kSeedStep = 100003;
+
+// A seed no earlier run need have had.
+int32_t freshSeed() {
+  std::random_device device;
+  return static_cast<int32_t>(device() % 1000000);
 }
 
 }  // namespace
 
 int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream& err) {
+  const int32_t first = o.seed ? *o.seed : freshSeed();
+  const int count = std::clamp(o.seeds, 1, kMostPlaytestSeeds);
+  if (first < 0 || first > kMostPlaytestSeed - (count - 1) * kSeedStep) {
+    report(err, Severity::kError, o.file,
+           "seeds run from 0 to " + std::to_string(kMostPlaytestSeed - (count - 1) * kSeedStep) +
+               (count > 1 ? " for " + std::to_string(count) + " games" : std::string()) + ", not " +
+               std::to_string(first));
+    return 1;
+  }
+  std::vector<int32_t> seeds;
+  std::string seedList;
+  for (int i = 0; i < count; ++i) {
+    seeds.push_back(first + i * kSeedStep);
+    seedList += (i ? ", " : "") + std::to_string(seeds.back());
+  }
   ClueSource source;
   if (!loadClueSource(o.file, source, err, o.manifest)) return 1;
   std::vector<uint8_t> overlay;
@@ -346,33 +391,49 @@ int runPlaytestCommand(const PlaytestOptions& o, std::ostream& out, std::ostream
         report(out, Severity::kWarning, o.file,
                "screen " + std::to_string(screenNumberOf(game, i)) + ": no clue asks region " + std::to_string(r) + " " +
                    regionName(source, i, r) + ", so it is never played");
+  if (count == 1)
+    out << "playtest: clues in the game's order from seed " << first << " (--seed " << first
+        << " asks them so again)\n";
+  else
+    out << "playtest: played " << count << " times, clues in the game's orders from seeds " << seedList
+        << " (--seed N plays one again)\n";
   Playtest player(source, o.verbose);
   std::vector<std::string> unfinished;
   const std::vector<int> runs = game.fourLevels ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
-  for (int level : runs) {
-    const int expected = playScreens * kCluesPerLevel * (game.fourLevels ? format::kLevels : 1);
-    const int status = playOne(scratch.path, game, level, expected, player);
-    if (player.finished()) continue;
-    std::string game = runs.size() > 1 ? "the one-level game of level " + std::to_string(level) : "the game";
-    if (status == 3) {
-      unfinished.push_back(game + " is not in the game list (the game would not take the file)");
-    } else if (gs.gameOver == -1 && gs.activeClueCount < 2) {
-      unfinished.push_back(game + " ended at screen " + std::to_string(gs.screenNumber) + ", level " +
-                           std::to_string(gs.level) + ": the level asks " + std::to_string(gs.activeClueCount) +
-                           " clue(s), and a level needs two");
-    } else {
-      unfinished.push_back(game + " stopped at screen " + std::to_string(gs.screenNumber) + ", level " +
-                           std::to_string(gs.level) + " with " + std::to_string(gs.pinsLeft) +
-                           " pin(s) left, before its last screen was done");
+  for (int32_t seed : seeds)
+    for (int level : runs) {
+      const int expected = playScreens * kCluesPerLevel * (game.fourLevels ? format::kLevels : 1);
+      const int status = playOne(scratch.path, game, level, expected, seed, player);
+      if (player.finished()) continue;
+      std::string game = runs.size() > 1 ? "the one-level game of level " + std::to_string(level) : "the game";
+      if (count > 1) game += " (seed " + std::to_string(seed) + ")";
+      if (status == 3) {
+        unfinished.push_back(game + " is not in the game list (the game would not take the file)");
+        break;  // the same under every seed
+      }
+      if (gs.gameOver == -1 && gs.activeClueCount < 2) {
+        unfinished.push_back(game + " ended at screen " + std::to_string(gs.screenNumber) + ", level " +
+                             std::to_string(gs.level) + ": the level asks " + std::to_string(gs.activeClueCount) +
+                             " clue(s), and a level needs two");
+      } else {
+        const auto [screen, lastLevel] = player.lastPlayed();
+        unfinished.push_back(game + " stopped at screen " + std::to_string(screen) + ", level " +
+                             std::to_string(lastLevel) + " with " + std::to_string(gs.pinsLeft) +
+                             " pin(s) left, before its last screen was done");
+      }
     }
-  }
   int clues = 0;
   for (auto& [key, l] : player.levels()) {
     clues += l.clues;
     out << "screen " << l.screen << ", level " << l.level << ": " << l.clues << " clues";
     if (l.problems == 0) out << ", each hit at its centre and on its edge and missed just outside";
     out << "; asked in play:";
-    for (size_t i = 0; i < l.askedInPlay.size(); ++i) out << (i ? ", " : " ") << l.askedInPlay[i];
+    for (size_t s = 0; s < l.askedInPlay.size(); ++s) {
+      const auto& [seed, asked] = l.askedInPlay[s];
+      out << (s ? "; " : " ");
+      if (count > 1) out << "seed " << seed << ": ";
+      for (size_t i = 0; i < asked.size(); ++i) out << (i ? ", " : "") << asked[i];
+    }
     out << "\n";
     for (const std::string& line : l.lines) out << "  " << line << "\n";
   }

@@ -142,14 +142,17 @@ int askedClueNumber() {
   return gs.activeClues[gs.currentClue];
 }
 
-std::optional<std::pair<int, int>> aimAtAskedClue(const std::string& where) {
-  // A clue is shown and play waits for its click: the pointer is up and
-  // confined to the picture (prompts and the pause hide it or move it away).
+bool clueWaitsForClick() {
+  // The pointer is up and confined to the picture (prompts and the pause
+  // hide it or move it away).
   const machine::PointerView p = machine::pointer();
-  if (gs.gameOver == -1 || askedClueNumber() < 0 || !p.shown || p.xMin != kPicturePointerArea.xMin ||
-      p.xMax != kPicturePointerArea.xMax || p.yMin != kPicturePointerArea.yMin ||
-      p.yMax != kPicturePointerArea.yMax)
-    return std::nullopt;
+  return gs.gameOver != -1 && askedClueNumber() >= 0 && p.shown && p.xMin == kPicturePointerArea.xMin &&
+         p.xMax == kPicturePointerArea.xMax && p.yMin == kPicturePointerArea.yMin &&
+         p.yMax == kPicturePointerArea.yMax;
+}
+
+std::optional<std::pair<int, int>> aimAtAskedClue(const std::string& where) {
+  if (!clueWaitsForClick()) return std::nullopt;
   const ClueTargets t = askedClueTargets();
   const std::optional<PictureCell>& cell = where == "edge" ? t.edge : where == "outside" ? t.outside : t.centre;
   if (!cell) return std::nullopt;

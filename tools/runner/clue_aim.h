@@ -36,6 +36,8 @@ int askedClueNumber();
 // the game's region map and the clue's mask: the map's sums are worked out
 // once per screen, and only cells near the centre and the edge are read.
 ClueTargets askedClueTargets();
+// A clue is shown and play waits for its click (not a prompt, not the pause).
+bool clueWaitsForClick();
 // Where `click-clue WHERE` ("centre", "edge", "outside") clicks now, in
 // mouse units: only while a clue is shown and the game waits for its click.
 std::optional<std::pair<int, int>> aimAtAskedClue(const std::string& where);

@@ -397,6 +397,9 @@
         }).join(', ');
       })
       .replace(/ \(a clue is asked on level k when its "text" has lines at index k\)/, '')
+      .replace(/^playtest: clues in the game's order from seed (\d+) .*$/, function (m, n) {
+        return 'The clues were asked in the order the game picks from its number ' + n + '; Check again to try another order.';
+      })
       .replace(/: +/g, ': ').trim();
     return { text: t.charAt(0).toUpperCase() + t.slice(1), s: s >= 0 ? s : undefined };
   }
