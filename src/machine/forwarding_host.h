@@ -26,6 +26,17 @@ class ForwardingHost : public Host {
 
  protected:
   Host& behind() const { return *behind_; }
+  // Runs `call` (a call on the host behind); when the host ends the program
+  // from inside it (the window was closed), sets `byHost` on the way out.
+  template <class Call>
+  static void noteHostExit(bool& byHost, Call&& call) {
+    try {
+      call();
+    } catch (const ProgramExit&) {
+      byHost = true;
+      throw;
+    }
+  }
   // For a front whose host behind it is made again (a test rig's new run).
   void forwardTo(Host& behind) { behind_ = &behind; }
 

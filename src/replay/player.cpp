@@ -109,12 +109,7 @@ void Player::playCall() {
 }
 
 void Player::tone(int frequency, int ticks) {
-  try {
-    behind().tone(frequency, ticks);
-  } catch (const ProgramExit&) {
-    hostStopped_ = true;
-    throw;
-  }
+  noteHostExit(hostStopped_, [&] { behind().tone(frequency, ticks); });
 }
 
 void Player::seeded(int32_t seed) {

@@ -125,21 +125,11 @@ void Recorder::poll() {
     if (file_ != nullptr) std::fflush(file_);
     break;
   }
-  try {
-    behind().poll();
-  } catch (const ProgramExit&) {
-    byHost_ = true;
-    throw;
-  }
+  noteHostExit(byHost_, [&] { behind().poll(); });
 }
 
 void Recorder::tone(int frequency, int ticks) {
-  try {
-    behind().tone(frequency, ticks);
-  } catch (const ProgramExit&) {
-    byHost_ = true;
-    throw;
-  }
+  noteHostExit(byHost_, [&] { behind().tone(frequency, ticks); });
 }
 
 int32_t Recorder::ticks() {

@@ -76,7 +76,7 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
     throw SdlHostError(sdlhost::noDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
   }
 
-  clock_ = hosts::PcClock(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  startClock(SDL_GetPerformanceFrequency());
 
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
@@ -105,7 +105,6 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
   // Awake, the window system is asked for events once a frame: the game
   // shows nothing faster, and asleep the wait itself takes them at once.
   pumpInterval_ = frameInterval_;
-  idle_ = hosts::IdleRule(clock_.counterHz());
 
   if (options.fullScreen) enterFullScreen();
   SDL_StartTextInput();
@@ -128,15 +127,6 @@ SdlHost::~SdlHost() {
 // --- clock -------------------------------------------------------------------
 
 uint64_t SdlHost::counter() const { return SDL_GetPerformanceCounter(); }
-
-int32_t SdlHost::ticks() {
-  idle_.clockRead();
-  return clock_.tickAt(clock_.read(counter()));
-}
-
-double SdlHost::preciseTicks() {
-  return clock_.preciseTicks(clock_.read(counter()));
-}
 
 // --- polling -----------------------------------------------------------------
 

@@ -20,9 +20,8 @@
 #include <vector>
 
 #include "machine/host.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/pc_clock.h"
 #include "hosts/common/frame_damage.h"
+#include "hosts/common/live_host.h"
 #include "hosts/sdl/host_mapping.h"
 #include "hosts/sdl/sdl_sound.h"
 
@@ -48,18 +47,14 @@ std::string failure(const char* what);
 std::string noDisplayMessage(const char* x11, const char* wayland);
 }  // namespace sdlhost
 
-class SdlHost final : public Host {
+class SdlHost final : public hosts::LiveHost {
  public:
   explicit SdlHost(const SdlHostOptions& options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  bool hasMouse() override { return true; }
   void poll() override;
-  int32_t ticks() override;
-  double preciseTicks() override;
-  void tone(int frequency, int ticks) override;
   void pointerWarped(int x, int y) override;
 
   // A poll that never sleeps, for a caller that keeps the pace itself (a
@@ -132,7 +127,8 @@ class SdlHost final : public Host {
   void enterFullScreen();
   void leaveFullScreen();
   void applyWindowSize();
-  uint64_t counter() const;
+  uint64_t counter() const override;
+  void sound(int frequency) override;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -160,9 +156,6 @@ class SdlHost final : public Host {
   bool ownFullScreen_ = false;
   int windowedX_ = 0, windowedY_ = 0;
 
-  // Clock.
-  hosts::PcClock clock_{0, 1};
-
   // Presenting and idling.
   uint64_t frameInterval_ = 0, lastPresent_ = 0;
   bool redraw_ = true;  // the window needs drawing whatever changed
@@ -173,7 +166,6 @@ class SdlHost final : public Host {
   uint64_t polledChange_ = ~uint64_t{0};  // the change count as the last call left it
   int callsSinceDrawing_ = 0;
   uint64_t lastChange_ = ~uint64_t{0};
-  hosts::IdleRule idle_;
   uint64_t lastPump_ = 0, pumpInterval_ = 0;  // when the window system was last asked for events
 
   // Pointer.

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/common/pc_clock.h"
 #include "hosts/sdl/sdl_host.h"
 
 namespace sdlhost {
@@ -216,14 +215,7 @@ void SdlHost::openAudio() {
   if (!speaker_.start()) std::fprintf(stderr, "snaphit: playing without sound: %s\n", SDL_GetError());
 }
 
-void SdlHost::tone(int frequency, int ticks) {
-  if (ticks <= 0) return;
-  ++tones_;
-  // Silence however the wait ends, also when the window closes meanwhile.
-  struct Silence {
-    sdlhost::Speaker& speaker;
-    ~Silence() { speaker.sound(0); }
-  } silence{speaker_};
+void SdlHost::sound(int frequency) {
+  if (frequency != 0) ++tones_;
   speaker_.sound(frequency);
-  hosts::waitTickBoundaries(*this, ticks);
 }

@@ -66,8 +66,7 @@ WebHost::WebHost() {
   running = this;
   webpage::init();
   lastYield_ = emscripten_get_now();
-  clock_ = hosts::PcClock(counter(), kCounterHz);
-  idle_ = hosts::IdleRule(kCounterHz);
+  startClock(kCounterHz);
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onMouse);
@@ -88,27 +87,11 @@ WebHost::~WebHost() {
 
 // --- clock -------------------------------------------------------------------
 
-uint64_t WebHost::counter() { return static_cast<uint64_t>(emscripten_get_now() * kCountsPerMs); }
-
-int32_t WebHost::ticks() {
-  idle_.clockRead();
-  return clock_.tickAt(clock_.read(counter()));
-}
-
-double WebHost::preciseTicks() {
-  return clock_.preciseTicks(clock_.read(counter()));
-}
+uint64_t WebHost::counter() const { return static_cast<uint64_t>(emscripten_get_now() * kCountsPerMs); }
 
 // --- speaker -----------------------------------------------------------------
 
-void WebHost::tone(int frequency, int ticks) {
-  if (ticks <= 0) return;
-  struct Silence {
-    ~Silence() { webpage::tone(0); }
-  } silence;
-  webpage::tone(frequency);
-  hosts::waitTickBoundaries(*this, ticks);
-}
+void WebHost::sound(int frequency) { webpage::tone(frequency); }
 
 // --- polling -------------------------------------------------------------------
 

@@ -8,26 +8,20 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/host.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/pc_clock.h"
+#include "hosts/common/live_host.h"
 #include "hosts/web/web_input.h"
 
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
 
-class WebHost final : public Host {
+class WebHost final : public hosts::LiveHost {
  public:
   WebHost();
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  bool hasMouse() override { return true; }
   void poll() override;
-  int32_t ticks() override;
-  double preciseTicks() override;
-  void tone(int frequency, int ticks) override;
   void pointerWarped(int x, int y) override;
   void modeChanged(bool graphics) override;
 
@@ -62,10 +56,9 @@ class WebHost final : public Host {
   void rest(double now);
   void inputArrived();
 
-  static uint64_t counter();  // performance.now() in microseconds
-  hosts::PcClock clock_{0, 1};
+  uint64_t counter() const override;  // performance.now() in microseconds
+  void sound(int frequency) override;
   double lastYield_ = 0;    // ms, when the page last had the thread
-  hosts::IdleRule idle_;
   uint64_t lastChange_ = ~uint64_t{0};
   bool input_ = false;  // an event arrived since the last poll
 
