@@ -5,6 +5,8 @@
 # make lintian - the same with the tests (dh_auto_test), then lintian on the
 #              source package and the .deb (any tag fails)
 # make test-reproducible - the package built twice in two folders, compared
+# make clean-root-build - the package built, linted and its autopkgtest run
+#              in fresh Debian 12 roots (debootstrap; as root; in build-clean-root/)
 # make docs-images - draw the docs' screenshots again and copy them into docs/images
 # make docs-studio-images - the studio's pictures in docs/studio.md, shot in Chromium by its browser test
 # make bench - set up, build, and print the performance figures with their goals
@@ -23,7 +25,7 @@ WEB_BUILD ?= build-web
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test package lintian test-reproducible docs-images docs-studio-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
+.PHONY: setup configure build run test package lintian test-reproducible clean-root-build docs-images docs-studio-images bench clean web web-build test-sanitize test-unprivileged test-load fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -59,6 +61,14 @@ bench: build
 
 test-reproducible: setup
 	@bash packaging/tests/reproducible_test.sh $(JOBS)
+
+# A minimal bookworm root with only build-essential and the Build-Depends
+# builds the package (the suite included) as a user and lints it; a second
+# root runs debian/tests against the installed .deb. The debootstrapped root
+# and the downloads stay in build-clean-root/ for reruns.
+clean-root-build:
+	@bash scripts/setup.sh clean-root
+	@bash packaging/clean_root_build.sh build-clean-root $(JOBS)
 
 # Through debian/ with dpkg-buildpackage, without the tests (they are
 # `make test`'s); SOURCE_DATE_EPOCH is the last commit's time unless set.

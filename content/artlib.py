@@ -194,7 +194,7 @@ def truetype(path, size):
     try:
         return ImageFont.truetype(path, size)
     except OSError:
-        raise ContentError(f"font {path} is missing (package fonts-dejavu-core)")
+        raise ContentError(f"font {path} is missing (packages fonts-dejavu-core, fonts-dejavu-extra)")
 
 
 def read_vga8():

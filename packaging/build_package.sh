@@ -8,7 +8,9 @@
 # Usage: build_package.sh BUILD_DIR [JOBS]
 #   The last line printed is the .deb's path. DEB_BUILD_OPTIONS is passed
 #   on (nocheck by default, the quick path: the suite runs in `make test`);
-#   SNAPHIT_PACKAGE_CHECK=1 runs the suite as dh_auto_test does.
+#   SNAPHIT_PACKAGE_CHECK=1 runs the suite as dh_auto_test does;
+#   SNAPHIT_PACKAGE_SOURCE_ONLY=1 makes only the source package, and the last
+#   line is the .dsc's path (packaging/clean_root_build.sh builds it).
 #   SOURCE_DATE_EPOCH defaults to the last commit's time, so two builds of
 #   the same commit give the same bytes.
 set -eu
@@ -25,6 +27,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
+echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
 
 # The files of the source tree: those git tracks or would (a checkout), or
 # everything but build folders (an unpacked release).
@@ -52,6 +55,12 @@ rm -f "$list" "$list.orig"
 
 options="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
 [ "${SNAPHIT_PACKAGE_CHECK:-0}" = 1 ] || options="nocheck $options"
-(cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc >"$build/dpkg-buildpackage.log" 2>&1) ||
+what=-F
+[ "${SNAPHIT_PACKAGE_SOURCE_ONLY:-0}" = 1 ] && what=-S
+(cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc "$what" >"$build/dpkg-buildpackage.log" 2>&1) ||
   { tail -n 60 "$build/dpkg-buildpackage.log"; echo "build_package.sh: dpkg-buildpackage failed (log: $build/dpkg-buildpackage.log)" >&2; exit 1; }
-ls "$build"/snaphit_"$version"_*.deb
+if [ "$what" = -S ]; then
+  ls "$build/snaphit_$version.dsc"
+else
+  ls "$build"/snaphit_"$version"_*.deb
+fi

@@ -7,11 +7,15 @@
 #   bash scripts/setup.sh windows  also the Windows cross build's (MinGW-w64,
 #                               NSIS) and its tests' (Wine); the libraries it
 #                               links are built by scripts/windows_deps.sh
+#   bash scripts/setup.sh clean-root  also debootstrap and autopkgtest, for
+#                               packaging/clean_root_build.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
 windows=0
+clean_root=0
 [ "${1:-}" = web ] && web=1
+[ "${1:-}" = clean-root ] && clean_root=1
 [ "${1:-}" = windows ] && windows=1
 
 packages=(
@@ -20,7 +24,7 @@ packages=(
   libjpeg-dev                              # snaphit-make reads photographs
   libgtest-dev libbenchmark-dev
   console-setup-linux                      # the 8x8 VGA console font
-  fonts-noto-color-emoji fonts-dejavu-core python3 python3-fonttools python3-pil  # demo pictures
+  fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra python3 python3-fonttools python3-pil  # demo pictures
   xvfb xauth xdotool x11-utils              # the end-to-end runs under a real X server
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
@@ -37,6 +41,9 @@ fi
 if [ $windows -eq 1 ]; then
   # dpkg-dev unpacks the source packages (dpkg-source); zip packs the game.
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis zip dpkg-dev)
+fi
+if [ $clean_root -eq 1 ]; then
+  packages+=(debootstrap autopkgtest)
 fi
 
 missing=()
