@@ -15,7 +15,8 @@ seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_game_raw fuzz_game_sealed fuzz_overlay_raw fuzz_overlay_sealed
-  fuzz_make_check fuzz_make_info fuzz_make_extract fuzz_manifest fuzz_script fuzz_recording fuzz_replay)
+  fuzz_make_check fuzz_make_info fuzz_make_extract fuzz_manifest fuzz_jpeg_orientation fuzz_script fuzz_recording
+  fuzz_replay)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -G Ninja -DSNAPHIT_FUZZ=ON >/dev/null
@@ -24,12 +25,16 @@ fi
 build=$(cd "$build" && pwd)
 cmake --build "$build" --target fuzz_targets -j "${FUZZ_BUILD_JOBS:-6}" >/dev/null
 
+phone_headers=/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples
+[ -d "$phone_headers" ] || phone_headers=""
 seeds() {
   case $1 in
     fuzz_game_*) echo "$here/corpus/game" ;;
     fuzz_overlay_*) echo "$here/corpus/overlay" ;;
     fuzz_make_*) echo "$here/corpus/game $here/corpus/overlay" ;;
     fuzz_manifest) echo "$here/corpus/manifest" ;;
+    # Real cameras' and phones' headers (scripts/setup.sh installs them).
+    fuzz_jpeg_orientation) echo "$here/corpus/jpeg $phone_headers" ;;
     fuzz_script) echo "$here/corpus/script" ;;
     fuzz_recording | fuzz_replay) echo "$here/corpus/recording" ;;
   esac

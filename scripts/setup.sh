@@ -29,6 +29,7 @@ packages=(
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
   libx11-dev                                # the SDL host asks X whether a window manager runs
   clang libclang-rt-dev                     # the fuzz targets (libFuzzer) and their sanitizers
+  golang-github-rwcarlsen-goexif-dev        # cameras' and phones' JPEG headers: seeds and test photographs
   lintian                                   # the Debian package is checked as Debian checks its own
   debhelper dpkg-dev fakeroot appstream-util  # the package built through debian/, its metainfo validated
   pulseaudio pulseaudio-utils               # a real sound server (a null sink) for the window's sound tests

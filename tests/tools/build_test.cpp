@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <filesystem>
 #include <set>
 
 #include "authoring.h"
@@ -666,6 +667,32 @@ TEST(PictureReading, AJpegIsTurnedAsItsOrientationTagSays) {
   }
 }
 #endif
+
+// Real cameras' and phones' headers (a Debian package of an EXIF reader's
+// samples: scripts/setup.sh installs it): the tag read where each maker put
+// it, past their other segments, maker notes and thumbnails.
+TEST(PictureReading, RealPhonesAndCamerasHeadersGiveTheirOrientation) {
+  const std::string samples = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples/";
+  if (!std::filesystem::is_directory(samples)) GTEST_SKIP() << "no " << samples;
+  struct Case {
+    const char* file;
+    int orientation;
+  } cases[] = {
+      {"has-lens-info.jpg", 6},                                      // Apple iPhone 4S, JFIF then two APP1
+      {"2011-05-07-13-02-49-sep-2011-05-07-13-02-49a.jpg", 1},       // HTC RAPH800
+      {"2011-01-24-22-06-02-sep-2011-01-24-22-06-02a.jpg", 1},       // Nokia 6350
+      {"2012-12-19-21-38-40-sep-temple_square1.jpg", 1},             // HTC ADR6400L: no tag at all
+      {"2006-08-03-16-29-38-sep-2006-08-03-16-29-38a.jpg", 6},       // Canon PowerShot SD600, big maker note
+      {"2011-10-28-18-25-43-sep-2011-10-28-18-25-43.jpg", 1},        // Nikon D80, JFIF then Exif and XMP
+      {"f3-exif.jpg", 3}, {"f5-exif.jpg", 5}, {"f7-exif.jpg", 7}, {"f8-exif.jpg", 8},  // big-endian test pictures
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(readWholeFile(samples + c.file, bytes, error)) << error;
+    EXPECT_EQ(jpegOrientation(bytes), c.orientation) << c.file;
+  }
+}
 
 // What the commands say of a region no clue asks, a photograph given
 // without a fit, and a game written.

@@ -92,9 +92,11 @@ bool decodeJpeg(JpegJob& job) {
   return true;
 }
 
-// The EXIF orientation (1..8) a camera writes when it was held other than
-// upright; 1 when the file has none or it cannot be read.
-int jpegOrientation(const std::vector<uint8_t>& b) {
+#endif
+
+}  // namespace
+
+int jpegOrientation(std::span<const uint8_t> b) {
   size_t at = 2;
   while (at + 4 <= b.size() && b[at] == 0xFF) {
     const uint8_t marker = b[at + 1];
@@ -125,7 +127,6 @@ int jpegOrientation(const std::vector<uint8_t>& b) {
   return 1;
 }
 
-// The pixels turned the way the camera says they are seen.
 void orient(PngImage& image, int orientation) {
   if (orientation == 1) return;
   const int w = image.width, h = image.height;
@@ -150,10 +151,6 @@ void orient(PngImage& image, int orientation) {
   image.width = ow;
   image.height = oh;
 }
-
-#endif
-
-}  // namespace
 
 bool isJpeg(const std::string& path) {
   std::error_code ec;

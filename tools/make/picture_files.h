@@ -2,6 +2,8 @@
 // fitted picture, also JPEG, told apart by their first bytes.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "png_io.h"
@@ -13,3 +15,12 @@
 bool readAnyPicture(const std::string& path, AnyPicture& picture, std::string& error);
 
 bool isJpeg(const std::string& path);
+
+// The EXIF orientation (1..8) a camera writes in a JPEG's header when it was
+// held other than upright; 1 when the bytes have none or it cannot be read.
+// Any bytes at all may be given.
+int jpegOrientation(std::span<const uint8_t> bytes);
+
+// The pixels turned the way `orientation` (1..8) says they are seen: 5 to 8
+// swap the width and the height.
+void orient(PngImage& image, int orientation);
