@@ -1,13 +1,20 @@
-"""Things drawn here rather than taken from the emoji font: at 200x150 the
-font's post office, pinata and skis could only be named by elimination (a
-yellow building like the school, a star of colours, one board like a
-skate). Each is drawn large and scaled down like an emoji, so that its one
-telling feature (two boards, a striped donkey on a rope) survives the
-scaling.
+"""Things drawn here rather than taken from the emoji font as they are:
+at 200x150 some could only be named by elimination (the post office, a
+yellow building like the school; the pinata, a star of colours; the skis,
+one board like a skate; the stop sign with no word on it; the coiled snake,
+read as a bird) and some could not be told from a look-alike beside them
+(the apple and the tomato, the cherry blossom and the hibiscus, the squid
+and the octopus). Each is drawn large and scaled down like an emoji, so
+that its one telling feature (two boards, a donkey's head and ears, the
+tomato's green star, the apple's stalk and leaf) survives the scaling;
+some start from the font's own picture (the curling stone set on its
+rings, the squid turned to swim, the hippo in its own grey).
 
 Names start with "drawn: " in objects.txt. A finish is drawn at the final
 size, after scaling and placing, where lettering must stay sharp.
 """
+import math
+
 from PIL import Image, ImageDraw
 
 import artlib
@@ -64,33 +71,247 @@ def _striped(d, box, band=8, start=0):
 
 
 def pinata():
-    """A paper donkey in fringed bands of colour, hanging from a rope."""
-    img, d = _canvas()
+    """A paper donkey in fringed bands of colour, hanging from a rope, with
+    the stick to hit it: a long low body on short legs, and a big head held
+    forward with two tall ears (a long neck held high reads as a llama)."""
+    img, d = _canvas(150, 136)
     rim = (70, 30, 40, 255)
-    d.line([(62, 0), (62, 44)], fill=(150, 110, 60, 255), width=5)
+    d.line([(58, 0), (58, 52)], fill=(150, 110, 60, 255), width=5)
+    # Bands of colour across the body and neck (colour None); the head,
+    # ears, legs and tail each in one colour of FRINGE, so that the face and
+    # the ears keep their shape.
     parts = [
-        [20, 44, 92, 82],    # body
-        [24, 80, 36, 116],   # legs
-        [40, 80, 52, 116],
-        [62, 80, 74, 116],
-        [78, 80, 90, 116],
-        [82, 20, 102, 56],   # neck
-        [88, 12, 124, 36],   # head, looking right
-        [92, 0, 100, 16],    # ears
-        [104, 0, 112, 16],
-        [8, 48, 22, 74],     # tail
+        ([18, 52, 98, 88], None),    # body
+        ([20, 86, 32, 112], 1),      # legs
+        ([42, 86, 54, 112], 3),
+        ([64, 86, 76, 112], 1),
+        ([86, 86, 98, 112], 3),
+        ([88, 40, 108, 70], None),   # neck, short and leaning forward
+        ([96, 28, 130, 54], 0),      # head
+        ([118, 36, 146, 60], 0),     # long muzzle, lower than the brow
+        ([96, 0, 104, 30], 0),       # ears, tall and upright
+        ([114, 0, 122, 30], 0),
+        ([6, 56, 20, 82], 4),        # tail
     ]
-    for x0, y0, x1, y1 in parts:
+    for (x0, y0, x1, y1), _ in parts:
         d.rectangle([x0 - 3, y0 - 3, x1 + 3, y1 + 3], fill=rim)
-    for n, box in enumerate(parts):
-        _striped(d, box, start=n)
-    d.ellipse([108, 18, 116, 26], fill=(20, 20, 20, 255))
+    for n, (box, colour) in enumerate(parts):
+        if colour is None:
+            _striped(d, box, band=12, start=n)
+        else:
+            _striped(d, box, band=box[3] - box[1] + 1, start=colour)
+    d.ellipse([110, 33, 119, 42], fill=(20, 20, 20, 255))
+    d.ellipse([137, 45, 142, 50], fill=rim)
+    # The stick, striped like a barber's pole, ready beside it.
+    d.line([(106, 134), (146, 86)], fill=rim, width=12)
+    d.line([(106, 134), (146, 86)], fill=(236, 200, 120, 255), width=7)
+    for i in range(5):
+        x = 112 + 8 * i
+        y = 134 - 48 * (x - 106) / 40
+        d.line([(x - 4, y - 1), (x + 3, y + 1)], fill=(200, 40, 40, 255), width=4)
     return img
+
+
+def _octagon(box):
+    x0, y0, x1, y1 = box
+    c = (x1 - x0) * 0.293
+    return [(x0 + c, y0), (x1 - c, y0), (x1, y0 + c), (x1, y1 - c), (x1 - c, y1), (x0 + c, y1),
+            (x0, y1 - c), (x0, y0 + c)]
+
+
+STOP_RED = (206, 26, 32, 255)
+
+
+def _stop_sign(w, h):
+    """A red octagon with a white rim on a grey post, w wide and h tall."""
+    img, d = _canvas(w, h)
+    post = max(1, w // 12)
+    d.rectangle([w // 2 - post, w - 2, w // 2 + post - 1, h - 1], fill=(120, 124, 132, 255))
+    d.polygon(_octagon((0, 0, w - 1, w - 1)), fill=(250, 250, 250, 255))
+    k = max(1, w // 32)
+    d.polygon(_octagon((k, k, w - 1 - k, w - 1 - k)), fill=STOP_RED)
+    return img
+
+
+# The sign's size where it shows: the word in the game's font needs 30
+# pixels, and a pixel of red and one of rim round it.
+STOP_W, STOP_H = 36, 46
+
+
+def stop_sign():
+    """Drawn large for placing; the finish draws it again at its size."""
+    return _stop_sign(STOP_W * 4, STOP_H * 4)
+
+
+def jigsaw_pieces():
+    """Two jigsaw pieces fitted together, blue and orange, each with its
+    round knob: the knob of one sits in the other's hollow."""
+    img, d = _canvas(128, 100)
+    rim, r, s = (40, 30, 50, 255), 12, 52
+    blue, orange = (50, 120, 230, 255), (250, 150, 30, 255)
+    ax, ay = 8, 30   # the blue piece's square
+    bx, by = ax + s, ay
+    knobs_a = [(ax + s // 2, ay - r + 4), (ax + s + r - 4, ay + s // 2)]   # up, into the orange piece
+    knobs_b = [(bx + s // 2, by + s + r - 4), (bx + s // 2, by - r + 4)]   # down, up
+
+    def piece(x, y, knobs, fill, width):
+        d.rectangle([x - width, y - width, x + s + width, y + s + width], fill=fill)
+        for cx, cy in knobs:
+            d.ellipse([cx - r - width, cy - r - width, cx + r + width, cy + r + width], fill=fill)
+
+    piece(bx, by, knobs_b, rim, 3)
+    piece(bx, by, knobs_b, orange, 0)
+    piece(ax, ay, knobs_a, rim, 3)
+    piece(ax, ay, knobs_a, blue, 0)
+    d.ellipse([ax + 8, ay + 8, ax + 18, ay + 18], fill=(150, 200, 255, 255))
+    d.ellipse([bx + 34, by + 8, bx + 44, by + 18], fill=(255, 220, 150, 255))
+    return img
+
+
+def curling_stone():
+    """The font's curling stone sitting on the rings it is slid to (the
+    house: blue, white and red rings on the ice), so that it reads as a
+    curling stone, not a grey pot."""
+    img, d = _canvas(128, 96)
+    rings = [((30, 80, 200, 255), 0), ((250, 250, 255, 255), 12), ((220, 40, 40, 255), 24),
+             ((250, 250, 255, 255), 36)]
+    for colour, inset in rings:
+        d.ellipse([inset, 50 + inset * 0.36, 127 - inset, 95 - inset * 0.36], fill=colour)
+    stone = artlib.emoji("CURLING STONE")
+    stone = stone.resize((76, round(76 * stone.size[1] / stone.size[0])), Image.LANCZOS)
+    img.alpha_composite(stone, (64 - 38, 78 - stone.size[1]))
+    return img
+
+
+def mittens():
+    """Two red mittens with white cuffs: a thumb apart and the fingers
+    together, unlike a glove's five."""
+    img, d = _canvas(136, 110)
+    rim, red, white = (90, 16, 20, 255), (214, 36, 40, 255), (250, 250, 250, 255)
+    # Thumbs outwards, as a pair lies palms down.
+    for x, thumb_right in ((0, False), (74, True)):
+        hand, hd = _canvas(62, 110)
+        body = [6, 6, 46, 82] if thumb_right else [16, 6, 56, 82]
+        thumb = [34, 30, 58, 52] if thumb_right else [4, 30, 28, 52]
+        for w, fill in ((4, rim), (0, red)):
+            hd.ellipse([thumb[0] - w, thumb[1] - w, thumb[2] + w, thumb[3] + w], fill=fill)
+            hd.ellipse([body[0] - w, body[1] - w, body[2] + w, body[3] + w], fill=fill)
+        hd.rectangle([body[0], 74, body[2], 104], fill=white, outline=rim, width=4)
+        img.alpha_composite(hand, (x, 2))
+    return img
+
+
+def snake():
+    """A long green snake lying in waves, head up with its forked tongue
+    out: the font's coiled snake read as a bird at 24 pixels."""
+    img, d = _canvas(160, 80)
+    rim, green, dark = (24, 60, 20, 255), (100, 190, 60, 255), (40, 110, 30, 255)
+    pts = [(12 + i * 2, 50 + 14 * math.sin(i * 0.12)) for i in range(58)]
+    for width, fill in ((30, rim), (20, green)):
+        for n in range(len(pts) - 1):
+            w = round(width * (0.4 + 0.6 * n / len(pts)))
+            d.line([pts[n], pts[n + 1]], fill=fill, width=w)
+            d.ellipse([pts[n][0] - w / 2, pts[n][1] - w / 2, pts[n][0] + w / 2, pts[n][1] + w / 2], fill=fill)
+    for n in range(8, len(pts) - 4, 8):
+        x, y = pts[n]
+        d.ellipse([x - 4, y - 4, x + 4, y + 4], fill=dark)
+    hx, hy = pts[-1][0] + 12, pts[-1][1] - 16
+    d.line([pts[-1], (hx, hy)], fill=rim, width=30)
+    d.line([pts[-1], (hx, hy)], fill=green, width=20)
+    d.ellipse([hx - 16, hy - 13, hx + 18, hy + 13], fill=rim)
+    d.ellipse([hx - 12, hy - 9, hx + 14, hy + 9], fill=green)
+    d.ellipse([hx + 1, hy - 8, hx + 9, hy], fill=(20, 20, 20, 255))
+    tongue = (220, 20, 40, 255)
+    d.line([(hx + 16, hy + 3), (hx + 28, hy + 3)], fill=tongue, width=4)
+    d.line([(hx + 28, hy + 3), (hx + 34, hy - 3)], fill=tongue, width=4)
+    d.line([(hx + 28, hy + 3), (hx + 34, hy + 9)], fill=tongue, width=4)
+    return img
+
+
+def tomato():
+    """A tomato, squat and wider than tall, with a bold green star of
+    leaves on top: the apple beside it is round, with a stalk and a leaf."""
+    img, d = _canvas(128, 100)
+    d.ellipse([0, 18, 127, 99], fill=(140, 16, 12, 255))
+    d.ellipse([4, 22, 123, 95], fill=(226, 40, 30, 255))
+    d.ellipse([18, 34, 42, 48], fill=(255, 150, 130, 255))
+    star = []
+    for i in range(12):
+        a = math.pi * i / 6 - math.pi / 2
+        rr = 44 if i % 2 == 0 else 12
+        star.append((64 + rr * math.cos(a), 28 + rr * 0.5 * math.sin(a)))
+    d.polygon(star, fill=(20, 90, 20, 255))
+    d.polygon([(64 + (x - 64) * 0.78, 28 + (y - 28) * 0.78) for x, y in star], fill=(80, 200, 50, 255))
+    d.line([(64, 28), (64, 0)], fill=(20, 90, 20, 255), width=10)
+    d.line([(64, 28), (64, 2)], fill=(80, 200, 50, 255), width=5)
+    return img
+
+
+def apple():
+    """A red apple, round and dimpled at the top, with a long brown stalk
+    and one big leaf: what tells it from the tomato's green star."""
+    img, d = _canvas(112, 128)
+    rim, red = (120, 14, 16, 255), (210, 30, 36, 255)
+    for w, fill in ((4, rim), (0, red)):
+        d.ellipse([4 - w, 30 - w, 62 + w, 124 + w], fill=fill)
+        d.ellipse([46 - w, 30 - w, 108 + w, 124 + w], fill=fill)
+    d.ellipse([16, 46, 32, 70], fill=(255, 140, 140, 255))
+    d.line([(56, 44), (50, 4)], fill=(70, 40, 20, 255), width=9)
+    d.polygon([(56, 24), (80, 2), (108, 6), (84, 26)], fill=(20, 90, 20, 255))
+    d.polygon([(60, 22), (82, 6), (102, 8), (82, 22)], fill=(80, 190, 50, 255))
+    return img
+
+
+def cherry_blossom():
+    """Pale pink blossoms along a brown twig: flowers of a tree, unlike the
+    one big hibiscus."""
+    img, d = _canvas(128, 128)
+    # Dark bark, rimmed in pale green, so that the twig shows on the lawn
+    # and on the flower beds alike.
+    for width, fill in ((18, (200, 240, 160, 255)), (11, (64, 36, 22, 255))):
+        d.line([(6, 124), (70, 64), (122, 30)], fill=fill, width=width, joint="curve")
+        d.line([(56, 78), (40, 30)], fill=fill, width=width - 2)
+    flower = artlib.emoji("CHERRY BLOSSOM")
+    for (cx, cy), size in (((40, 30), 54), ((110, 36), 50), ((76, 72), 48), ((22, 100), 40)):
+        f = flower.resize((size, size), Image.LANCZOS)
+        img.alpha_composite(f, (cx - size // 2, cy - size // 2))
+    return img
+
+
+def swimming_squid():
+    """The font's squid turned to swim along, pointed end first and its
+    arms trailing: the octopus sits round-headed on the floor."""
+    return artlib.emoji("SQUID").rotate(90, expand=True, resample=Image.BICUBIC)
+
+
+def hippo():
+    """The font's hippo in a hippo's own grey-violet, its brown-to-pink
+    shading flattened: in the picture's colours it broke into bands and
+    read as a pig or an armadillo."""
+    src = artlib.emoji("HIPPOPOTAMUS")
+    alpha = src.getchannel("A")
+    h, s, v = src.convert("RGB").convert("HSV").split()
+    h = h.point(lambda _: 190)
+    s = s.point(lambda x: min(255, x * 0.45))
+    v = v.point(lambda x: min(255, 40 + x * 0.8))
+    out = Image.merge("HSV", (h, s, v)).convert("RGB").convert("RGBA")
+    out.putalpha(alpha)
+    return out
 
 
 SHAPES = {
     "PAIR OF SKIS": pair_of_skis,
     "PINATA": pinata,
+    "STOP SIGN": stop_sign,
+    "JIGSAW PIECES": jigsaw_pieces,
+    "CURLING STONE ON THE HOUSE": curling_stone,
+    "MITTENS": mittens,
+    "SNAKE": snake,
+    "TOMATO": tomato,
+    "RED APPLE": apple,
+    "CHERRY BLOSSOM TWIG": cherry_blossom,
+    "SWIMMING SQUID": swimming_squid,
+    "HIPPOPOTAMUS": hippo,
 }
 
 
@@ -117,8 +338,22 @@ def post_office_sign(sprite):
     return sprite
 
 
+def stop_sign_word(sprite):
+    """The stop sign drawn again at the size it shows, with STOP in white
+    capitals of the game's 8x8 font across it."""
+    w, h = sprite.size
+    if w < STOP_W:
+        raise artlib.ContentError(f"the stop sign is {w} pixels wide, too narrow for its word")
+    sign = _stop_sign(w, h)
+    px = sign.load()
+    artlib.vga_text(lambda x, y, c: px.__setitem__((x, y), c), (w - 32) // 2, (w - 7) // 2, "STOP",
+                    (255, 255, 255, 255))
+    return sign
+
+
 FINISHES = {
     "EUROPEAN POST OFFICE": post_office_sign,
+    PREFIX + "STOP SIGN": stop_sign_word,
 }
 
 
