@@ -21,8 +21,8 @@ from artlib import speckle, vgradient
 
 W, H = 200, 150
 
-# Zones whose things fly or float: they are drawn without a ground shadow.
-FLOATING_ZONES = {"sky", "air", "water", "sea"}
+# Zones whose things fly, float or hang: they are drawn without a ground shadow.
+FLOATING_ZONES = {"sky", "air", "water", "sea", "hook"}
 
 
 class Scene:
@@ -365,13 +365,13 @@ GARDEN = Scene("garden", paint_garden,
 
 TOYSHOP = Scene("toyshop", paint_toyshop,
                 {"s1": (10, 36, 190, 36), "s2": (10, 72, 190, 72), "s3": (10, 108, 190, 108),
-                 "floor": (14, 126, 186, 146), "hook": (124, 33, 186, 33)},
+                 "floor": (14, 126, 186, 146), "hook": (124, 30, 186, 30)},
                 [("teddy", "floor", 34), ("football", "floor", 22), ("basketball", "floor", 28),
                  ("yoyo", "s1", 20), ("puzzle", "s1", 28), ("die", "s1", 20), ("robot", "s1", 24),
                  ("balloon", "s2", 26), ("present", "s2", 26), ("dolls", "s2", 28),
                  ("train", "floor", 34), ("drum", "s3", 26), ("guitar", "s3", 30),
                  ("trumpet", "s2", 26), ("joystick", "s3", 24), ("wand", "s1", 22),
-                 ("crayon", "s3", 20), ("pinata", "hook", 36), ("billiards", "s3", 20),
+                 ("crayon", "s3", 20), ("pinata", "hook", 32), ("billiards", "s3", 20),
                  ("kite", "floor", 28)],
                 outline=["pinata"])
 
