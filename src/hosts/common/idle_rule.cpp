@@ -17,10 +17,11 @@ bool IdleRule::quiet(uint64_t now, int32_t tick, bool gameDrew, Seen seen, bool 
     quietCalls_ = 0;
     if (active) activeSince_ = now;
     clockRead_ = false;
+    reads_ = 0;
     return false;
   }
   if (quietCalls_ < kQuietCalls) ++quietCalls_;
-  return mayIdle && quietCalls_ >= kQuietCalls && now - activeSince_ >= busy_;
+  return mayIdle && quietCalls_ >= kQuietCalls && (reads_ >= kPassReads || now - activeSince_ >= busy_);
 }
 
 uint64_t IdleRule::wakeAt(uint64_t now, uint64_t nextTick, uint64_t frameDue) const {
@@ -34,6 +35,7 @@ void IdleRule::woke(uint64_t now, Seen seen) {
   quietCalls_ = 0;
   if (seen == Seen::input) activeSince_ = now;
   clockRead_ = false;
+  reads_ = 0;
 }
 
 }  // namespace hosts

@@ -8,7 +8,11 @@
 // saw; the rule answers whether to sleep now, and until when:
 // - Activity (the game drew, input arrived, or a tick boundary passed while
 //   the game was reading the clock) keeps the game awake for a few calls and
-//   a short moment, so that jobs due at that moment run on time.
+//   a short moment, so that jobs due at that moment run on time. A game that
+//   has read the clock three times since, and made its few calls, has gone
+//   round its wait at least once and found nothing due: it sleeps without
+//   the moment (a wait that wakes at every tick then costs a few calls, not
+//   the moment's spin).
 // - A pointer move alone is the host's to draw: the game gets its few calls
 //   to look at the new place, and then sleeps again. A moving pointer thus
 //   wakes the game once per motion event.
@@ -34,7 +38,10 @@ class IdleRule {
   explicit IdleRule(uint64_t counterHz = 1);
 
   // The game read the clock.
-  void clockRead() { clockRead_ = true; }
+  void clockRead() {
+    clockRead_ = true;
+    if (reads_ < kPassReads) ++reads_;
+  }
   // One platform call at `now`, in tick `tick`: whether the host is to sleep
   // now (never while `mayIdle` is false: a caller that keeps the pace itself).
   bool quiet(uint64_t now, int32_t tick, bool gameDrew, Seen seen, bool mayIdle = true);
@@ -49,6 +56,9 @@ class IdleRule {
   static constexpr int kQuietCalls = 8;
   // ...and not within this long of the last activity.
   static constexpr double kBusySeconds = 0.00005;
+  // ...unless the game has read the clock this many times since (the play
+  // loop reads it twice a pass, a tick wait once).
+  static constexpr int kPassReads = 3;
   // A game that waits for input alone is still woken this often, in case.
   static constexpr double kLongestSleepSeconds = 0.25;
 
@@ -57,6 +67,7 @@ class IdleRule {
   uint64_t activeSince_ = 0;
   int32_t lastTick_ = -1;
   int quietCalls_ = 0;
+  int reads_ = 0;  // clock reads since the game last did something
   bool clockRead_ = false;  // since the game last did something
 };
 

@@ -9,9 +9,9 @@
 // Idling: the idle rule every host follows (hosts/common/idle_rule.h)
 // says when the game has gone quiet and until when it sleeps. Awake, the
 // host asks the window system for events at most once a display frame; the
-// sleep itself waits on the window system's connection
-// (SDL_WaitEventTimeout), so an event wakes it at once and the game never
-// reads the connection in a loop. A caller that keeps the pace itself (a
+// sleep itself waits on the window system's connection (window_wait.h), so
+// an event wakes it at once and the game never reads the connection in a
+// loop. A caller that keeps the pace itself (a
 // demo behind its recording) polls with pollAwake(), which never sleeps.
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/window_icon.h"
@@ -108,6 +108,7 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
 
   if (options.fullScreen) enterFullScreen();
   SDL_StartTextInput();
+  wait_ = std::make_unique<sdlhost::WindowWait>(window_);
   pointerInside_ = SDL_GetMouseFocus() == window_;
   updateCursor();
   openAudio();
@@ -115,6 +116,7 @@ SdlHost::SdlHost(const SdlHostOptions& options) : monitorAspect_(options.monitor
 
 SdlHost::~SdlHost() {
   speaker_.stop();
+  wait_.reset();
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
@@ -147,9 +149,12 @@ void SdlHost::pump(bool mayIdle) {
   // Events already in SDL's queue (pushed by another thread) are taken at
   // every poll.
   uint64_t now = counter();
-  if (now - lastPump_ >= pumpInterval_) {
+  // SDL does chores of its own when asked (the screen saver held off every
+  // 30 s among them): at least once a second even when the waits bring
+  // nothing.
+  if (now - lastPump_ >= pumpInterval_ || now - lastChores_ >= clock_.counterHz()) {
     SDL_PumpEvents();
-    lastPump_ = now;
+    lastPump_ = lastChores_ = now;
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, brought);

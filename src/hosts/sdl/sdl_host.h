@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "hosts/common/live_host.h"
 #include "hosts/sdl/host_mapping.h"
 #include "hosts/sdl/sdl_sound.h"
+#include "hosts/sdl/window_wait.h"
 
 struct SdlHostOptions {
   int scale = 3;               // window size, in whole multiples of 320
@@ -167,6 +169,8 @@ class SdlHost final : public hosts::LiveHost {
   int callsSinceDrawing_ = 0;
   uint64_t lastChange_ = ~uint64_t{0};
   uint64_t lastPump_ = 0, pumpInterval_ = 0;  // when the window system was last asked for events
+  uint64_t lastChores_ = 0;                    // when SDL was last asked for events itself
+  std::unique_ptr<sdlhost::WindowWait> wait_;  // the sleep on the window system's connection
 
   // Pointer.
   bool pointerInside_ = false;  // the OS pointer is over our window

@@ -17,7 +17,9 @@
 //
 // Idling: the idle rule (hosts/common/idle_rule.h) decides when the game has
 // gone quiet; sleepUntilDue() then waits on the window system's connection
-// until the moment the rule names or an event, which wakes it at once.
+// until the moment the rule names or an event, which wakes it at once (on an
+// X server in poll() itself, hosts/sdl/window_wait.h; elsewhere in
+// SDL_WaitEventTimeout).
 #include "hosts/sdl/sdl_host.h"
 
 #include <algorithm>
@@ -88,9 +90,20 @@ void SdlHost::sleepUntilDue(uint64_t now) {
   SDL_Event e;
   Brought brought = Brought::nothing;
   ++sleeps_;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(ms, INT32_MAX))) == 1) {
-    handleEvent(e, brought);
-    while (SDL_PollEvent(&e)) handleEvent(e, brought);
+  const int timeout = static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
+  if (wait_->own()) {
+    // Nothing came: nothing to ask SDL for.
+    if (wait_->wait(timeout)) {
+      SDL_PumpEvents();
+      lastChores_ = counter();
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, brought);
+    }
+  } else {
+    if (SDL_WaitEventTimeout(&e, timeout) == 1) {
+      handleEvent(e, brought);
+      while (SDL_PollEvent(&e)) handleEvent(e, brought);
+    }
+    lastChores_ = counter();
   }
   followDriver();
   const uint64_t after = counter();

@@ -62,6 +62,41 @@ TEST(IdleRule, ANewTickCountsOnlyForAGameThatReadsTheClock) {
   EXPECT_EQ(d.firstSleep(200), static_cast<int>(kBusy));
 }
 
+// A wait that reads the clock at every pass (a tick wait, the click-to-go-on
+// wait's blink) has looked at the new tick and found nothing due once it
+// read the clock three times: it sleeps after its quiet calls, without
+// spinning through the busy moment. The play loop reads the clock twice a
+// pass, so two reads are not yet a whole pass.
+TEST(IdleRule, AGameThatWentRoundItsWaitSleepsWithoutTheBusyMoment) {
+  struct Case {
+    int readsPerCall;  // clock reads before each quiet call, for the first calls
+    int readingCalls;
+    int firstSleep;
+  };
+  const Case cases[] = {
+      {0, 0, static_cast<int>(kBusy)},
+      {1, 2, static_cast<int>(kBusy)},
+      {1, 3, hosts::IdleRule::kQuietCalls},
+      {1, 200, hosts::IdleRule::kQuietCalls},
+      {3, 1, hosts::IdleRule::kQuietCalls},  // read three times within one call
+  };
+  for (const Case& c : cases) {
+    Driven d;
+    d.now += 1000;
+    ASSERT_GT(d.firstSleep(20), 0);
+    d.rule.clockRead();
+    d.tick = 1;
+    ASSERT_FALSE(d.call()) << "the new tick is activity";
+    int first = 0;
+    for (int i = 1; i <= 200 && first == 0; ++i) {
+      if (i <= c.readingCalls)
+        for (int r = 0; r < c.readsPerCall; ++r) d.rule.clockRead();
+      if (d.call()) first = i;
+    }
+    EXPECT_EQ(first, c.firstSleep) << c.readsPerCall << " reads a call in " << c.readingCalls << " calls";
+  }
+}
+
 TEST(IdleRule, ACallerThatKeepsThePaceNeverSleeps) {
   Driven d;
   d.now += 1000;
