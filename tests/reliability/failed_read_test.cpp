@@ -11,6 +11,7 @@
 #include "game/data/loading.h"
 #include "game/play/play.h"
 #include "game/scores/scores.h"
+#include "reliability/one_game.h"
 
 namespace {
 
@@ -42,14 +43,12 @@ void withFault(const TempDir& dir, const Fault& fault, const std::function<void(
 TEST(FailedRead, TheTableIsNeverTakenAsEmptyNorWrittenAndTheGameIsNotStarted) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.what);
-    TempDir dir;
-    fixtures::writeFixtureDir(dir.path(), {{"g.snp", fixtures::tinyGame(1, true)}});
     // A table with one score, as an earlier game saved it.
-    RigSetup setup = loadingIn(dir.path());
-    setup.script = "wait 15\ntype ANN\nkey enter\nwait 2";
-    setup.switchedOn = true;
-    Rig rig(setup);
-    scanGameFiles();
+    OneGameFolder dir([](RigSetup& setup) {
+      setup.script = "wait 15\ntype ANN\nkey enter\nwait 2";
+      setup.switchedOn = true;
+    });
+    Rig& rig = dir.rig;
     ASSERT_EQ(gs.gameCount, 1);
     gs.score = 500;
     gs.hitCount = 1;
@@ -86,10 +85,7 @@ TEST(FailedRead, TheTableIsNeverTakenAsEmptyNorWrittenAndTheGameIsNotStarted) {
 TEST(FailedRead, AScreenThatCannotBeReadEndsTheGame) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.what);
-    TempDir dir;
-    fixtures::writeFixtureDir(dir.path(), {{"g.snp", fixtures::tinyGame(1, true)}});
-    Rig rig(loadingIn(dir.path()));
-    scanGameFiles();
+    OneGameFolder dir;
     loadGameStructure();
     ASSERT_EQ(gs.gameFileFailed, 0);
     gs.gameOver = 0;

@@ -14,6 +14,7 @@
 #include "game/data/data_io.h"
 #include "game/data/loading.h"
 #include "game/scores/scores.h"
+#include "reliability/one_game.h"
 
 namespace {
 
@@ -124,16 +125,13 @@ TEST(TableWrite, GoesAheadOnTheFileAsReadAndAgainAfterItsOwnWrite) {
 // player clears the game's table. The swapped-in file must stay as it is,
 // and the failure is said once on standard error, not on the screen.
 TEST(TableWrite, AGameFileSwappedForAnotherLayoutIsNotWrittenAndTheFailureIsSaidOnce) {
-  TempDir dir;
-  fixtures::writeFixtureDir(dir.path(), {{"g.snp", fixtures::tinyGame(1, true)}});
-  const Bytes other = buildGameFile(fixtures::tinyGame(1, false, "Other"));
-  Rig rig(loadingIn(dir.path()));
-  scanGameFiles();
+  OneGameFolder dir;
   ASSERT_EQ(gs.gameCount, 1);
+  const Bytes other = buildGameFile(fixtures::tinyGame(1, false, "Other"));
   dir.write("other.snp", other);
   ASSERT_EQ(rename(dir.file("other.snp").c_str(), dir.file("g.snp").c_str()), 0);
   const auto screen = machine::screenPixels();
-  const size_t textsBefore = rig.trace.texts.size();
+  const size_t textsBefore = dir.rig.trace.texts.size();
 
   testing::internal::CaptureStderr();
   clearScoreTable(6);
@@ -143,7 +141,7 @@ TEST(TableWrite, AGameFileSwappedForAnotherLayoutIsNotWrittenAndTheFailureIsSaid
   EXPECT_EQ(said, "snaphit: the high scores could not be saved in g.snp: "
                   "it has been replaced or changed since it was read\n");
   EXPECT_EQ(machine::screenPixels(), screen);
-  EXPECT_EQ(rig.trace.texts.size(), textsBefore);
+  EXPECT_EQ(dir.rig.trace.texts.size(), textsBefore);
 }
 
 // Opens the FIFO at `path` for writing and closes it again, which lets a
@@ -171,10 +169,7 @@ TEST(DataFileOpens, NeverWaitOnAFifoInPlaceOfAFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    fixtures::writeFixtureDir(dir.path(), {{"g.snp", fixtures::tinyGame(1, true)}});
-    Rig rig(loadingIn(dir.path()));
-    scanGameFiles();
+    OneGameFolder dir;
     ASSERT_EQ(gs.gameCount, 1);
     ASSERT_EQ(unlink(dir.file(c.file).c_str()), 0);
     ASSERT_EQ(mkfifo(dir.file(c.file).c_str(), 0600), 0);

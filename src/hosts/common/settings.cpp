@@ -86,27 +86,27 @@ WindowSettings loadWindowSettings(const fs::path& file) {
   return parseWindowSettings(text);
 }
 
+namespace {
+
 #ifdef _WIN32
-bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
-  if (file.empty()) {
-    why = "Windows names no application data folder (APPDATA)";
-    return false;
-  }
+constexpr const char* kNoFolder = "Windows names no application data folder (APPDATA)";
+
+bool makeFolder(const fs::path& folder, std::string& why) {
   std::error_code ec;
-  const fs::path folder = file.parent_path();
   fs::create_directories(folder, ec);
-  if (ec) {
-    why = utf8Of(folder) + ": " + ec.message();
-    return false;
-  }
-  // A fresh name of our own, then a move that replaces the old file whole.
+  if (ec) why = utf8Of(folder) + ": " + ec.message();
+  return !ec;
+}
+
+// `text` whole under a fresh name of our own, flushed, then moved over
+// `file` in one step that replaces the old file whole.
+bool replaceWith(const fs::path& file, const std::string& text, std::string& why) {
   const fs::path temp = file.wstring() + L"." + pathFromUtf8(randomNameSuffix()).wstring() + L".new";
   HANDLE out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) {
     why = utf8Of(temp) + ": " + windowsErrorText(GetLastError());
     return false;
   }
-  const std::string text = formatWindowSettings(settings);
   DWORD put = 0;
   const bool written = WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) &&
                        put == text.size() && FlushFileBuffers(out);
@@ -121,28 +121,29 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
   return true;
 }
 #else
-bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
-  if (file.empty()) {
-    why = "neither XDG_CONFIG_HOME nor HOME is an absolute path";
-    return false;
-  }
+constexpr const char* kNoFolder = "neither XDG_CONFIG_HOME nor HOME is an absolute path";
+
+// The folder private to the player; the ones above it as they come.
+bool makeFolder(const fs::path& folder, std::string& why) {
   std::error_code ec;
-  const fs::path folder = file.parent_path();
   fs::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     why = folder.string() + ": " + std::strerror(errno);
     return false;
   }
-  // A fresh name nobody can guess, made only as a new file: never an
-  // existing file, never through a symlink, and not to be taken in advance.
+  return true;
+}
+
+// `text` whole under a fresh name nobody can guess, made only as a new file
+// (never an existing file, never through a symlink, and not to be taken in
+// advance), on the disk before it takes the name of `file`.
+bool replaceWith(const fs::path& file, const std::string& text, std::string& why) {
   const fs::path temp = file.string() + "." + randomNameSuffix() + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     why = temp.string() + ": " + std::strerror(errno);
     return false;
   }
-  const std::string text = formatWindowSettings(settings);
-  // On the disk before it takes the name, and the name with its folder.
   const bool written =
       ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
   const int writeErrno = written ? 0 : errno == 0 ? EIO : errno;
@@ -152,8 +153,21 @@ bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, st
     ::unlink(temp.c_str());
     return false;
   }
-  // In place already: a folder that cannot be flushed is said, not undone.
-  if (!syncFolder(folder, why)) why = "saved, but not yet on the disk: " + why;
   return true;
 }
 #endif
+
+}  // namespace
+
+bool saveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
+  if (file.empty()) {
+    why = kNoFolder;
+    return false;
+  }
+  const fs::path folder = file.parent_path();
+  if (!makeFolder(folder, why) || !replaceWith(file, formatWindowSettings(settings), why)) return false;
+  // In place already: a folder that cannot be flushed (its new name not yet
+  // on the disk) is said, not undone.
+  if (!syncFolder(folder, why)) why = "saved, but not yet on the disk: " + why;
+  return true;
+}
