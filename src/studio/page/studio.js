@@ -89,7 +89,19 @@
     var to = sc.regions.find(function (r) { return r.id === region.with; });
     return to && to !== region && !to.with ? to : null;
   }
-  function covered(sc, region) { return clueAsked(region) || (partnerOf(sc, region) && clueAsked(partnerOf(sc, region))); }
+  // The other clues a region counts for too (an eye in "both eyes" and in
+  // "the left eye": a clue's mask may name any region): regions asking
+  // clues of their own.
+  function alsoFor(sc, region) {
+    var partner = partnerOf(sc, region);
+    return sc.regions.filter(function (to) {
+      return (region.also || []).indexOf(to.id) >= 0 && to !== region && to !== partner && !partnerOf(sc, to);
+    });
+  }
+  function covered(sc, region) {
+    return clueAsked(region) || (partnerOf(sc, region) && clueAsked(partnerOf(sc, region))) ||
+      alsoFor(sc, region).some(clueAsked);
+  }
   function upToLast(lines) {
     var n = lines.length;
     while (n > 0 && lines[n - 1] === '') n--;
@@ -143,6 +155,9 @@
         order.push(r);
         var names = [region.name];
         sc.regions.forEach(function (other) { if (partnerOf(sc, other) === region) names.push(other.name); });
+        sc.regions.forEach(function (other) {
+          if (alsoFor(sc, other).indexOf(region) >= 0 && names.indexOf(other.name) < 0) names.push(other.name);
+        });
         clues.push({ regions: names, text: region.clue.map(upToLast) });
       });
       clueRegions.push(order);
@@ -400,6 +415,13 @@
       .replace(/^playtest: clues in the game's order from seed (\d+) .*$/, function (m, n) {
         return 'The clues were asked in the order the game picks from its number ' + n + '; Check again to try another order.';
       })
+      .replace(/^playtest: .*: one four-level game, (\d+) play screen\(s\)$/, function (m, n) {
+        return 'Played through as the game is played: four levels on each of its ' + n + ' screen' + (n === '1' ? '' : 's') + '.';
+      })
+      .replace(/^playtest: (\d+) level\(s\) played, (\d+) clue\(s\) tried, (\d+) problem\(s\)$/, function (m, l, c, p) {
+        return l + ' levels played, ' + c + ' clues tried: ' + (p === '0' ? 'nothing wrong.' : p + ' problem' + (p === '1' ? '' : 's') + '.');
+      })
+      .replace(/^FAILED /, '')
       .replace(/: +/g, ': ').trim();
     return { text: t.charAt(0).toUpperCase() + t.slice(1), s: s >= 0 ? s : undefined };
   }
@@ -564,21 +586,24 @@
           }
           return any ? m : null;
         };
-        // A clue's regions each a region of its own, the first holding the
-        // clue and the others found with it.
+        // A clue's regions each a region of its own (made once, however
+        // many clues name it), joined to the clue as the project's are.
+        var made = {};  // region number -> the studio's region
         gs.clues.forEach(function (clue) {
-          var first = null;
+          var own = [];
           clue.regions.forEach(function (r) {
-            if (taken[r] || regions.length >= kMaxRegions) return;
-            taken[r] = 1;
-            var m = maskFor(function (k) { return k === r; });
-            if (!m) return;
-            var region = { id: 'r' + (next.nextId++), name: uniqueName(regions, 'region-' + r),
-              shapes: [{ kind: 'mask', cells: m }], with: first ? first.id : null,
-              clue: first ? blankClue() : clue.text.map(function (l) { return l.slice(0, 3); }) };
-            regions.push(region);
-            first = first || region;
+            if (!made[r] && !taken[r] && regions.length < kMaxRegions) {
+              taken[r] = 1;
+              var m = maskFor(function (k) { return k === r; });
+              if (m) {
+                made[r] = { id: 'r' + (next.nextId++), name: uniqueName(regions, 'region-' + r),
+                  shapes: [{ kind: 'mask', cells: m }], clue: blankClue(), with: null };
+                regions.push(made[r]);
+              }
+            }
+            if (made[r]) own.push(made[r]);
           });
+          joinClue(own, clue.text.map(function (l) { return l.slice(0, 3); }));
         });
         for (var r = 0; r < 255 && regions.length < kMaxRegions; r++) {
           if (taken[r]) continue;
@@ -590,6 +615,25 @@
           levels: levels, regions: regions });
       });
       replaceProject(next);
+    });
+  }
+
+  // A clue read from a file, joined to its regions as the studio keeps
+  // them: the first region asking no clue yet asks it, the others are found
+  // with it, or also count for it when they ask their own (or are another's
+  // partner). A clue all of whose regions ask others is lost (none made so).
+  function joinClue(own, text) {
+    var owner = own.find(function (r) { return !clueAsked(r); });
+    if (!owner) return;
+    if (owner.with) {
+      (owner.also = owner.also || []).push(owner.with);
+      owner.with = null;
+    }
+    owner.clue = text;
+    own.forEach(function (r) {
+      if (r === owner) return;
+      if (r.with || clueAsked(r)) (r.also = r.also || []).push(owner.id);
+      else r.with = owner.id;
     });
   }
 
@@ -669,9 +713,7 @@
           var own = (clue.regions || []).map(function (n) {
             return typeof n === 'number' ? regions[n] : regions.find(function (r) { return r.name === n; });
           }).filter(Boolean);
-          if (!own.length) return;
-          own[0].clue = [0, 1, 2, 3].map(function (k) { return padded((clue.text || [])[k], 3); });
-          own.slice(1).forEach(function (r) { r.with = own[0].id; });
+          joinClue(own, [0, 1, 2, 3].map(function (k) { return padded((clue.text || [])[k], 3); }));
         });
         var levels = blankLevels();
         (ms.levels || []).slice(0, 4).forEach(function (l, k) {
@@ -1515,8 +1557,10 @@
       var note = li.querySelector('.note');
       var pixels = shown && shown.pixels[r];
       var partner = partnerOf(sc, region);
-      var text = bad[r] ? 'check: ' + bad[r] : partner ? 'with "' + partner.name + '"' : !clueAsked(region) ? 'no clue' :
-        pixels === 0 ? 'no pixel' : '';
+      var also = alsoFor(sc, region).map(function (to) { return '"' + to.name + '"'; });
+      var text = bad[r] ? 'check: ' + bad[r] : partner ? 'with "' + partner.name + '"' :
+        !clueAsked(region) && !also.length ? 'no clue' : pixels === 0 ? 'no pixel' : '';
+      if (!bad[r] && also.length) text += (text ? ', ' : '') + 'also for ' + also.join(', ');
       note.textContent = text;
       note.className = 'note' + (bad[r] || pixels === 0 ? ' bad' : '');
       li.querySelector('.name').textContent = r + ' ' + region.name;
@@ -1641,11 +1685,15 @@
       function (lines) { set(lines[0]); }, function () { return what + '@' + current + ':' + selected; }, extra);
   }
 
+  var shownRegion = null;
   function showRegion() {
     var sc = screen(), region = sc && sc.regions[selected];
     var detail = $('region-detail');
     detail.hidden = !region || !!pendingPolygon;
+    var another = region !== shownRegion;
+    shownRegion = region;
     if (!region) return;
+    if (another && !detail.hidden) window.requestAnimationFrame(bringCluesIntoSheet);
     var name = $('region-name');
     var fresh = name.cloneNode(true);
     name.parentNode.replaceChild(fresh, name);
@@ -1680,6 +1728,7 @@
     });
     choice.appendChild(pick);
     fields.appendChild(choice);
+    alsoChoice(sc, region, partner, fields);
     if (partner) {
       var note = document.createElement('p');
       note.className = 'hint';
@@ -1731,6 +1780,66 @@
       }
     }
   }
+
+  // A region in other things' clues too: one tick for each clue it counts for.
+  function alsoChoice(sc, region, partner, fields) {
+    var others = sc.regions.filter(function (to) { return to !== region && to !== partner && !partnerOf(sc, to); });
+    if (!others.length) return;
+    var set = document.createElement('fieldset');
+    set.id = 'region-also';
+    var legend = document.createElement('legend');
+    legend.textContent = 'Also a find for';
+    set.appendChild(legend);
+    others.forEach(function (to) {
+      var label = document.createElement('label');
+      var tick = document.createElement('input');
+      tick.type = 'checkbox';
+      tick.dataset.region = to.id;
+      tick.checked = (region.also || []).indexOf(to.id) >= 0;
+      tick.addEventListener('change', function () {
+        var also = (region.also || []).filter(function (id) { return id !== to.id; });
+        if (tick.checked) also.push(to.id);
+        region.also = also;
+        changed(true);
+      });
+      label.appendChild(tick);
+      label.appendChild(document.createTextNode(' the clue of "' + to.name + '"' + (clueAsked(to) ? '' : ' (none written yet)')));
+      set.appendChild(label);
+    });
+    var hint = document.createElement('p');
+    hint.className = 'hint';
+    hint.textContent = 'A click on this region also counts when the game asks that clue (an eye for "both eyes" and for "the left eye").';
+    set.appendChild(hint);
+    fields.appendChild(set);
+  }
+
+  // A region just drawn or chosen on a phone: the sheet (not the page, so
+  // the picture stays put) scrolls until its first clue field shows.
+  function bringCluesIntoSheet() {
+    var sheet = $('regions'), field = document.querySelector('#clue-fields input[data-level="0"]');
+    if (!phone.matches || !field) return;
+    var below = field.getBoundingClientRect().bottom - sheet.getBoundingClientRect().bottom;
+    if (below > 0) sheet.scrollTop += below + 8;
+  }
+
+  // On a phone the regions' sheet lies over the bottom of the page: it
+  // starts below the messages under the picture, covering none of them
+  // while there is room (the picture never moves for it).
+  var phone = window.matchMedia('(max-width: 700px)');
+  function fitSheet() {
+    var sheet = $('regions');
+    if (!phone.matches) { sheet.style.maxHeight = ''; return; }
+    var free = window.innerHeight - $('messages').getBoundingClientRect().bottom - 4;
+    var height = Math.round(Math.max(free, window.innerHeight * 0.25)) + 'px';
+    if (sheet.style.maxHeight === height) return;
+    sheet.style.maxHeight = height;
+    bringCluesIntoSheet();
+  }
+  if (window.ResizeObserver) new ResizeObserver(fitSheet).observe($('messages'));
+  window.addEventListener('resize', fitSheet);
+  window.addEventListener('scroll', fitSheet, { passive: true });
+  phone.addEventListener('change', fitSheet);
+  fitSheet();
 
   $('region-delete').addEventListener('click', function () {
     var sc = screen();

@@ -5,7 +5,8 @@
 // hit on a drawn region, then downloaded; the game file passes
 // `snaphit-make check` and the downloaded project builds with
 // `snaphit-make game` to the same bytes. Once with the mouse (with a
-// reload in the middle, which keeps the work), once with touch alone.
+// reload in the middle, which keeps the work), once with touch alone, and
+// the whole story once more on a phone from its photographs.
 //
 // Needs build-web/ with the studio (make web), Chromium, playwright-core
 // and snaphit-make (SNAPHIT_MAKE); says "web test skipped: ..." without.
@@ -26,11 +27,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
 const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
 const shotsDir = process.env.SNAPHIT_STUDIO_SHOTS || '';
+// Real phones' EXIF headers (an EXIF reader's samples, a Debian package).
+const phoneHeaders = '/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples';
 const scratches = [];  // removed at the end
 
 const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'snaphit-studio.wasm')), `no studio in ${webBuild} (make web)`],
   [!fs.existsSync(makeTool), `no snaphit-make at ${makeTool}`],
+  [!fs.existsSync(phoneHeaders), `no phone photographs' headers in ${phoneHeaders} (scripts/setup.sh)`],
 ]);
 
 // --- photographs ------------------------------------------------------------
@@ -718,7 +722,9 @@ async function regionsFollowTheCrop(browser, port, errors) {
   }
 }
 
-// Several regions for one thing: the second found with the first's clue.
+// Several regions for one thing: the second found with the first's clue;
+// and one region in two clues (an eye in "both eyes" and in "the left
+// eye"), kept through the project zip and the game file opened again.
 async function twoRegionsOneClue(browser, port, errors, scratch) {
   const { context, page, act } = await freshStudio(browser, port, errors, { acceptDownloads: true });
   try {
@@ -740,6 +746,32 @@ async function twoRegionsOneClue(browser, port, errors, scratch) {
     execFileSync('python3', ['-m', 'zipfile', '-e', zipFile, folder]);
     const m = JSON.parse(fs.readFileSync(path.join(folder, 'game.json'), 'utf8'));
     assert.deepEqual(m.screens[0].clues[0].regions, ['left eye', 'right eye']);
+
+    await act.press('[data-tool="rect"]');
+    await act.drag([10, 50], [50, 60]);
+    await page.locator('#region-name').fill('brows');
+    await page.locator('#clue-fields input[data-level="0"][data-line="0"]').fill('The left eye');
+    await page.locator('#same-clue').click();
+    await act.press('[data-tool="select"]');
+    await act.press('#region-list li[data-region="0"]');
+    await page.locator('#region-also input[type="checkbox"]').check();
+    assert.match(await page.locator('#region-list li[data-region="0"] .note').innerText(), /also for "brows"/);
+    const both = await downloadProject(page, act, scratch, 'two-clues');
+    assert.deepEqual(both.manifest.screens[0].clues.map((c) => c.regions), [['left eye', 'right eye'], ['brows', 'left eye']]);
+    const asked = runMake(['clues', path.join(both.folder, 'game.json')]);
+    assert.match(asked.stdout, /brows.*left eye/s, `the game file's second clue takes the eye too: ${asked.stdout}`);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+    const game = await downloadGame(page, act);
+    assert.ok(game.equals(both.game), 'the studio builds what snaphit-make builds');
+
+    // Opened again: the project zip, then the game file, each giving the same game.
+    for (const [file, name] of [[path.join(scratch, 'two-clues.zip'), 'zip'], [path.join(scratch, 'two-clues.snp'), 'game file']]) {
+      await page.setInputFiles('#game-input', file);
+      await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+      await act.press('#region-list li[data-region="0"]');
+      assert.equal(await page.locator('#region-also input[type="checkbox"]:checked').count(), 1, `${name}: the eye still in two clues`);
+      assert.ok((await downloadGame(page, act)).equals(game), `${name} opened again builds the same game`);
+    }
   } finally {
     await context.close();
   }
@@ -858,6 +890,265 @@ async function onAPhone(browser, port, errors) {
   }
 }
 
+// --- the whole story on a phone ------------------------------------------------
+
+// Photographs as a phone makes them: the pixels stored as the sensor saw
+// them and the real EXIF header of a phone saying how to turn them, here
+// set to `orientation`.
+const phones = [
+  { header: 'has-lens-info.jpg', maker: 'iPhone 4S', orientation: 6 },
+  { header: '2011-05-07-13-02-49-sep-2011-05-07-13-02-49a.jpg', maker: 'HTC', orientation: 8 },
+  { header: '2011-01-24-22-06-02-sep-2011-01-24-22-06-02a.jpg', maker: 'Nokia', orientation: 3 },
+];
+// A JPEG's APPn segments (its headers, `exif` the first EXIF one) and the rest after them.
+function jpegSegments(b) {
+  let at = 2, exif = null;
+  while (at + 4 <= b.length && b[at] === 0xff && b[at + 1] >= 0xe0 && b[at + 1] <= 0xef) {
+    const end = at + 2 + b.readUInt16BE(at + 2);
+    if (!exif && b[at + 1] === 0xe1 && b.toString('latin1', at + 4, at + 10) === 'Exif\0\0') exif = b.subarray(at, end);
+    at = end;
+  }
+  return { exif, rest: b.subarray(at) };
+}
+// The orientation tag of the first EXIF segment set to `value`.
+function setOrientation(headers, value) {
+  const b = Buffer.from(headers);
+  for (let at = 0; at + 4 <= b.length; at += 2 + b.readUInt16BE(at + 2)) {
+    if (b[at + 1] !== 0xe1 || b.toString('latin1', at + 4, at + 10) !== 'Exif\0\0') continue;
+    const tiff = at + 10, little = b[tiff] === 0x49;
+    const u16 = (p) => (little ? b.readUInt16LE(p) : b.readUInt16BE(p));
+    const ifd = tiff + (little ? b.readUInt32LE(tiff + 4) : b.readUInt32BE(tiff + 4));
+    for (let i = 0; i < u16(ifd); i++) {
+      const entry = ifd + 2 + 12 * i;
+      if (u16(entry) !== 0x0112) continue;
+      if (little) b.writeUInt16LE(value, entry + 8); else b.writeUInt16BE(value, entry + 8);
+      return b;
+    }
+  }
+  throw new Error('no orientation tag to set');
+}
+// Where seen pixel (x, y) of a photograph seen w x h is stored, turned as
+// `orientation` says (the stored picture is h x w for 6 and 8).
+function storedAt(orientation, w, h, x, y) {
+  if (orientation === 6) return [y, w - 1 - x];
+  if (orientation === 8) return [h - 1 - y, x];
+  if (orientation === 3) return [w - 1 - x, h - 1 - y];
+  return [x, y];
+}
+// A photograph seen `w` x `h` with its things, stored turned and encoded
+// by the browser as a JPEG, then given the phone's header.
+async function phonePhoto(page, phone, w, h, things, name) {
+  const turned = phone.orientation >= 5;
+  const sw = turned ? h : w, sh = turned ? w : h;
+  const rgb = Buffer.alloc(sw * sh * 3);
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const thing = things.find((t) => t.inside(x, y));
+      const c = thing ? thing.colour : [40 + (x % 30), 110 + ((y >> 4) % 20), 90];
+      const [sx, sy] = storedAt(phone.orientation, w, h, x, y);
+      rgb.set(c, (sy * sw + sx) * 3);
+    }
+  }
+  const encoded = Buffer.from(await page.evaluate(async ({ sw, sh, rgb }) => {
+    const canvas = new OffscreenCanvas(sw, sh);
+    const g = canvas.getContext('2d');
+    const image = g.createImageData(sw, sh);
+    for (let i = 0; i < sw * sh; i++) {
+      image.data.set([rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255], i * 4);
+    }
+    g.putImageData(image, 0, 0);
+    const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.95 });
+    return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  }, { sw, sh, rgb: Array.from(rgb) }));
+  const own = jpegSegments(encoded);  // the browser's JFIF segment left out
+  // The phone's EXIF segment as it wrote it, first, as phones put it.
+  const header = setOrientation(jpegSegments(fs.readFileSync(path.join(phoneHeaders, phone.header))).exif, phone.orientation);
+  return { name, mimeType: 'image/jpeg', buffer: Buffer.concat([Buffer.from([0xff, 0xd8]), header, own.rest]) };
+}
+
+// Nothing in the manifest's words, the tool's options or file names.
+function plainWords(text, where) {
+  assert.doesNotMatch(text, /\w\[\d+\]|--\w|\bjson\b|\.snp\b.*:|\bFAILED\b|\bplaytest\b/i, `${where}: "${text}"`);
+}
+// Every control the story uses is on the screen and not under anything.
+async function reachable(page, selector) {
+  const l = page.locator(selector);
+  await l.scrollIntoViewIfNeeded();
+  const box = await l.boundingBox();
+  assert.ok(box && box.x >= 0 && box.x + box.width <= 390.5 && box.width > 0, `${selector} is on the screen: ${JSON.stringify(box)}`);
+  const onTop = await page.evaluate(({ selector, x, y }) => {
+    const e = document.elementFromPoint(x, y), wanted = document.querySelector(selector);
+    return !!e && (e === wanted || wanted.contains(e) || e.contains(wanted));
+  }, { selector, x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  assert.ok(onTop, `${selector} is not covered`);
+}
+
+// The "Done when" story at a phone's size: from the game's page through its
+// link to the studio, three screens made from three phone photographs (each
+// turned as its phone says), a mistake undone, a screen cropped again with
+// its regions following, the game downloaded (it checks and plays through)
+// and played on the page to a find.
+async function aParentOnAPhone(browser, port, errors) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+    deviceScaleFactor: 3, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  const act = pointer(page, true);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'snaphit-phone-'));
+  scratches.push(scratch);
+  const shots = shotsDir || scratch;
+  const snap = (name) => page.screenshot({ path: path.join(shots, `phone-${name}.png`) });
+  const said = async () => {
+    for (const id of ['#status', '#notice', '#refusal', '#tool-hint'])
+      if (await page.locator(id).isVisible()) plainWords(await page.locator(id).innerText(), id);
+  };
+  try {
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.locator('#studio-link').tap();
+    await page.waitForURL(/studio\.html$/);
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'nothing wider than the phone');
+    await snap('1-opened');
+    for (const id of ['#add-photos', '#game-code', '#game-title', '#download-game', '#play', '#check'])
+      await reachable(page, id);
+
+    await page.locator('#game-code').tap();
+    await page.keyboard.type('PHONE');
+    await page.locator('#game-title').tap();
+    await page.keyboard.type('Our walk');
+    // Three photographs: two taken upright (turned a quarter each way), one upside down.
+    const seen = [
+      { w: 480, h: 640, things: [
+        { colour: red, inside: inDisc(120, 230, 50), kind: 'ellipse', name: 'ball' },
+        { colour: blue, inside: inBox(300, 330, 420, 450), kind: 'rect', name: 'door' },
+        { colour: yellow, inside: inDiamond(180, 400, 55), kind: 'polygon', name: 'kite' }] },
+      { w: 480, h: 640, things: [
+        { colour: pink, inside: inBox(60, 200, 170, 290), kind: 'rect', name: 'towel' },
+        { colour: white, inside: inDisc(340, 260, 45), kind: 'ellipse', name: 'cloud' },
+        { colour: yellow, inside: inDiamond(240, 400, 60), kind: 'polygon', name: 'star' }] },
+      { w: 640, h: 480, things: [
+        { colour: blue, inside: inDisc(140, 120, 60), kind: 'ellipse', name: 'pond' },
+        { colour: red, inside: inBox(400, 80, 560, 200), kind: 'rect', name: 'shed' },
+        { colour: pink, inside: inDiamond(320, 340, 70), kind: 'polygon', name: 'gate' }] },
+    ];
+    const files = [];
+    for (let s = 0; s < 3; s++) files.push(await phonePhoto(page, phones[s], seen[s].w, seen[s].h, seen[s].things, `IMG_00${s + 1}.jpg`));
+    await page.setInputFiles('#photo-input', files);
+    await until('three screens', async () => (await page.locator('#screen-list li').count()) === 3);
+    await snap('2-photos');
+
+    for (let s = 0; s < 3; s++) {
+      await act.press(`#screen-list li[data-screen="${s}"]`);
+      await act.press('[data-tool="select"]');
+      const pixel = await fittedPicture(page, s);
+      const at = seen[s].things.map((t) => find(pixel, t.colour));
+      // As the photograph is seen: the first thing above and left of the second.
+      assert.ok(at[0].cy < at[1].cy && at[0].cx < at[1].cx, `screen ${s + 1} turned as the ${phones[s].maker} said`);
+      for (let n = 0; n < 3; n++) {
+        const thing = seen[s].things[n], b = at[n];
+        const before = await regionCount(page);
+        if (thing.kind === 'polygon') {
+          await act.press('[data-tool="polygon"]');
+          const corners = [[b.cx, b.y1], [b.x2 + 1, b.cy], [b.cx, b.y2 + 1], [b.x1, b.cy]];
+          for (const c of corners) await act.tap(...c);
+          await act.tap(...corners[0]);
+          await until(`the ${thing.name}`, async () => (await regionCount(page)) === before + 1);
+          const drawn = (await stored(page)).screens[s].regions[n].shapes[0].polygon;
+          assert.equal(drawn.length, 4, `the ${thing.name}'s four corners`);
+          drawn.forEach((p, i) => assert.ok(Math.abs(p[0] - corners[i][0]) <= 0.5 && Math.abs(p[1] - corners[i][1]) <= 0.5,
+            `corner ${i} of the ${thing.name} at ${p}, placed at ${corners[i]}`));
+        } else {
+          await act.press(`[data-tool="${thing.kind}"]`);
+          await act.drag([b.x1, b.y1], [b.x2 + 1, b.y2 + 1]);
+          await until(`the ${thing.name}`, async () => (await regionCount(page)) === before + 1);
+        }
+        if (s === 0 && n === 0) await snap('3-drawn');
+        await reachable(page, '#region-name');
+        await page.locator('#region-name').fill(thing.name);
+        const first = page.locator('#clue-fields input[data-level="0"][data-line="0"]');
+        await reachable(page, '#clue-fields input[data-level="0"][data-line="0"]');
+        await first.tap();
+        await page.keyboard.type(clueText(thing.name, 0, n));
+        await reachable(page, '#same-clue');
+        await page.locator('#same-clue').tap();
+        if (s === 0 && n === 0) await snap('4-clue');
+        await said();
+        thing.at = b;
+      }
+      await act.press('[data-tool="select"]');
+    }
+    await until('the game to build', async () => /Ready to play: 3 screens/.test(await page.locator('#status').innerText()));
+    await said();
+
+    // A mistake: the kite deleted; Undo brings it back with its clues.
+    await act.press('#screen-list li[data-screen="0"]');
+    await act.press('#region-list li[data-region="2"]');
+    await reachable(page, '#region-delete');
+    await page.locator('#region-delete').tap();
+    assert.equal(await regionCount(page), 2);
+    await reachable(page, '#notice-undo');
+    await snap('5-deleted');
+    await page.locator('#notice-undo').tap();
+    await until('the kite back', async () => (await regionCount(page)) === 3);
+    await act.press('#region-list li[data-region="2"]');
+    assert.equal(await page.locator('#region-name').inputValue(), 'kite');
+    assert.equal(await page.locator('#clue-fields input[data-level="3"][data-line="0"]').inputValue(), clueText('kite', 0, 2));
+
+    // Screen 1 cropped again, lower: the door's rectangle goes with the door.
+    const crop = (await stored(page)).screens[0].crop;
+    await act.press('[data-tool="crop"]');
+    await settle(300);
+    await snap('6-crop');
+    // The whole 480x640 photograph in the 800x600 view: 0.9375 view pixels
+    // to one of its own from view x 175; a cell is 4 view pixels.
+    const centre = [(175 + (crop.x + crop.w / 2) * 0.9375) / 4, ((crop.y + crop.w * 0.375) * 0.9375) / 4];
+    await act.drag(centre, [centre[0], centre[1] + 12]);
+    await until('the crop moved', async () => (await stored(page)).screens[0].crop.y > crop.y + 20);
+    await act.press('[data-tool="select"]');
+    const door = find(await fittedPicture(page, 0), blue);
+    const [x, y, w, h] = (await stored(page)).screens[0].regions[1].shapes[0].rect;
+    for (const [got, want] of [[x, door.x1], [y, door.y1], [x + w, door.x2 + 1], [y + h, door.y2 + 1]])
+      assert.ok(Math.abs(got - want) <= 1.5, `the rectangle ${[x, y, w, h]} on the door at ${JSON.stringify(door)}`);
+    for (const thing of seen[0].things) thing.at = find(await fittedPicture(page, 0), thing.colour);
+    await until('the game to build', async () => /Ready to play: 3 screens/.test(await page.locator('#status').innerText()));
+    await said();
+
+    // Check, in plain words.
+    await reachable(page, '#check');
+    await page.locator('#check').tap();
+    await until('the check', async () => /play-test found nothing wrong/.test(await page.locator('#report').innerText()), 60000);
+    await reachable(page, '#report-close');
+    for (const line of await page.locator('#report-lines li').allInnerTexts()) plainWords(line, 'the check');
+    await snap('7-check');
+    await page.locator('#report-close').tap();
+
+    // The game downloaded: the game takes it and it plays through.
+    await reachable(page, '#download-game');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download-game').tap()]);
+    const gameFile = path.join(scratch, download.suggestedFilename());
+    await download.saveAs(gameFile);
+    const checked = runMake(['check', gameFile]);
+    assert.equal(checked.status, 0, `snaphit-make check: ${checked.stdout}${checked.stderr}`);
+    const played = runMake(['playtest', gameFile, '--seed', '1', '--seeds', '3']);
+    assert.equal(played.status, 0, `snaphit-make playtest: ${played.stdout}${played.stderr}`);
+
+    // And played on the page to a find.
+    await reachable(page, '#play');
+    await page.locator('#play').tap();
+    await playToAHit(page, true, seen[0].things);
+    await snap('8-played');
+    await reachable(page, '#player-back');
+    await page.locator('#player-back').tap();
+    assert.equal(await regionCount(page), 3);
+  } catch (e) {
+    await page.screenshot({ path: path.join(os.tmpdir(), 'studio-failure-phone.png') }).catch(() => {});
+    throw e;
+  } finally {
+    await context.close();
+  }
+}
+
 async function shot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
@@ -884,7 +1175,8 @@ test('the studio', { skip }, async (t) => {
     await t.test('two tabs on the same work', () => twoTabs(browser, port, errors));
     await t.test('on a phone', () => onAPhone(browser, port, errors));
     await t.test('the regions follow the crop', () => regionsFollowTheCrop(browser, port, errors));
-    await t.test('two regions found with one clue', () => twoRegionsOneClue(browser, port, errors, scratches[0]));
+    await t.test('two regions found with one clue, one region in two', () => twoRegionsOneClue(browser, port, errors, scratches[0]));
+    await t.test('the whole story on a phone', () => aParentOnAPhone(browser, port, errors));
     await t.test('a whole game made with touch alone', async (t) => {
       await makeAGame(browser, port, true, t, errors);
     });
