@@ -96,6 +96,7 @@ web-build: build
 	  -DSNAPHIT_PACKED_DIR=$(abspath $(BUILD))/demo >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) | grep -v '^\[' || true
 	@test -f $(WEB_BUILD)/served-files.txt
+	@cp $(WEB_BUILD)/publish-page.html $(BUILD)/tools/make/  # where the built snaphit-make publish finds it
 	@node tests/hosts/web/page-sizes.mjs $(WEB_BUILD)
 
 # The same page with debug information (DWARF in snaphit.wasm), for

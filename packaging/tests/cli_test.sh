@@ -66,7 +66,7 @@ case_ "$make" 0 "playtest" - -h
 case_ "$make" 0 "--fit" - game -h
 case_ "$make" 2 - "snaphit-make: 'nonsense' is not a command" nonsense
 case_ "$make" 2 - "snaphit-make: 'gme' is not a command (did you mean 'game'?)" gme x.json
-case_ "$make" 2 - "(did you mean 'preview' or 'playtest'?)" p x.json
+case_ "$make" 2 - "(did you mean 'preview', 'playtest' or 'publish'?)" p x.json
 case_ "$make" 2 - "snaphit-make: A subcommand is required"
 case_ "$make" 2 - "snaphit-make: FILE is required" check
 case_ "$make" 2 - "Try 'snaphit-make check --help'" check

@@ -17,7 +17,7 @@ done
 source "$(cd "$(dirname "$0")" && pwd)/../../tests/support/lib.sh"
 work_dir
 cd "$work" || exit 1
-touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png play.rec trace.jsonl
+touch game.snp SNAPHIT.OVL tour.json notes.txt shot.png play.rec trace.jsonl page.html
 mkdir out
 
 # offers PROGRAM WORD...: the replies (sorted, joined by spaces) for the
@@ -39,10 +39,10 @@ while IFS='|' read -r line want; do
   got=$(offers "${words[@]}")
   [ "$got" = "$want" ] || fail_later "'$line' offers '$got', not '$want'"
 done <<'EOF'
-snaphit-make  |check clues extract game info overlay playtest preview regions seal
+snaphit-make  |check clues extract game info overlay playtest preview publish regions seal
 snaphit-make ch|check
 snaphit-make c|check clues
-snaphit-make p|playtest preview
+snaphit-make p|playtest preview publish
 snaphit-make r|regions
 snaphit-make --|--help --version
 snaphit-make game |out tour.json
@@ -64,6 +64,10 @@ snaphit-make regions tour.json -o |out shot.png
 snaphit-make playtest |game.snp out tour.json
 snaphit-make playtest game.snp --overlay |SNAPHIT.OVL out
 snaphit-make playtest game.snp --v|--verbose
+snaphit-make publish |game.snp out
+snaphit-make publish game.snp -o |out page.html
+snaphit-make publish game.snp --page |out page.html
+snaphit-make publish game.snp -|--help --output --page -o
 snaphit-run --|--dir --help --max-ticks --no-mouse --record --replay --start-tick --trace --version
 snaphit-run --re|--record --replay
 snaphit-run |notes.txt out
@@ -72,7 +76,7 @@ snaphit-run --replay |out play.rec
 snaphit-run --replay play.rec --|--dir --help --max-ticks --results --trace --version --view
 snaphit-run --replay play.rec |
 snaphit-run --record |out play.rec
-snaphit-run --trace |SNAPHIT.OVL game.snp notes.txt out play.rec shot.png tour.json trace.jsonl
+snaphit-run --trace |SNAPHIT.OVL game.snp notes.txt out page.html play.rec shot.png tour.json trace.jsonl
 snaphit-run --max-ticks |
 snaphit-run --no-mouse |notes.txt out
 EOF

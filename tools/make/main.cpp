@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "manifest.h"
 #include "playtest.h"
+#include "publish.h"
 #include "regions.h"
 #include "report.h"
 #include "review_commands.h"
@@ -94,6 +95,14 @@ int main(int argc, char** argv) {
   playtestCommand->add_option("--seeds", playtest.seeds, "play the game this many times, from the seed on")
       ->check(CLI::Range(1, kMostPlaytestSeeds));
 
+  PublishOptions publish;
+  auto* publishCommand = app.add_subcommand(
+      "publish", "Put game files into the game's page as one HTML file that plays them from anywhere, offline");
+  publishCommand->add_option("FILE", publish.games, "the game files (.snp) the page carries")->required();
+  publishCommand->add_option("-o,--output", publish.output, "the page to write (default: the first game's name, .html)");
+  publishCommand->add_option("--page", publish.page,
+                             "the page to put them in (default: publish-page.html of the web build, beside the tool)");
+
   if (const auto status = parseCommandLine(app, argc, argv)) return *status;
 
   try {
@@ -122,6 +131,7 @@ int main(int argc, char** argv) {
       if (seedOption->count() > 0) playtest.seed = playtestSeed;
       return runPlaytestCommand(playtest, std::cout, std::cerr);
     }
+    if (*publishCommand) return runPublishCommand(publish, argv[0], std::cerr);
   } catch (const std::exception& e) {
     // Only a failing system (memory, the file system) ends up here.
     report(std::cerr, Severity::kError, file.empty() ? manifest : file, e.what());

@@ -4,7 +4,7 @@
 // SnaphitApp.start.
 (function () {
   'use strict';
-  var kLock = 'snaphit-game';
+  var kLock = window.SnaphitOnePage ? window.SnaphitOnePage.store : 'snaphit-game';
   var packedDir = '/demo';
   var notice = function () {};
   var clearNotice = function () {};
@@ -43,7 +43,8 @@
   // page's files always come from one build.
   function withCurrentPage(go) {
     var sw = navigator.serviceWorker;
-    if (!sw || !window.isSecureContext) {
+    // (A page in one file has no files of its own to keep.)
+    if (!sw || !window.isSecureContext || window.SnaphitOnePage) {
       go();
       return;
     }

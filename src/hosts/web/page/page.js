@@ -109,6 +109,8 @@
     s.onerror = function () { notice('failed'); };
     document.body.appendChild(s);
   }
-  if (window.SnaphitApp) window.SnaphitApp.start(window.Module, next, notice, unnotice);
-  else next();
+  // A page that carries its game in itself loads it from there.
+  var load = window.SnaphitOnePage ? window.SnaphitOnePage.load : next;
+  if (window.SnaphitApp) window.SnaphitApp.start(window.Module, load, notice, unnotice);
+  else load();
 })();

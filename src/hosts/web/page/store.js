@@ -15,7 +15,7 @@
 //   stopped growing would let two tabs' writes pass each other unseen.
 (function () {
   'use strict';
-  var kDb = 'snaphit-files', kDbVersion = 1, kFiles = 'files', kAside = 'aside';
+  var kDb = window.SnaphitOnePage ? window.SnaphitOnePage.store : 'snaphit-files', kDbVersion = 1, kFiles = 'files', kAside = 'aside';
   // (A test may shorten it, also while the page runs.)
   function waitMs() { return window.snaphitStorageWaitMs || 20000; }
   // Where earlier versions of the page kept the files (emscripten's IDBFS).

@@ -1,0 +1,181 @@
+// A game published as one HTML file (snaphit-make publish) opened from the
+// disk in Chromium with the network off: it plays the demo's quick game to a
+// name in the high-score tables, keeps the score across a reload, and asks
+// for nothing outside the file. Two published pages keep their stores apart.
+//
+// Needs build-web/ with publish-page.html (make web), snaphit-make, the demo
+// files, playwright-core and a chromium on PATH; says "web test skipped: ..."
+// when one is missing.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { browserOrSkip, screen, clickAt, until, settle, homeShown } from './helpers.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
+const tool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
+const demo = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
+const template = path.join(webBuild, 'publish-page.html');
+
+const { launch, skip } = await browserOrSkip([
+  [!fs.existsSync(template), `no ${template} (make web)`],
+  [!fs.existsSync(tool), `no snaphit-make at ${tool}`],
+  [!fs.existsSync(path.join(demo, 'quick.snp')), `no demo files in ${demo}`],
+]);
+
+const NAME = 'OFFLINE';  // seven letters: the whole name field
+
+// The demo's screens, told apart as the installed game's test tells them:
+// the side panel's buttons on show during a clue; the name entry's grey.
+const near = (p, want, slack = 12) => p.every((v, i) => Math.abs(v - want[i]) <= slack);
+const sameRgb = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+function buttonsShown(s) {
+  const face = s.pixel(222, 163);
+  const corners = [[216, 164], [311, 164], [216, 192], [311, 192]].map(([x, y]) => s.pixel(x, y));
+  const box = corners.find((c) => corners.filter((d) => sameRgb(c, d)).length >= 3);
+  return [[304, 163], [222, 177], [304, 177]].every(([x, y]) => sameRgb(s.pixel(x, y), face)) &&
+    box !== undefined && !sameRgb(box, face);
+}
+function nameEntryShown(s) {
+  const edge = s.pixel(4, 100);
+  return sameRgb(edge, s.pixel(315, 100)) && sameRgb(edge, s.pixel(160, 198)) && near(edge, [65, 65, 65]) &&
+    near(s.pixel(76, 166), [194, 194, 194]);
+}
+function differing(a, b) {
+  let n = 0;
+  for (let y = 0; y < 200; y++) for (let x = 0; x < 320; x++) if (!sameRgb(a.pixel(x, y), b.pixel(x, y))) n++;
+  return n;
+}
+// The picture (the game's pointer moves over it, nothing else does).
+const picture = (s) => {
+  let text = '';
+  for (let y = 5; y < 155; y += 1) for (let x = 6; x < 206; x += 1) text += s.pixel(x, y).join(',') + ';';
+  return text;
+};
+
+// CAM on and Play; the texts before the first clue clicked through; one hit
+// where CAM pulls the pointer (the press without a move lands where the game
+// put it), then misses until the pins run out, the name typed, and back home.
+async function playWithCam(page, name) {
+  await until('the home screen', () => homeShown(page));
+  const home = await screen(page);
+  await clickAt(page, 224, 152);  // sound off: the tones would hold the game up
+  await clickAt(page, 400, 152);  // CAM on
+  await clickAt(page, 173, 170);  // Play
+  await until('a clue', async () => {
+    if (buttonsShown(await screen(page))) return true;
+    await clickAt(page, 520, 170);
+    await settle(400);
+    return false;
+  }, 30000);
+  const start = picture(await screen(page));
+  let last = start, still = 0, moved = false;
+  await until('CAM to bring the pointer to rest', async () => {
+    const now = picture(await screen(page));
+    moved = moved || now !== start;
+    still = now === last ? still + 1 : 0;
+    last = now;
+    return moved && still >= 4;
+  }, 30000);
+  await page.mouse.down();
+  await page.mouse.up();
+  await settle(2500);
+  const spots = [[14, 7], [408, 7]];
+  let i = 0;
+  await until('the home screen after the game', async () => {
+    const s = await screen(page);
+    if (nameEntryShown(s)) {
+      await page.keyboard.type(name, { delay: 50 });
+      await page.keyboard.press('Enter');
+      await settle(1000);
+    } else if (differing(s, home) < 600) {
+      return true;
+    } else if (buttonsShown(s)) {
+      await clickAt(page, ...spots[i++ % 2]);
+      await settle(600);
+    } else {
+      await clickAt(page, 520, 170);
+      await settle(600);
+    }
+    return false;
+  }, 150000);
+}
+
+function publish(dir, out, ...games) {
+  execFileSync(tool, ['publish', ...games, '-o', path.join(dir, out), '--page', template]);
+  return path.join(dir, out);
+}
+
+test('a game published as one page', { skip }, async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'snaphit-published-'));
+  const browser = await launch();
+  // One browser profile for both pages: pages opened from files share one
+  // origin, and so one storage.
+  const context = await browser.newContext({ offline: true, viewport: { width: 1000, height: 700 } });
+  const errors = [];
+  // Offline, and every request but the page's own file is refused and noted.
+  const open = async (file) => {
+    const asked = [];
+    const own = pathToFileURL(file).href;
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url === own) return route.continue();
+      asked.push(url);
+      return route.abort();
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('request', (r) => { if (r.url() !== own && !r.url().startsWith('data:')) asked.push(r.url()); });
+    await page.goto(own);
+    return { page, asked };
+  };
+  try {
+    const quick = publish(dir, 'quick.html', path.join(demo, 'quick.snp'));
+    const size = fs.statSync(quick).size;
+    console.log(`the published quick game: ${size} bytes (quick.snp ${fs.statSync(path.join(demo, 'quick.snp')).size}, ` +
+      `the page without it ${fs.statSync(template).size})`);
+    assert.ok(size <= 1000000, `the published three-screen game is at most 1 MB (${size} bytes)`);
+
+    await t.test('from the disk with the network off it plays to a name that a reload still shows', async () => {
+      const { page, asked } = await open(quick);
+      await playWithCam(page, NAME);
+      await page.reload();
+      await until('the home screen after the reload', () => homeShown(page));
+      const stored = await page.evaluate(() => ['quick.snp', 'snaphit.ovl'].map((f) =>
+        Array.from(FS.readFile('/snaphit/' + f))));
+      for (const bytes of stored) assert.ok(Buffer.from(bytes).includes(Buffer.from(NAME)), 'the name is in the file');
+      // Its own store, not the served page's.
+      const stores = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
+      assert.ok(stores.some((n) => /^snaphit-files-[0-9a-f]{8}$/.test(n)), stores.join());
+      assert.ok(!stores.includes('snaphit-files'), stores.join());
+      assert.deepEqual(asked, [], 'nothing was asked of the network or the disk');
+      assert.equal(await page.locator('#message').isHidden(), true, 'the page has nothing to say');
+      await page.close();
+    });
+
+    await t.test('a page of two games lists both; another page keeps its own store', async () => {
+      const both = publish(dir, 'both.html', path.join(demo, 'quick.snp'), path.join(demo, 'tour.snp'));
+      const { page, asked } = await open(both);
+      await until('the home screen', () => homeShown(page));
+      await page.locator('#show-games').click();
+      await until('the list', async () => (await page.locator('#games-list tr').count()) === 3);
+      const rows = await page.locator('#games-list').innerText();
+      for (const f of ['quick.snp', 'tour.snp', 'snaphit.ovl']) assert.match(rows, new RegExp(`${f}.*came with the page`));
+      // The quick game's page of the test above keeps what it stored: this
+      // page started from its own copy, with no score in it.
+      const score = await page.evaluate(() => Array.from(FS.readFile('/snaphit/quick.snp')));
+      assert.ok(!Buffer.from(score).includes(Buffer.from(NAME)), 'the other page\'s score stays there');
+      assert.deepEqual(asked, []);
+      await page.close();
+    });
+  } finally {
+    await context.close();
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, [], 'no script errors on the page');
+});
