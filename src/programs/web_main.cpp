@@ -115,7 +115,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snaphit_judge_file(const char* name,
   return answer.c_str();
 }
 
-int main() {
+// The page may name a game file to start highlighted: `--choose NAME`.
+int main(int argc, char** argv) {
+  const std::string chosen = argc == 3 && std::string(argv[1]) == "--choose" ? argv[2] : "";
   const bool kept = settleFiles(webstore::open(kStoreDir));
   // The game's files are the stored copies.
   machine::mountDrive(kStoreDir);
@@ -125,7 +127,7 @@ int main() {
   {
     WebHost host;
     setHost(&host);
-    status = programMain();
+    status = programMainChoosing(chosen);
     setHost(nullptr);
   }
   setTraceSink(nullptr);

@@ -7,6 +7,7 @@
 //   corrupted one (its table would otherwise read as empty and be saved so).
 // - Game files are opened read-only here: reading needs no write access.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,7 @@
 #include "machine/platform.h"
 #include "game/scores/scores.h"
 #include "game/shell/game_state.h"
+#include "game/shell/home_screen.h"
 #include "game/shell/keys.h"
 #include "game/shell/waits.h"
 
@@ -130,6 +132,25 @@ bool readOverlay() {
   return true;
 }
 
+// A game file the player has just opened (a link, a double click) starts
+// highlighted, on the list's last row when it lies further down; the list
+// keeps its order.
+void highlightChosenFile() {
+  if (gs.chosenFile.empty()) return;
+  const auto sameName = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+             return std::toupper(x) == std::toupper(y);
+           });
+  };
+  for (int i = 1; i <= gs.gameCount; ++i) {
+    const GameCatalogueEntry& e = gs.catalogue[i];
+    if (!sameName(trimmedName(std::string(e.fileName, sizeof e.fileName)), gs.chosenFile)) continue;
+    gs.selectedGame = static_cast<int16_t>(i);
+    gs.listTop = static_cast<int16_t>(std::max(1, i - (kListRows - 1)));
+    return;
+  }
+}
+
 }  // namespace
 
 void scanGameFiles() {
@@ -159,6 +180,7 @@ void scanGameFiles() {
   gs.catalogue[0] = GameCatalogueEntry{};
   gs.selectedGame = 1;
   gs.listTop = 1;
+  highlightChosenFile();
   gs.catalogueScratch.clear();
 
   if (!readOverlay()) {

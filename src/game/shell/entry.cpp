@@ -21,9 +21,10 @@ void noMousePath() {
 
 void endProgram(int status) { throw ProgramExit{status}; }
 
-int programMain() {
+int programMainChoosing(const std::string& chosenFile) {
   try {
     resetGameState();
+    gs.chosenFile = chosenFile;
     enterGraphicsMode();
     gs.mousePresent = mouseReset();
     if (gs.mousePresent == -1) {
@@ -38,3 +39,5 @@ int programMain() {
     return e.status;
   }
 }
+
+int programMain() { return programMainChoosing({}); }

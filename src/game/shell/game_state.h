@@ -72,6 +72,9 @@ struct GameState {
   int16_t gameCount = 0;
   int16_t selectedGame = 0;
   int16_t listTop = 0;
+  // The game file to start highlighted (one the player has just opened), set
+  // by the program; empty: the first entry, as always.
+  std::string chosenFile;
   std::string dataDir;
   int16_t hasIntroScreen = 0;
   int16_t screenCount = 0;

@@ -6,6 +6,9 @@
 
 // Runs the whole program on the current host; returns the exit status.
 int programMain();
+// The same, with the game file `chosenFile` (one the player has just
+// opened) highlighted in the list at the start.
+int programMainChoosing(const std::string& chosenFile);
 // Leaves graphics mode is the caller's job; this unwinds to programMain.
 [[noreturn]] void endProgram(int status = 0);
 

@@ -77,6 +77,46 @@ TEST(StartUp, OneFourLevelFileAndOneFileOfOneLevelGamesGiveFiveEntriesSortedByTi
   EXPECT_TRUE(here.trace.tones.empty());
 }
 
+TEST(StartUp, AFileThePlayerOpenedStartsHighlightedInAListOfTheSameOrder) {
+  TempDir dir;
+  // alpha 1..4, beta 1..4, Mid Game, zebra 1..4: thirteen entries.
+  auto mid = fixtures::tinyGame(1, true, "Mid Game", "MID");
+  mid.scoreTables[0][0] = fixtures::scoreRecord("MID", "ANN", 850, 123, 700);
+  fixtures::writeFixtureDir(dir.path(), {{"alpha.snp", fixtures::tinyGame(1, false, "alpha", "ALP")},
+                                         {"beta.snp", fixtures::tinyGame(1, false, "beta", "BET")},
+                                         {"mid.snp", mid},
+                                         {"zebra.snp", fixtures::tinyGame(1, false, "zebra", "ZEB")}});
+  std::vector<std::string> order;
+  const struct {
+    const char* chosen;
+    int selected, top;
+  } cases[] = {
+      {"", 1, 1},          {"beta.snp", 5, 1},     {"mid.snp", 9, 3},  {"MID.SNP", 9, 3},
+      {"zebra.snp", 10, 4}, {"nothere.snp", 1, 1}, {"mid", 1, 1},      {"*.snp", 1, 1},
+  };
+  for (const auto& c : cases) {
+    Rig here(loadingIn(dir.path()));
+    gs.chosenFile = c.chosen;
+    scanGameFiles();
+    ASSERT_EQ(gs.gameCount, 13) << c.chosen;
+    EXPECT_EQ(gs.selectedGame, c.selected) << c.chosen;
+    EXPECT_EQ(gs.listTop, c.top) << c.chosen;
+    std::vector<std::string> titles;
+    for (int i = 1; i <= gs.gameCount; ++i) titles.push_back(field(gs.catalogue[i].title, 18));
+    if (order.empty()) order = titles;
+    EXPECT_EQ(titles, order) << c.chosen;
+    // The chosen game's page and table are the ones loaded.
+    EXPECT_EQ(gs.textLines[85], c.selected == 9 ? "MID   ANN       850   12.3   70.0" : std::string(33, ' ')) << c.chosen;
+    // The home screen highlights it on its row.
+    drawSelectionScreen();
+    const std::string star = "*" + field(gs.catalogue[c.selected].title, 18);
+    const auto& texts = here.trace.texts;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TracedText& t) {
+      return t.row == 75 + 9 * (c.selected - c.top) && t.column == 11 && t.text.rfind(star.substr(0, 10), 0) == 0;
+    })) << c.chosen;
+  }
+}
+
 TEST(StartUp, FillsTheInformationPagesAndTheHighScorePages) {
   TempDir dir;
   auto game = fixtures::tinyGame(1, true, "Boxes", "BOX");

@@ -144,6 +144,7 @@
 
   // One question with its answers; resolves with the answer chosen.
   function ask(text, answers) {
+    $('games').hidden = false;
     return new Promise(function (resolve) {
       var box = $('games-question');
       box.textContent = '';
@@ -222,31 +223,134 @@
     }).then(refreshList).then(function () { busy = false; }, function () { busy = false; });
   }
 
+  // The checked add: the game's own reader judges the bytes, which are then
+  // stored under the name the game looks for; a stored file of that name,
+  // with its scores, is replaced only when the player says so, unless
+  // `known(stored)` says it is this one already. `what` names the newcomer
+  // in the question. Resolves with the name the game now has it under, or
+  // null when refused.
+  function addBytes(name, bytes, what, known) {
+    var verdict = judge(name, bytes);
+    if (!verdict.ok) {
+      say(name + ': not added: ' + verdict.why + '.', 'refused');
+      return Promise.resolve(null);
+    }
+    return window.SnaphitStore.get(verdict.name).then(function (stored) {
+      if (!stored) return 'new';
+      if (known && known(stored)) return 'known';
+      return ask(verdict.name + ' is already stored here, with its high scores. Replace it with ' + what + '?',
+        ['Replace', 'Keep the stored one']);
+    }).then(function (answer) {
+      if (answer === 'known') return verdict.name;
+      if (answer === 'Keep the stored one') {
+        say(name + ': not added; the stored ' + verdict.name + ' is kept.');
+        return verdict.name;
+      }
+      return window.SnaphitStore.put(verdict.name, bytes, null).then(function () {
+        say(name + ': stored' + (verdict.name !== name ? ' as ' + verdict.name : '') + '.', 'added');
+        markChanged();
+        return verdict.name;
+      });
+    });
+  }
+
   function addOne(file) {
     return file.arrayBuffer().then(function (buffer) {
-      var bytes = new Uint8Array(buffer);
-      var verdict = judge(file.name, bytes);
-      if (!verdict.ok) {
-        say(file.name + ': not added: ' + verdict.why + '.', 'refused');
-        return null;
-      }
-      return window.SnaphitStore.get(verdict.name).then(function (stored) {
-        if (!stored) return 'new';
-        return ask(verdict.name + ' is already stored here, with its high scores. Replace it with the file you added?',
-          ['Replace', 'Keep the stored one']);
-      }).then(function (answer) {
-        if (answer === 'Keep the stored one') {
-          say(file.name + ': not added; the stored ' + verdict.name + ' is kept.');
-          return null;
-        }
-        return window.SnaphitStore.put(verdict.name, bytes, null).then(function () {
-          say(file.name + ': stored' + (verdict.name !== file.name ? ' as ' + verdict.name : '') + '.', 'added');
-          markChanged();
-        });
-      });
+      return addBytes(file.name, new Uint8Array(buffer), 'the file you added');
     }).catch(function (err) {
       say(file.name + ': could not be stored (' + (err && err.message || err) + ').', 'refused');
     });
+  }
+
+  // --- a link to a game file ---------------------------------------------------
+
+  // index.html?game=ADDRESS (or #game=ADDRESS): the game file there is
+  // fetched and added as one the player chose, before the game starts, and
+  // the game starts with it highlighted. The digest of what a link brought is
+  // remembered, so its stored copy, with the scores played since, is taken
+  // without a question the next time; other bytes under that name are asked
+  // about.
+  var kLinkKey = 'snaphit-link:';
+
+  function linkedAddress() {
+    var parts = [location.search.slice(1), location.hash.slice(1)];
+    for (var i = 0; i < parts.length; i++) {
+      var v = new URLSearchParams(parts[i]).get('game');
+      if (v) return v;
+    }
+    return null;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function digest(bytes) {
+    var h = 0x811c9dc5;
+    for (var i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+    return bytes.length + ':' + h.toString(16);
+  }
+
+  function remembered(key) {
+    try { return localStorage.getItem(key); } catch (e) { return null; }
+  }
+
+  function takeLink(address) {
+    var url = null, name = address;
+    try {
+      url = new URL(address, location.href);
+      name = decodeURIComponent(url.pathname.split('/').pop()) || address;
+    } catch (e) {
+      url = url || null;
+    }
+    // Only a web address: the link is anyone's to write.
+    if (!url || (url.protocol !== 'https:' && url.protocol !== 'http:')) {
+      say(address + ': not added: the link names no web address.', 'refused');
+      return Promise.resolve(null);
+    }
+    var key = kLinkKey + url.href;
+    return window.SnaphitStore.open().then(function () {
+      return fetch(url.href).then(function (response) {
+        if (!response.ok) throw new Error('the server answered ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (buffer) {
+        var bytes = new Uint8Array(buffer), mark = digest(bytes), before = remembered(key);
+        return addBytes(name, bytes, 'the one the link brings', function (stored) {
+          return before === mark || sameBytes(stored.bytes, bytes);
+        }).then(function (taken) {
+          if (taken) try { localStorage.setItem(key, mark); } catch (e) { /* asked again next time */ }
+          return taken;
+        }, function (err) {
+          say(name + ': could not be stored (' + (err && err.message || err) + ').', 'refused');
+          return null;
+        });
+      }, function (err) {
+        say(name + ': not added: it could not be fetched (' + (err && err.message || err) + ').', 'refused');
+        return null;
+      });
+    }, function () {
+      say(name + ': not added: this browser keeps no files for this page.', 'refused');
+      return null;
+    });
+  }
+
+  // With a link the game waits for it: the file is in the store before the
+  // game lists its files, and the game is told which one to highlight.
+  function startWithLink(module, address) {
+    module.noInitialRun = true;
+    module.onRuntimeInitialized = function () {
+      takeLink(address).then(function (name) {
+        if ($('games-log').querySelector('.refused')) openGames();
+        // Taken once: a reload starts as usual.
+        var here = new URL(location.href);
+        here.searchParams.delete('game');
+        if (new URLSearchParams(here.hash.slice(1)).get('game')) here.hash = '';
+        history.replaceState(null, '', here.href);
+        module.callMain(name ? ['--choose', name] : []);
+      });
+    };
   }
 
   // Files added while others are still being looked at wait their turn.
@@ -322,6 +426,8 @@
       notice = say;
       clearNotice = unsay;
       module.snaphitFilesReady = filesReady;
+      var address = linkedAddress();
+      if (address) startWithLink(module, address);
       withCurrentPage(function () { whenAlone(load); });
     }
   };
