@@ -49,6 +49,8 @@ def main():
             fail(f"index.html has no {what}")
 
     replace(r'<link rel="manifest"[^>]*>\n', "", "manifest link")
+    # The studio is a page of the web build; a file has nothing beside it.
+    page = re.sub(r'<a id="studio-link"[^>]*>[^<]*</a>\n?', "", page)
     icon = base64.b64encode((web / "icon-192.png").read_bytes()).decode("ascii")
     replace(r'(<link rel="(?:icon|apple-touch-icon)" href=)"icon-192\.png"',
             lambda m: f'{m.group(1)}"data:image/png;base64,{icon}"', "icon link")
