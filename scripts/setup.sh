@@ -27,6 +27,7 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra python3 python3-fonttools python3-pil  # demo pictures
   xvfb xauth xdotool x11-utils              # the end-to-end runs under a real X server
   desktop-file-utils appstream groff-base bash-completion  # checks of the installed desktop files
+  shared-mime-info xdg-utils libglib2.0-bin  # the game files' type, as xdg-mime (through gio) sees it
   libx11-dev                                # the SDL host asks X whether a window manager runs
   clang libclang-rt-dev                     # the fuzz targets (libFuzzer) and their sanitizers
   golang-github-rwcarlsen-goexif-dev        # cameras' and phones' JPEG headers: seeds and test photographs

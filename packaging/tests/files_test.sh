@@ -31,7 +31,9 @@ fi
 # matched to the game's window, whose class SDL takes from the program's name.
 grep -qx 'Icon=snaphit' "$desktop" || fail_later "the desktop entry's icon is not snaphit"
 grep -qx 'StartupWMClass=snaphit' "$desktop" || fail_later "StartupWMClass is not the game program's name"
-grep -q '^Exec=/.*/snaphit-play$' "$desktop" || fail_later "Exec is not the launcher's installed path: $(grep ^Exec "$desktop")"
+grep -q '^Exec=/.*/snaphit-play %f$' "$desktop" || fail_later "Exec is not the launcher's installed path and a file: $(grep ^Exec "$desktop")"
+# A game file opened from the file manager comes to the launcher.
+grep -qx 'MimeType=application/x-snaphit-game;' "$desktop" || fail_later "the entry does not open game files"
 grep -q '<launchable type="desktop-id">snaphit.desktop</launchable>' "$metainfo" ||
   fail_later "the metainfo does not launch snaphit.desktop"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)

@@ -29,6 +29,7 @@ cat >"$bin/$rel_game" <<'EOF'
 #!/bin/sh
 [ "${1:-}" = --copy-demo ] && exec "$LAUNCHER_TEST_GAME" "$@"
 pwd -P >"$LAUNCHER_TEST_LOG"
+if [ $# -gt 0 ]; then printf '%s\n' "$@"; fi >"$LAUNCHER_TEST_LOG.args"
 exit "${LAUNCHER_TEST_STATUS:-0}"
 EOF
 chmod +x "$bin/$rel_game"
@@ -106,6 +107,18 @@ status=$?
 [ "$status" -eq 3 ] || fail_later "the game's status 3 came back as $status"
 started_in "$folder" || fail_later "started through PATH, the game did not start in the folder"
 
+# --- a game file opened: handed to the game by its full name ------------------------
+mkdir -p "$work/mail box"
+printf 'a friend game' >"$work/mail box/family.snp"
+(cd "$work/mail box" && HOME="$home" "$bin/snaphit-play" family.snp 2>/dev/null)
+started_in "$folder" || fail_later "with a file, the game did not start in the folder"
+[ "$(cat "$log.args")" = "$(cd "$work/mail box" && pwd -P)/family.snp" ] ||
+  fail_later "the game was not handed the file's full name: $(cat "$log.args")"
+HOME="$home" "$bin/snaphit-play" "$work/mail box/family.snp" 2>/dev/null
+[ "$(cat "$log.args")" = "$work/mail box/family.snp" ] || fail_later "an absolute name changed: $(cat "$log.args")"
+HOME="$home" "$bin/snaphit-play" 2>/dev/null
+[ ! -s "$log.args" ] || fail_later "without a file the game was handed $(cat "$log.args")"
+
 # --- the command line ---------------------------------------------------------------
 while IFS="|" read -r args want_status want_out; do
   # shellcheck disable=SC2086 # the table's words are the arguments
@@ -119,7 +132,7 @@ done <<'EOF'
 -h|0|.local/share/snaphit
 --bogus|2|snaphit-play: '--bogus' is not an option
 --help --version|2|snaphit-play: --help takes nothing after it
-game.snp|2|Try 'snaphit-play --help'
+a.snp b.snp|2|snaphit-play: 'a.snp' is not an option
 EOF
 
 finish

@@ -19,6 +19,7 @@
 
 #include "bytes/utf8_path.h"
 #include "programs/game_digests.h"
+#include "programs/open_game_file.h"
 #include "programs/paced_host.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
@@ -40,7 +41,11 @@ struct Attached {
   Attached& operator=(const Attached&) = delete;
 };
 
+#ifdef _WIN32
 constexpr const char* kUsage = "usage: snaphit [-h | --help | --version | --copy-demo DEMO FOLDER]\n";
+#else
+constexpr const char* kUsage = "usage: snaphit [FILE.snp | -h | --help | --version | --copy-demo DEMO FOLDER]\n";
+#endif
 
 std::string currentFolder() {
   std::error_code ec;
@@ -233,7 +238,7 @@ std::optional<Replay> loadReplay(const std::string& folder, const char* path, co
 // The game in the window, on the files of `folder`: as it is played (recorded
 // into `recordPath` when given), or as a demo of the recording `replayPath`.
 int runWindow(const std::string& folder, const std::filesystem::path& settingsFile, const char* replayPath,
-              const char* recordPath, const char* resultsPath) {
+              const char* recordPath, const char* resultsPath, const std::string& chosen) {
   std::optional<Replay> demo;
   if (replayPath != nullptr && !(demo = loadReplay(folder, replayPath, resultsPath))) return 2;
   if (demo) recordPath = nullptr;
@@ -281,7 +286,7 @@ int runWindow(const std::string& folder, const std::filesystem::path& settingsFi
     Attached attached(player ? static_cast<Host&>(*player) : static_cast<Host&>(*recorder));
     // Closing the window ends the game from inside a platform call; the
     // entry turns that into the status, and the host then shuts SDL down.
-    status = programMain();
+    status = programMainChoosing(chosen);
   }
   if (recordPath != nullptr && !recorder->finish(status))
     std::fprintf(stderr, "snaphit: the recording %s was not written whole\n", recordPath);
@@ -335,7 +340,17 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--copy-demo") == 0) return copyDemo(argv[2], argv[3]);
-  if (argc > 1) {
+  // A game file to play (a double click): copied into the folder the game
+  // plays and highlighted there. Named from where the game was started.
+  std::filesystem::path opened;
+#ifndef _WIN32
+  if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
+    std::error_code ec;
+    opened = std::filesystem::absolute(pathFromUtf8(argv[1]), ec);
+    if (ec) opened = pathFromUtf8(argv[1]);
+  }
+#endif
+  if (argc > 1 && opened.empty()) {
     // Said as the tools say a wrong command line.
     const bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                        std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--copy-demo") == 0;
@@ -378,9 +393,20 @@ int runProgram(int argc, char** argv) {
   const std::filesystem::path settingsFile =
       windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 #endif
+  std::string chosen;
+#ifndef _WIN32
+  if (!opened.empty()) {
+    const OpenedGame game = openGameFile(utf8Of(opened), folder);
+    if (!game.error.empty()) {
+      sayStartFailure(game.error);
+      return 1;
+    }
+    chosen = game.name;
+  }
+#endif
   // Nothing that goes wrong ends the program without a message and a status.
   try {
-    return runWindow(folder, settingsFile, replayPath, recordPath, resultsPath);
+    return runWindow(folder, settingsFile, replayPath, recordPath, resultsPath, chosen);
   } catch (const std::bad_alloc&) {
     sayStartFailure("out of memory");
   } catch (const std::exception& e) {  // no window (SdlHostError)

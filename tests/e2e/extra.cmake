@@ -21,3 +21,9 @@ set_tests_properties(e2e_window_clicks_under_xvfb PROPERTIES TIMEOUT 90 SKIP_RET
 add_test(NAME e2e_window_sound_under_pulseaudio
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_sound.sh $<TARGET_FILE:snaphit> ${CMAKE_BINARY_DIR}/demo)
 set_tests_properties(e2e_window_sound_under_pulseaudio PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+# A game file opened with the window: copied in under a free name, never
+# over a file, and highlighted at the start.
+add_test(NAME e2e_window_opens_a_game_file
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_open.sh $<TARGET_FILE:snaphit> ${CMAKE_BINARY_DIR}/demo
+          ${CMAKE_BINARY_DIR}/web-fixture/files/webtest.snp)
+set_tests_properties(e2e_window_opens_a_game_file PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)

@@ -19,6 +19,9 @@ const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../buil
 const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const gameFile = path.join(fixtureDir, 'files', 'webtest.snp');
 const otherFile = path.join(fixtureDir, 'added', 'added.snp');
+// docs/sharing.md's pictures are shot here when this names a folder.
+const shotsDir = process.env.SNAPHIT_SHARING_SHOTS || '';
+const shot = async (page, name) => { if (shotsDir) await page.screenshot({ path: path.join(shotsDir, name) }); };
 
 const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'served-files.txt')), `no web build in ${webBuild} (make web)`],
@@ -92,6 +95,7 @@ test('a link that opens a game', { skip }, async (t) => {
         await until(`the reason for ${link}`, async () => why.test(await log(page)));
         assert.equal(await page.locator('#games').isHidden(), false, 'the dialog says it');
         await rowShown(page, 0);
+        if (name === 'missing.snp') await shot(page, 'sharing-link-missing.png');
         assert.equal(await storedBytes(page, name), null, `${name} is not stored`);
         assert.ok(!(await page.evaluate(() => FS.readdir('/snaphit'))).includes(name));
       }
@@ -109,6 +113,7 @@ test('a link that opens a game', { skip }, async (t) => {
       await until('the question', async () =>
         /webtest\.snp is already stored here, with its high scores\. Replace it with the one the link brings\?/
           .test(await question.textContent()));
+      await shot(page, 'sharing-link-question.png');
       await question.getByRole('button', { name: 'Keep the stored one' }).click();
       await rowShown(page, 0);  // the stored one's "Added A"
       assert.deepEqual(await storedBytes(page, 'webtest.snp'), Array.from(other));

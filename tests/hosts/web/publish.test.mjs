@@ -20,6 +20,8 @@ const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../buil
 const tool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
 const demo = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
 const template = path.join(webBuild, 'publish-page.html');
+// docs/sharing.md's pictures are shot here when this names a folder.
+const shotsDir = process.env.SNAPHIT_SHARING_SHOTS || '';
 
 const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(template), `no ${template} (make web)`],
@@ -142,6 +144,8 @@ test('a game published as one page', { skip }, async (t) => {
 
     await t.test('from the disk with the network off it plays to a name that a reload still shows', async () => {
       const { page, asked } = await open(quick);
+      await until('the home screen', () => homeShown(page));
+      if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'sharing-published.png') });
       await playWithCam(page, NAME);
       await page.reload();
       await until('the home screen after the reload', () => homeShown(page));
