@@ -147,6 +147,21 @@ test('a game published as one page', { skip }, async (t) => {
       await until('the home screen', () => homeShown(page));
       if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'sharing-published.png') });
       await playWithCam(page, NAME);
+      // The page stores the files after the game has written them; the
+      // reload comes once the browser's storage holds the score.
+      await until('the score in the browser\'s storage', () => page.evaluate((name) => new Promise((resolve) => {
+        const req = indexedDB.open(window.SnaphitOnePage.store);
+        req.onerror = () => resolve(false);
+        req.onsuccess = () => {
+          const get = req.result.transaction('files').objectStore('files').get('quick.snp');
+          get.onsuccess = () => {
+            const bytes = get.result && get.result.bytes;
+            resolve(!!bytes && new TextDecoder('latin1').decode(bytes).includes(name));
+            req.result.close();
+          };
+          get.onerror = () => { resolve(false); req.result.close(); };
+        };
+      }), NAME), 15000);
       await page.reload();
       await until('the home screen after the reload', () => homeShown(page));
       const stored = await page.evaluate(() => ['quick.snp', 'snaphit.ovl'].map((f) =>
