@@ -32,9 +32,15 @@ const { launch, skip } = await browserOrSkip([
 const NAME = 'OFFLINE';  // seven letters: the whole name field
 
 // The demo's screens, told apart as the installed game's test tells them:
-// the side panel's buttons on show during a clue; the name entry's grey.
+// the side panel's buttons on show during a clue; the prompt box of a
+// "Click to" wait; the name entry's grey.
 const near = (p, want, slack = 12) => p.every((v, i) => Math.abs(v - want[i]) <= slack);
 const sameRgb = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+const within = (s, x1, y1, x2, y2, test) => {
+  let n = 0;
+  for (let y = y1; y <= y2; y++) for (let x = x1; x <= x2; x++) if (test(s.pixel(x, y))) n++;
+  return n;
+};
 function buttonsShown(s) {
   const face = s.pixel(222, 163);
   const corners = [[216, 164], [311, 164], [216, 192], [311, 192]].map(([x, y]) => s.pixel(x, y));
@@ -42,66 +48,116 @@ function buttonsShown(s) {
   return [[304, 163], [222, 177], [304, 177]].every(([x, y]) => sameRgb(s.pixel(x, y), face)) &&
     box !== undefined && !sameRgb(box, face);
 }
+// The prompt box in palette entry 14, lit (18, 28, 14) or dark (6, 15, 9).
+const promptShown = (s) =>
+  within(s, 214, 160, 312, 194, (p) => near(p, [73, 113, 57], 6) || near(p, [24, 61, 36], 6)) > 1500;
 function nameEntryShown(s) {
   const edge = s.pixel(4, 100);
   return sameRgb(edge, s.pixel(315, 100)) && sameRgb(edge, s.pixel(160, 198)) && near(edge, [65, 65, 65]) &&
     near(s.pixel(76, 166), [194, 194, 194]);
 }
+// The name entry takes keys once it shows its hand pointer, put below the
+// name box: keys typed before are dropped with the game's own flush.
+const entryColours = [[65, 65, 65], [223, 223, 182], [4, 190, 4], [4, 142, 4], [194, 194, 194]];
+const entryPointerShown = (s) =>
+  within(s, 200, 172, 240, 199, (p) => !entryColours.some((c) => near(p, c, 3))) > 10;
 function differing(a, b) {
   let n = 0;
   for (let y = 0; y < 200; y++) for (let x = 0; x < 320; x++) if (!sameRgb(a.pixel(x, y), b.pixel(x, y))) n++;
   return n;
 }
-// The picture (the game's pointer moves over it, nothing else does).
-const picture = (s) => {
+// The picture (the game's pointer moves over it, nothing else does), and
+// the score counter.
+const area = (s, x1, y1, x2, y2) => {
   let text = '';
-  for (let y = 5; y < 155; y += 1) for (let x = 6; x < 206; x += 1) text += s.pixel(x, y).join(',') + ';';
+  for (let y = y1; y <= y2; y++) for (let x = x1; x <= x2; x++) text += s.pixel(x, y).join(',') + ';';
   return text;
 };
+const picture = (s) => area(s, 6, 5, 205, 154);
+// The time marker's top row: it starts at row 36, and CAM pulls from row 54
+// on. (Column 303 is the track's own, which the marker leaves free.)
+const markerTop = (s) => {
+  for (let y = 36; y < 149; y++) if (!sameRgb(s.pixel(307, y), s.pixel(303, y))) return y;
+  return 0;
+};
+const scoreShown = (s) => area(s, 236, 136, 276, 146);
 
-// CAM on and Play; the texts before the first clue clicked through; one hit
-// where CAM pulls the pointer (the press without a move lands where the game
-// put it), then misses until the pins run out, the name typed, and back home.
+// Where the test clicks to answer a "Click to" prompt: any click answers it,
+// and should the prompt be gone when the click comes, this place is neither
+// the pausing corner of the play (the pointer stops short of it) nor a
+// button of the pause.
+const GO_ON = [540, 120];
+
+// CAM on and Play; each prompt answered; one hit where CAM pulls the pointer
+// (the press without a move lands where the game put it), or where it
+// already rests when CAM begins (the asked thing may lie under the pointer
+// from the start, and CAM then leaves it); a clue that runs out first, or a
+// press that misses, is tried again on the next clue. Then
+// misses until the pins run out, the name typed once the entry takes keys,
+// and back home.
 async function playWithCam(page, name) {
   await until('the home screen', () => homeShown(page));
   const home = await screen(page);
   await clickAt(page, 224, 152);  // sound off: the tones would hold the game up
   await clickAt(page, 400, 152);  // CAM on
   await clickAt(page, 173, 170);  // Play
-  await until('a clue', async () => {
-    if (buttonsShown(await screen(page))) return true;
-    await clickAt(page, 520, 170);
-    await settle(400);
+  const untilClue = () => until('a clue', async () => {
+    const s = await screen(page);
+    if (buttonsShown(s)) return true;
+    if (promptShown(s)) {
+      await clickAt(page, ...GO_ON);
+      await settle(400);
+    }
     return false;
   }, 30000);
-  const start = picture(await screen(page));
-  let last = start, still = 0, moved = false;
-  await until('CAM to bring the pointer to rest', async () => {
-    const now = picture(await screen(page));
-    moved = moved || now !== start;
-    still = now === last ? still + 1 : 0;
-    last = now;
-    return moved && still >= 4;
-  }, 30000);
-  await page.mouse.down();
-  await page.mouse.up();
-  await settle(2500);
+  await untilClue();
+  const noScore = scoreShown(await screen(page));
+  await until('a hit', async () => {
+    await untilClue();
+    const start = picture(await screen(page));
+    let last = start, still = 0, moved = false;
+    await until('CAM to bring the pointer to rest', async () => {
+      const s = await screen(page);
+      if (!buttonsShown(s)) return true;  // the clue ran out: the next one
+      const now = picture(s);
+      moved = moved || now !== start;
+      still = now === last ? still + 1 : 0;
+      last = now;
+      // A pointer that starts on the asked thing is never moved by CAM.
+      return (moved || markerTop(s) > 58) && still >= 4;
+    }, 30000);
+    if (buttonsShown(await screen(page))) {
+      await page.mouse.down();
+      await page.mouse.up();
+    }
+    const end = Date.now() + 3000;
+    while (Date.now() < end) {
+      if (scoreShown(await screen(page)) !== noScore) return true;
+      await settle(100);
+    }
+    return false;
+  }, 120000);
   const spots = [[14, 7], [408, 7]];
-  let i = 0;
+  let i = 0, typed = false;
   await until('the home screen after the game', async () => {
     const s = await screen(page);
     if (nameEntryShown(s)) {
-      await page.keyboard.type(name, { delay: 50 });
-      await page.keyboard.press('Enter');
-      await settle(1000);
-    } else if (differing(s, home) < 600) {
+      if (!typed && entryPointerShown(s)) {
+        typed = true;
+        await page.keyboard.type(name, { delay: 50 });
+        await page.keyboard.press('Enter');
+      }
+      await settle(200);
+    } else if (typed && differing(s, home) < 600) {
       return true;
     } else if (buttonsShown(s)) {
       await clickAt(page, ...spots[i++ % 2]);
       await settle(600);
-    } else {
-      await clickAt(page, 520, 170);
+    } else if (promptShown(s)) {
+      await clickAt(page, ...GO_ON);
       await settle(600);
+    } else {
+      await settle(200);
     }
     return false;
   }, 150000);
