@@ -13,12 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/lib.sh"
 [ $# -eq 3 ] || { echo "usage: window_clicks.sh SNAPHIT SNAPHIT_RUN SNAPHIT_WEB_FIXTURE" >&2; exit 2; }
 snaphit=$(realpath "$1") runner=$(realpath "$2") make_fixture=$(realpath "$3")
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-xvfb_require "$python"
-work_dir
-fail_shows='*.log'
-xvfb_start || fail "no X server could be started"
+python=$(debian_python)
+xvfb_session "$python"
 
 mkdir "$work/game"
 "$make_fixture" "$work/game" halves || fail "the fixture could not be written"

@@ -32,14 +32,8 @@ case $mode in
   *) echo "usage: window_game.sh shot|record ..." >&2; exit 2 ;;
 esac
 
-# Debian's Python, the one python3-pil is installed for.
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-if [ "$mode" = shot ]; then xvfb_require "$python"; else xvfb_require; fi
-
-work_dir
-fail_shows='*.log'
-xvfb_start || fail "no X server could be started"
+python=$(debian_python)
+if [ "$mode" = shot ]; then xvfb_session "$python"; else xvfb_session; fi
 
 # --- the game, in a folder of its own ---------------------------------------------
 mkdir "$work/game"

@@ -13,12 +13,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/lib.sh"
 snaphit=$(realpath "$1") demo=$2 given_game=$3
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-xvfb_require "$python"
-work_dir
-fail_shows='*.log'
-xvfb_start || fail "no X server could be started"
+python=$(debian_python)
+xvfb_session "$python"
 export XDG_CONFIG_HOME=$work/config
 
 copy_demo "$demo" "$work/game"

@@ -16,11 +16,7 @@ source "$here/../support/lib.sh"
 [ $# -eq 2 ] || { echo "usage: window_sound.sh SNAPHIT DEMO_DIR" >&2; exit 2; }
 snaphit=$(realpath "$1")
 demo=$2
-xvfb_require pulseaudio pactl
-
-work_dir
-fail_shows='*.log'
-xvfb_start || fail "no X server could be started"
+xvfb_session pulseaudio pactl
 pulse_start || fail "no sound server could be started: $(cat "$work/pulse.out" "$work/pulse.txt" 2>/dev/null)"
 
 # One try: a fresh copy of the demo, a clue played for a while, the worst gap

@@ -108,6 +108,18 @@ copy_demo() {
 
 xvfb_require() { require Xvfb xauth xdotool "$@"; }
 
+# Debian's Python (the one python3-pil is installed for), or the one on PATH.
+debian_python() { if [ -x /usr/bin/python3 ]; then echo /usr/bin/python3; else echo python3; fi; }
+
+# A test's start on a private X server: its needs checked (xvfb_require's
+# ARGS), a work folder whose logs a failure shows, and Xvfb started.
+xvfb_session() {
+  xvfb_require "$@"
+  work_dir
+  fail_shows='*.log'
+  xvfb_start || fail "no X server could be started"
+}
+
 # Xvfb on a free display number, listening on its unix socket only, with a
 # fresh cookie in a private authority file in $work; exports DISPLAY and
 # XAUTHORITY and sets xvfb_pid (ended on exit). Returns 1 when no server
