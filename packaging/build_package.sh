@@ -49,8 +49,11 @@ grep -v '^debian/' "$list" >"$list.orig"
 tar -C "$top" --create --no-recursion --files-from="$list.orig" --transform="s|^|snaphit-$upstream/|" \
   --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --format=gnu |
   gzip -9n >"$build/snaphit_$upstream.orig.tar.gz"
+# The build's copy is dated like the tarball: a file's checkout time would
+# otherwise reach the .deb and the debian tarball wherever it is older than
+# SOURCE_DATE_EPOCH (which only caps newer ones).
 mkdir -p "$src"
-tar -C "$top" --create --no-recursion --files-from="$list" | tar -C "$src" --extract
+tar -C "$top" --create --no-recursion --files-from="$list" --mtime="@$SOURCE_DATE_EPOCH" | tar -C "$src" --extract
 rm -f "$list" "$list.orig"
 
 options="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
