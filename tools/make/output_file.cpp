@@ -18,6 +18,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A symbolic link is written through: `target` becomes the file it names.
+bool followLink(fs::path& target, std::string& why) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(target, error))) return true;
+  target = fs::weakly_canonical(target, error);
+  if (error) why = error.message();
+  return !error;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 // The same rules with Windows' calls: the new file is written whole under a
 // fresh name beside the old one, flushed, and moved over it in one step
@@ -55,14 +68,8 @@ bool writeDirectly(const fs::path& path, std::span<const uint8_t> bytes, std::st
 
 bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
   fs::path target = pathFromUtf8(path);
+  if (!followLink(target, why)) return false;
   std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::weakly_canonical(target, error);
-    if (error) {
-      why = error.message();
-      return false;
-    }
-  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -126,14 +133,7 @@ bool writeDirectly(const std::string& path, std::span<const uint8_t> bytes, std:
 
 bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
   fs::path target = path;
-  std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::weakly_canonical(target, error);
-    if (error) {
-      why = error.message();
-      return false;
-    }
-  }
+  if (!followLink(target, why)) return false;
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) {
