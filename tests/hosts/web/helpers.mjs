@@ -33,7 +33,9 @@ export const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run'
 
 // Chromium with playwright-core, or why the test is skipped: `needs` are the
 // test's own [absent, why] pairs. Says "web test skipped: ..." when it is;
-// `skip` is false when everything is there, and `launch()` starts Chromium.
+// `skip` is false when everything is there, and `launch()` starts Chromium;
+// `launchProfile(dir, options)` starts it on a profile of its own in `dir`,
+// as a context whose pages include the windows Chromium opens itself.
 export async function browserOrSkip(needs) {
   const chromiumPath = findChromium();
   const playwright = await loadPlaywright();
@@ -44,7 +46,9 @@ export async function browserOrSkip(needs) {
   ].filter(([absent]) => absent).map(([, why]) => why);
   if (missing.length) console.log(`web test skipped: ${missing.join('; ')}`);
   const launch = () => playwright.chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
-  return { launch, skip: missing.length > 0 && missing.join('; ') };
+  const launchProfile = (dir, options = {}) => playwright.chromium.launchPersistentContext(dir,
+    { executablePath: chromiumPath, headless: true, args: chromiumArgs, ...options });
+  return { launch, launchProfile, skip: missing.length > 0 && missing.join('; ') };
 }
 
 // The static server, a process of its own (ended by its PID with stop()).
@@ -150,6 +154,23 @@ export async function until(what, check, ms = 15000) {
 const chosen = rgbOf([16, 16, 16]);
 export const homeDrawn = (s) => count(s, 80, 74, 230, 81, chosen) > 0;
 export const homeShown = async (page) => homeDrawn(await screen(page));
+
+// The highlighted row of the home screen's list (0..6), or -1 while the
+// list is not drawn.
+function chosenRow(s) {
+  for (let r = 0; r < 7; r++) if (count(s, 80, 74 + 9 * r, 230, 81 + 9 * r, chosen) > 0) return r;
+  return -1;
+}
+export const rowShown = (page, row) => until(`the home screen with row ${row} highlighted`,
+  async () => chosenRow(await screen(page)) === row, 20000);
+// The demo lists "Grand Tour" and "Quick 1" to "Quick 4"; the test file's
+// (webtest.snp) "Web Test 1" to "4" come after them, the added file's
+// "Added A" to "D" before.
+export const kWebTestRow = 5;
+
+// A stored game file's bytes as an array, or null.
+export const storedBytes = (page, name) => page.evaluate((n) =>
+  window.SnaphitStore.get(n).then((r) => (r ? Array.from(r.bytes) : null)), name);
 
 // The test game's screens, told apart by what they draw where: "Click to
 // go on..." under the panel's buttons, the clue under the picture (in the

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { browserOrSkip, startServer, screen, count, rgbOf, until } from './helpers.mjs';
+import { browserOrSkip, startServer, until, rowShown, storedBytes, kWebTestRow } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
@@ -28,23 +28,7 @@ const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(gameFile) || !fs.existsSync(otherFile), `no test game files in ${fixtureDir}`],
 ]);
 
-// The highlighted row of the home screen's list (0..6), or -1 while the
-// list is not drawn.
-const chosenInk = rgbOf([16, 16, 16]);
-function chosenRow(s) {
-  for (let r = 0; r < 7; r++) if (count(s, 80, 74 + 9 * r, 230, 81 + 9 * r, chosenInk) > 0) return r;
-  return -1;
-}
-const rowShown = (page, row) => until(`the home screen with row ${row} highlighted`,
-  async () => chosenRow(await screen(page)) === row, 20000);
 const log = (page) => page.locator('#games-log').textContent();
-const storedBytes = (page, name) => page.evaluate((n) =>
-  window.SnaphitStore.get(n).then((r) => (r ? Array.from(r.bytes) : null)), name);
-
-// The demo lists "Grand Tour" and "Quick 1" to "Quick 4"; the test file's
-// "Web Test 1" to "4" come after them, the other file's "Added A" to "D"
-// before.
-const kWebTestRow = 5;
 
 test('a link that opens a game', { skip }, async (t) => {
   // The page as a static host holds it, with the game files beside it.

@@ -336,21 +336,121 @@
     });
   }
 
-  // With a link the game waits for it: the file is in the store before the
-  // game lists its files, and the game is told which one to highlight.
-  function startWithLink(module, address) {
+  // With a link, or files the system hands over, the game waits for them:
+  // they are in the store before the game lists its files, and the game is
+  // told which one to highlight. `take` resolves with that one's name, or
+  // null; `param` is what in the address asked for it.
+  function startAfter(module, take, param) {
     module.noInitialRun = true;
     module.onRuntimeInitialized = function () {
-      takeLink(address).then(function (name) {
+      take().then(function (name) {
         if ($('games-log').querySelector('.refused')) openGames();
         // Taken once: a reload starts as usual.
         var here = new URL(location.href);
-        here.searchParams.delete('game');
-        if (new URLSearchParams(here.hash.slice(1)).get('game')) here.hash = '';
+        here.searchParams.delete(param);
+        if (new URLSearchParams(here.hash.slice(1)).has(param)) here.hash = '';
         history.replaceState(null, '', here.href);
         module.callMain(name ? ['--choose', name] : []);
       });
     };
+  }
+
+  // --- files the system hands the installed page ------------------------------
+
+  // The installed page opens game files (a double click, "Open with"):
+  // Chromium opens ./?opened (the manifest's file_handlers) and hands the
+  // files to launchQueue; to a page already running (launch_handler), in
+  // the same way. A share sheet posts shared files to the service worker
+  // (share_target), which keeps them here and opens ./?shared. Each ends in
+  // the checked add; a page opened for them starts with the first one taken
+  // highlighted, a running one adds them as the file input does.
+  var kSharedCache = 'snaphit-shared';  // also in sw.js
+  var kNameHeader = 'X-Snaphit-Name';
+
+  // The checked add of handed files, one after another; the same bytes as
+  // the stored file are that file already. Resolves with the first name
+  // taken, or null.
+  function addHanded(files, what) {
+    return window.SnaphitStore.open().then(function () {
+      return files.reduce(function (p, file) {
+        return p.then(function (first) {
+          return file.arrayBuffer().then(function (buffer) {
+            var bytes = new Uint8Array(buffer);
+            return addBytes(file.name, bytes, what, function (stored) { return sameBytes(stored.bytes, bytes); });
+          }).catch(function (err) {
+            say(file.name + ': could not be stored (' + (err && err.message || err) + ').', 'refused');
+            return null;
+          }).then(function (name) { return first || name; });
+        });
+      }, Promise.resolve(null));
+    }, function () {
+      say('Not added: this browser keeps no files for this page.', 'refused');
+      return null;
+    });
+  }
+
+  function handedFiles(params) {
+    var handles = params && params.files ? Array.prototype.slice.call(params.files) : [];
+    return Promise.all(handles.map(function (h) { return h.getFile(); }));
+  }
+  // The files of the launch the page was opened for, when it was: Chromium
+  // hands them over as soon as the consumer is set, long before the game
+  // can take them. Later launches go to the running page.
+  var firstLaunch = null;
+  function listenForLaunches(openedForFiles) {
+    if (!window.launchQueue || !window.launchQueue.setConsumer) return false;
+    var waiting = null;
+    if (openedForFiles) {
+      firstLaunch = new Promise(function (resolve) { waiting = resolve; });
+      setTimeout(function () { if (waiting) waiting([]); }, 10000);
+    }
+    window.launchQueue.setConsumer(function (params) {
+      var files = handedFiles(params);
+      if (waiting) {
+        waiting(files);
+        waiting = null;
+        return;
+      }
+      files.then(function (list) { if (list.length) filesAreReady.then(function () { addFiles(list); }); },
+        function (err) { console.warn('snaphit: the opened files could not be read: ' + (err && err.message || err)); });
+    });
+    return true;
+  }
+  function takeLaunched() {
+    return firstLaunch.then(function (files) {
+      return files.length ? addHanded(files, 'the file you opened') : null;
+    }, function (err) {
+      say('The opened file could not be read (' + (err && err.message || err) + ').', 'refused');
+      return null;
+    });
+  }
+
+  // What the service worker kept from a share, added and then forgotten.
+  function takeShared() {
+    if (!window.caches) return Promise.resolve(null);
+    return caches.open(kSharedCache).then(function (cache) {
+      return cache.keys().then(function (keys) {
+        keys.sort(function (a, b) { return a.url < b.url ? -1 : a.url > b.url ? 1 : 0; });
+        return Promise.all(keys.map(function (key) {
+          return cache.match(key).then(function (response) {
+            var name = 'shared.snp';
+            try { name = decodeURIComponent(response.headers.get(kNameHeader) || '') || name; } catch (e) { /* kept */ }
+            return response.blob().then(function (blob) { return new File([blob], name); });
+          });
+        })).then(function (files) {
+          if (!files.length) {
+            say('Nothing that was shared reached the page; share the file again.', 'refused');
+            return null;
+          }
+          return addHanded(files, 'the shared file');
+        }).then(function (name) {
+          return Promise.all(keys.map(function (key) { return cache.delete(key); })).then(function () { return name; });
+        });
+      });
+    }).catch(function (err) {
+      say('The shared file could not be read (' + (err && err.message || err) + ').', 'refused');
+      return null;
+    });
   }
 
   // Files added while others are still being looked at wait their turn.
@@ -388,8 +488,11 @@
     back.focus();
   }
 
+  var readyNow;
+  var filesAreReady = new Promise(function (resolve) { readyNow = resolve; });
   function filesReady(dir, packed) {
     packedDir = packed;
+    readyNow();
     var st = window.Module.snaphitStore;
     if (!st || !st.kept) return;  // the page has said why
     $('add-games').hidden = false;
@@ -427,7 +530,12 @@
       clearNotice = unsay;
       module.snaphitFilesReady = filesReady;
       var address = linkedAddress();
-      if (address) startWithLink(module, address);
+      var asked = new URLSearchParams(location.search);
+      var opened = !address && !asked.has('shared') && asked.has('opened');
+      var launches = listenForLaunches(opened);
+      if (address) startAfter(module, function () { return takeLink(address); }, 'game');
+      else if (asked.has('shared')) startAfter(module, takeShared, 'shared');
+      else if (opened && launches) startAfter(module, takeLaunched, 'opened');
       withCurrentPage(function () { whenAlone(load); });
     }
   };
