@@ -18,7 +18,9 @@
 // The pointer moves by the mouse's relative motion (see web_input.h); the
 // browser's cursor is hidden over the canvas. When the cursor comes back
 // onto the canvas the pointer starts from where it points. A click lands
-// where the game's pointer is.
+// where the game's pointer is. With the page's keyboard pointer on, keys the
+// game never reads move the pointer and press its button the same way
+// (webhost::KeyPointer).
 //
 // A finger or a pen is direct: it puts the game's pointer under it, as far
 // as the range the game holds the pointer in lets it go, and presses there;
@@ -48,6 +50,7 @@ constexpr uint64_t kCounterHz = 1000000;
 constexpr double kCountsPerMs = 1000.0;
 constexpr const char* kCanvas = "#canvas";
 constexpr int kTouchButton = 1;
+constexpr int kKeyButton = 1;  // the keyboard pointer's
 
 WebHost* running = nullptr;
 
@@ -72,6 +75,7 @@ WebHost::WebHost() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onMouse);
   emscripten_set_mouseleave_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onKeyUp);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
                                reinterpret_cast<em_focus_callback_func>(&WebHost::onBlur));
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
@@ -141,6 +145,10 @@ int WebHost::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   return static_cast<WebHost*>(self)->keyEvent(*e);
 }
 
+int WebHost::onKeyUp(int, const EmscriptenKeyboardEvent* e, void* self) {
+  return static_cast<WebHost*>(self)->pointerKey(*e, false);
+}
+
 int WebHost::onBlur(int, const void*, void* self) {
   // The button-up goes wherever the pointer is then.
   static_cast<WebHost*>(self)->releaseButtons();
@@ -188,6 +196,7 @@ bool WebHost::mouseEvent(int type, const EmscriptenMouseEvent& e) {
 // browser's (reload, full screen, zoom).
 bool WebHost::keyEvent(const EmscriptenKeyboardEvent& e) {
   webpage::startAudio();
+  if (pointerKey(e, true)) return true;
   const std::string key = e.key;
   if (key == "F10" || key == "F12") {
     if (!e.repeat) {
@@ -202,6 +211,22 @@ bool WebHost::keyEvent(const EmscriptenKeyboardEvent& e) {
     return true;
   }
   return feedDomKey(key, e.ctrlKey, e.altKey, e.metaKey);
+}
+
+// The keyboard's pointer moves the game's pointer and presses its button
+// as the mouse does.
+bool WebHost::pointerKey(const EmscriptenKeyboardEvent& e, bool down) {
+  const webhost::KeyPointer::Action a = keyPointer_.key(
+      {e.key, down, e.repeat != 0, e.shiftKey != 0, e.ctrlKey != 0, e.altKey != 0, e.metaKey != 0},
+      webpage::pointerKeysOn());
+  if (!a.taken) return false;
+  if (a.dx != 0 || a.dy != 0) {
+    const machine::PointerView p = machine::pointer();
+    pointerAt({p.x + a.dx, p.y + a.dy});
+  }
+  if (a.button > 0 || (a.button < 0 && heldButtons_.held(kKeyButton))) heldButtons_.feed(kKeyButton, a.button > 0);
+  inputArrived();
+  return true;
 }
 
 // False for a key that sends the game nothing: the browser keeps it (a
@@ -240,6 +265,7 @@ void WebHost::touch(Touch phase, double x, double y) {
 
 void WebHost::releaseButtons() {
   heldButtons_.releaseAll();
+  keyPointer_.letGo();
   touchHeld_ = false;
   inputArrived();
 }

@@ -39,11 +39,13 @@ class WebHost final : public hosts::LiveHost {
  private:
   static int onMouse(int type, const EmscriptenMouseEvent* e, void* self);
   static int onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static int onKeyUp(int type, const EmscriptenKeyboardEvent* e, void* self);
   static int onBlur(int type, const void* e, void* self);
   static int onResize(int type, const void* e, void* self);
 
   bool mouseEvent(int type, const EmscriptenMouseEvent& e);
   bool keyEvent(const EmscriptenKeyboardEvent& e);
+  bool pointerKey(const EmscriptenKeyboardEvent& e, bool down);
   bool feedDomKey(const std::string& key, bool ctrl, bool alt, bool meta);
   void pointerAt(const webhost::MousePoint& m);
   void releaseButtons();
@@ -79,5 +81,6 @@ class WebHost final : public hosts::LiveHost {
   // Pointer.
   webhost::RelativePointer pointer_;
   hosts::HeldButtons heldButtons_;
+  webhost::KeyPointer keyPointer_;
   bool touchHeld_ = false;  // a finger's press reached the game and is held
 };

@@ -47,6 +47,51 @@ std::vector<std::string> keysFromDomKey(const std::string& key, bool ctrl, bool 
   return hosts::keysFromText(key.c_str());
 }
 
+namespace {
+
+struct Direction {
+  const char* key;
+  int x, y;
+};
+constexpr std::array<Direction, 8> kDirections = {{
+    {"ArrowLeft", -1, 0}, {"ArrowRight", 1, 0}, {"ArrowUp", 0, -1}, {"ArrowDown", 0, 1},
+    {"Home", -1, -1},     {"PageUp", 1, -1},    {"End", -1, 1},     {"PageDown", 1, 1},
+}};
+constexpr std::array<const char*, 3> kPressKeys = {"Insert", "Delete", "Clear"};
+constexpr int kStepPixels = 4, kFastStepPixels = 8, kFineStepPixels = 1;
+constexpr int kRepeatsBeforeFast = 8;  // about a quarter second of the browser's repeats
+
+}  // namespace
+
+KeyPointer::Action KeyPointer::key(const Key& k, bool on) {
+  Action a;
+  const bool press = std::find(kPressKeys.begin(), kPressKeys.end(), k.domKey) != kPressKeys.end();
+  if (press && !k.down && holding_) {
+    holding_ = false;
+    return {true, 0, 0, -1};
+  }
+  if (!on || k.ctrl || k.alt || k.meta) return a;
+  if (press) {
+    a.taken = true;
+    if (k.down && !k.repeat && !holding_) {
+      holding_ = true;
+      a.button = 1;
+    }
+    return a;
+  }
+  for (const Direction& d : kDirections) {
+    if (k.domKey != d.key) continue;
+    a.taken = true;
+    if (!k.down) return a;
+    repeats_ = k.repeat ? repeats_ + 1 : 0;
+    const int pixels = k.shift ? kFineStepPixels : repeats_ >= kRepeatsBeforeFast ? kFastStepPixels : kStepPixels;
+    a.dx = d.x * pixels * hosts::kMouseUnitsX / kScreenWidth;
+    a.dy = d.y * pixels * hosts::kMouseUnitsY / kScreenHeight;
+    return a;
+  }
+  return a;
+}
+
 MousePoint RelativePointer::current() const {
   return {static_cast<int>(std::floor(x_)), static_cast<int>(std::floor(y_))};
 }

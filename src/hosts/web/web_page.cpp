@@ -187,6 +187,10 @@ EM_JS(void, snaphit_save_screenshot, (), {
   }, 'image/png');
 });
 
+EM_JS(int, snaphit_pointer_keys_on, (), {
+  return Module.snaphitPointerKeys ? 1 : 0;
+});
+
 EM_JS(void, snaphit_ended, (int status), {
   if (Module.snaphitEnded) Module.snaphitEnded(status);
 });
@@ -209,6 +213,7 @@ void wake() { snaphit_wake(); }
 void startAudio() { snaphit_start_audio(); }
 void tone(int frequency) { snaphit_tone(frequency); }
 void saveScreenshot() { snaphit_save_screenshot(); }
+bool pointerKeysOn() { return snaphit_pointer_keys_on() != 0; }
 void ended(int status) { snaphit_ended(status); }
 
 }  // namespace webpage

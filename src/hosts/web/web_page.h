@@ -29,6 +29,8 @@ void wake();
 void startAudio();
 void tone(int frequency);  // 0: silence
 void saveScreenshot();
+// The page's "Keyboard pointer" control is on (see webhost::KeyPointer).
+bool pointerKeysOn();
 void ended(int status);
 
 }  // namespace webpage

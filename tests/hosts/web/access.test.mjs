@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { browserOrSkip, startServer, screen, until, settle, homeShown } from './helpers.mjs';
+import { browserOrSkip, startServer, screen, until, settle, homeShown, promptShown, clueShown } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
@@ -68,13 +68,14 @@ test('the game page from the keyboard, and as axe-core reads it', { skip }, asyn
     // Tab from the page's start: the picture first, then the buttons, and on
     // out of the page; Shift+Tab comes back. The game never holds Tab.
     const order = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 6; i++) {
       await page.keyboard.press('Tab');
       order.push(await focusedId(page));
     }
-    assert.deepEqual(order.slice(0, 4), ['canvas', 'full-screen', 'add-games', 'show-games'], `Tab order: ${order}`);
+    assert.deepEqual(order.slice(0, 5), ['canvas', 'pointer-keys', 'full-screen', 'add-games', 'show-games'],
+      `Tab order: ${order}`);
     await page.keyboard.press('Shift+Tab');
-    assert.notEqual(await focusedId(page), order[4], 'Shift+Tab goes back');
+    assert.notEqual(await focusedId(page), order[5], 'Shift+Tab goes back');
 
     // The focus ring shows on a button reached by Tab.
     await page.locator('#show-games').focus();
@@ -117,6 +118,93 @@ test('the game page from the keyboard, and as axe-core reads it', { skip }, asyn
     await until('full screen left', () => page.evaluate(() => !document.fullscreenElement));
     await until('the button saying so', async () => await full.getAttribute('aria-pressed') === 'false');
     assert.equal(await full.innerText(), 'Full screen');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await stop();
+  }
+});
+
+// Tab (or Shift+Tab) until the control `id` has the focus.
+async function tabTo(page, id, key = 'Tab') {
+  for (let i = 0; i < 12; i++) {
+    if (await focusedId(page) === id) return;
+    await page.keyboard.press(key);
+  }
+  assert.fail(`${key} never reached ${id}`);
+}
+async function pressTimes(page, key, n) {
+  for (let i = 0; i < n; i++) await page.keyboard.press(key);
+}
+
+test('a player with a keyboard alone: the games dialog, the keyboard pointer, a game', { skip }, async () => {
+  const { port, stop } = await startServer(webBuild, fixtureDir);
+  const browser = await launch();
+  const errors = [];
+  try {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://127.0.0.1:${port}/fixture/`);
+    await until('the home screen', () => homeShown(page));
+    await until('the games button', () => page.locator('#show-games').isVisible());
+
+    // The games dialog: opened, a file downloaded from it, closed.
+    await tabTo(page, 'show-games');
+    await page.keyboard.press('Enter');
+    await until('the games dialog', () => page.locator('#games').isVisible());
+    await until('the list', () => page.locator('#games-list button').count());
+    await page.keyboard.press('Tab');
+    const first = await page.locator('#games-list tr').first().getAttribute('data-name');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Download');
+    const download = page.waitForEvent('download');
+    await page.keyboard.press('Enter');
+    assert.equal((await download).suggestedFilename(), first, 'the file downloaded from the dialog');
+    await page.keyboard.press('Escape');
+    assert.ok(await page.locator('#games').isHidden(), 'Escape closes the dialog');
+    assert.equal(await focusedId(page), 'show-games');
+
+    // The keyboard pointer: on from its button, which hands the focus to the
+    // picture and says which keys do what.
+    await tabTo(page, 'pointer-keys', 'Shift+Tab');
+    assert.equal(await page.locator('#pointer-keys').getAttribute('aria-pressed'), 'false');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#pointer-keys').getAttribute('aria-pressed'), 'true');
+    assert.equal(await focusedId(page), 'canvas', 'the picture has the focus');
+    const help = page.locator('#pointer-help');
+    assert.ok(await help.isVisible(), 'the help says the keys');
+    assert.match(await help.textContent(), /arrow keys move the game's pointer.*Insert or Delete presses its button/s);
+    assert.deepEqual(await axeFindings(page), [], 'the page with the keyboard pointer on');
+
+    // Into the top-left corner of the home screen's range (10, 4 in mouse
+    // units), then 17 steps right and 40 down (4 pixels each): 146, 164, on
+    // Play (x 141..205, y 163..176).
+    const home = await screenBytes(page);
+    await pressTimes(page, 'ArrowLeft', 80);
+    await pressTimes(page, 'ArrowUp', 50);
+    await pressTimes(page, 'ArrowRight', 17);
+    await pressTimes(page, 'ArrowDown', 40);
+    await settle();
+    assert.ok(!(await sameScreen(page, home)), 'the game\'s pointer moved');
+    assert.ok(await homeShown(page), 'the arrows did nothing else');
+    await page.keyboard.press('Delete');
+    await until('the game started: its first prompt', async () => promptShown(await screen(page)));
+    // "Click to go on": a press goes on, to the first clue.
+    await page.keyboard.press('Insert');
+    await until('a clue', async () => clueShown(await screen(page)));
+
+    // The game's own keys still reach it: Escape asks the quit question,
+    // Escape again ends the game.
+    await page.keyboard.press('Escape');
+    await settle(500);
+    await page.keyboard.press('Escape');
+    await until('the home screen again', () => homeShown(page));
+
+    // Off again: the arrows are the game's.
+    await tabTo(page, 'pointer-keys');
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#pointer-keys').getAttribute('aria-pressed'), 'false');
+    assert.ok(await help.isHidden());
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -101,3 +101,100 @@ TEST(WebPointer, MotionGoesOnFromTheDriversPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+using webhost::KeyPointer;
+
+// One key to a fresh keyboard pointer that is on.
+KeyPointer::Action onePointerKey(const KeyPointer::Key& k) {
+  KeyPointer p;
+  return p.key(k, true);
+}
+
+}  // namespace
+
+TEST(WebKeyPointer, MovesAndPressesOnlyWithKeysTheGameNeverReads) {
+  struct Case {
+    KeyPointer::Key key;
+    bool taken;
+    int dx, dy, button;
+  };
+  KeyPointer::Key shifted{"ArrowRight"};
+  shifted.shift = true;
+  KeyPointer::Key withCtrl{"ArrowLeft"};
+  withCtrl.ctrl = true;
+  KeyPointer::Key withMeta{"Delete"};
+  withMeta.meta = true;
+  KeyPointer::Key arrowUp{"ArrowUp"};
+  arrowUp.down = false;
+  const Case cases[] = {
+      // 4 pixels: 8 mouse units across, 4 rows down.
+      {{"ArrowLeft"}, true, -8, 0, 0},
+      {{"ArrowRight"}, true, 8, 0, 0},
+      {{"ArrowUp"}, true, 0, -4, 0},
+      {{"ArrowDown"}, true, 0, 4, 0},
+      {{"Home"}, true, -8, -4, 0},
+      {{"PageUp"}, true, 8, -4, 0},
+      {{"End"}, true, -8, 4, 0},
+      {{"PageDown"}, true, 8, 4, 0},
+      {shifted, true, 2, 0, 0},  // one pixel
+      {arrowUp, true, 0, 0, 0},  // its release is the pointer's too
+      {{"Insert"}, true, 0, 0, 1},
+      {{"Delete"}, true, 0, 0, 1},
+      {{"Clear"}, true, 0, 0, 1},  // the keypad's 5 without NumLock
+      // What the game reads (a name, its prompts) is the game's.
+      {{"a"}, false, 0, 0, 0},
+      {{"7"}, false, 0, 0, 0},
+      {{" "}, false, 0, 0, 0},
+      {{"Enter"}, false, 0, 0, 0},
+      {{"Backspace"}, false, 0, 0, 0},
+      {{"Escape"}, false, 0, 0, 0},
+      {{"Tab"}, false, 0, 0, 0},
+      {{"F10"}, false, 0, 0, 0},
+      // With Ctrl, Alt or Meta the browser's.
+      {withCtrl, false, 0, 0, 0},
+      {withMeta, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const KeyPointer::Action a = onePointerKey(c.key);
+    EXPECT_EQ(a.taken, c.taken) << c.key.domKey;
+    EXPECT_EQ(a.dx, c.dx) << c.key.domKey;
+    EXPECT_EQ(a.dy, c.dy) << c.key.domKey;
+    EXPECT_EQ(a.button, c.button) << c.key.domKey;
+  }
+}
+
+TEST(WebKeyPointer, HeldArrowSpeedsUpAndHeldPressHoldsTheButton) {
+  KeyPointer p;
+  KeyPointer::Key held{"ArrowRight"};
+  EXPECT_EQ(p.key(held, true).dx, 8);
+  held.repeat = true;
+  std::vector<int> steps;
+  for (int i = 0; i < 10; i++) steps.push_back(p.key(held, true).dx);
+  EXPECT_EQ(steps, (std::vector<int>{8, 8, 8, 8, 8, 8, 8, 16, 16, 16}));
+  held.repeat = false;
+  EXPECT_EQ(p.key(held, true).dx, 8) << "a new press starts slow again";
+
+  // Pressed once however long it is held; let go with its key, also when
+  // the pointer keys went off meanwhile.
+  KeyPointer::Key press{"Delete"};
+  EXPECT_EQ(p.key(press, true).button, 1);
+  press.repeat = true;
+  EXPECT_EQ(p.key(press, true).button, 0);
+  press.repeat = false;
+  EXPECT_EQ(p.key(press, true).button, 0) << "a second press while it holds";
+  press.down = false;
+  const KeyPointer::Action up = p.key(press, false);
+  EXPECT_TRUE(up.taken);
+  EXPECT_EQ(up.button, -1);
+  EXPECT_FALSE(p.key(press, false).taken) << "nothing held: off, the key is the game's";
+
+  // Off, nothing is the pointer's.
+  EXPECT_FALSE(p.key({"ArrowLeft"}, false).taken);
+  EXPECT_FALSE(p.key({"Insert"}, false).taken);
+  // Let go otherwise (the page lost the focus): the next press presses.
+  EXPECT_EQ(p.key({"Insert"}, true).button, 1);
+  p.letGo();
+  EXPECT_EQ(p.key({"Insert"}, true).button, 1);
+}

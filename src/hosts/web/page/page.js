@@ -74,6 +74,20 @@
     if (e.pointerType === 'mouse' && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
   }, true);
 
+  // The keyboard pointer, for a player without a mouse: while it is on, the
+  // host moves the game's pointer and presses its button with keys the game
+  // never reads (webhost::KeyPointer; the help line names them). Turned on,
+  // the picture takes the focus, where those keys work.
+  var pointerKeys = document.getElementById('pointer-keys');
+  var pointerHelp = document.getElementById('pointer-help');
+  pointerKeys.addEventListener('click', function () {
+    var on = pointerKeys.getAttribute('aria-pressed') !== 'true';
+    pointerKeys.setAttribute('aria-pressed', on ? 'true' : 'false');
+    pointerHelp.hidden = !on;
+    window.Module.snaphitPointerKeys = on;
+    if (on) canvas.focus({ preventScroll: true });
+  });
+
   // Full screen from a button, where the browser allows it; the game's own
   // keys are left as they are.
   var full = document.getElementById('full-screen');
