@@ -186,8 +186,18 @@ test('the installed page', { skip }, async (t) => {
         await until('the question', async () =>
           /webtest\.snp is already stored here, with its high scores\. Replace it with the shared file\?/
             .test(await question(page).textContent()));
-        await question(page).getByRole('button', { name: 'Keep the stored one' }).click();
+        // The keyboard's focus is on the answer that changes nothing.
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Keep the stored one');
+        await page.keyboard.press('Enter');
         await rowShown(page, 0);  // the stored one's "Added A"
+        assert.deepEqual(await storedBytes(page, 'webtest.snp'), Array.from(other));
+        // Escape closes the dialog with that answer, and the game starts.
+        await share(page, [{ name: 'webtest.snp', bytes: game }]);
+        await until('the question', async () => /Replace it with the shared file/.test(await question(page).textContent()));
+        await page.keyboard.press('Escape');
+        await rowShown(page, 0);
+        assert.equal(await page.locator('#games').isHidden(), true);
+        assert.match(await log(page), /webtest\.snp: not added; the stored webtest\.snp is kept/);
         assert.deepEqual(await storedBytes(page, 'webtest.snp'), Array.from(other));
         await share(page, [{ name: 'webtest.snp', bytes: game }]);
         await until('the question', async () => /Replace it with the shared file/.test(await question(page).textContent()));

@@ -142,27 +142,36 @@
     $('games-log').appendChild(line);
   }
 
-  // One question with its answers; resolves with the answer chosen.
+  // One question with its answers; resolves with the answer chosen. The
+  // keyboard's focus starts on the last answer, the one that changes
+  // nothing, and closing the dialog (Escape) gives that answer.
+  var unanswered = null;
   function ask(text, answers) {
-    $('games').hidden = false;
+    showGames();
     return new Promise(function (resolve) {
       var box = $('games-question');
       box.textContent = '';
       var p = document.createElement('p');
       p.textContent = text;
       box.appendChild(p);
+      var answer = function (a) {
+        unanswered = null;
+        var had = box.contains(document.activeElement);
+        box.hidden = true;
+        box.textContent = '';
+        if (had) $('games').focus();
+        resolve(a);
+      };
       answers.forEach(function (a) {
         var b = document.createElement('button');
         b.type = 'button';
         b.textContent = a;
-        b.addEventListener('click', function () {
-          box.hidden = true;
-          box.textContent = '';
-          resolve(a);
-        });
+        b.addEventListener('click', function () { answer(a); });
         box.appendChild(b);
       });
+      unanswered = function () { answer(answers[answers.length - 1]); };
       box.hidden = false;
+      box.lastChild.focus();
     });
   }
 
@@ -471,16 +480,20 @@
   // The dialog takes the focus, and gives it back to where it came from
   // (the game's picture when that is gone) as it closes.
   var opener = null;
-  function openGames() {
+  function showGames() {
     var box = $('games');
     if (box.hidden) {
       opener = document.activeElement;
       box.hidden = false;
       box.focus();
     }
+  }
+  function openGames() {
+    showGames();
     refreshList();
   }
   function closeGames() {
+    if (unanswered) unanswered();
     if (busy) return;
     $('games').hidden = true;
     var back = opener && document.contains(opener) && opener.offsetParent !== null ? opener : $('canvas');
