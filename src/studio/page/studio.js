@@ -589,6 +589,7 @@
         // A clue's regions each a region of its own (made once, however
         // many clues name it), joined to the clue as the project's are.
         var made = {};  // region number -> the studio's region
+        var read = [];
         gs.clues.forEach(function (clue) {
           var own = [];
           clue.regions.forEach(function (r) {
@@ -603,8 +604,9 @@
             }
             if (made[r]) own.push(made[r]);
           });
-          joinClue(own, clue.text.map(function (l) { return l.slice(0, 3); }));
+          read.push({ own: own, text: clue.text.map(function (l) { return l.slice(0, 3); }) });
         });
+        joinClues(read);
         for (var r = 0; r < 255 && regions.length < kMaxRegions; r++) {
           if (taken[r]) continue;
           var m = maskFor(function (k) { return k === r; });
@@ -618,22 +620,42 @@
     });
   }
 
-  // A clue read from a file, joined to its regions as the studio keeps
-  // them: the first region asking no clue yet asks it, the others are found
-  // with it, or also count for it when they ask their own (or are another's
-  // partner). A clue all of whose regions ask others is lost (none made so).
-  function joinClue(own, text) {
-    var owner = own.find(function (r) { return !clueAsked(r); });
-    if (!owner) return;
-    if (owner.with) {
-      (owner.also = owner.also || []).push(owner.with);
-      owner.with = null;
-    }
-    owner.clue = text;
-    own.forEach(function (r) {
-      if (r === owner) return;
-      if (r.with || clueAsked(r)) (r.also = r.also || []).push(owner.id);
-      else r.with = owner.id;
+  // The clues read from a file ({own: their regions, text}), joined to
+  // their regions as the studio keeps them: each clue is written on a region
+  // of its own (its first free one, else one freed by moving an earlier
+  // clue to another of its regions: "both eyes" and "the left eye" share
+  // an eye), its other regions are found with it, or also count for it
+  // when they ask a clue of their own or are another's partner. A clue
+  // that no such choice can give a region is not taken in.
+  function joinClues(clues) {
+    var asks = new Map();  // region -> the clue it asks
+    var place = function (c, seen) {
+      var own = clues[c].own;
+      var free = own.find(function (r) { return !asks.has(r) && !seen.has(r); });
+      if (free) {
+        asks.set(free, c);
+        return true;
+      }
+      return own.some(function (r) {
+        if (seen.has(r)) return false;
+        seen.add(r);
+        if (!place(asks.get(r), seen)) return false;
+        asks.set(r, c);
+        return true;
+      });
+    };
+    clues.forEach(function (clue, c) { place(c, new Set()); });
+    var owners = [];
+    asks.forEach(function (c, r) { owners[c] = r; });
+    clues.forEach(function (clue, c) { if (owners[c]) owners[c].clue = clue.text; });
+    clues.forEach(function (clue, c) {
+      var owner = owners[c];
+      if (!owner) return;
+      clue.own.forEach(function (r) {
+        if (r === owner) return;
+        if (r.with || asks.has(r)) (r.also = r.also || []).push(owner.id);
+        else r.with = owner.id;
+      });
     });
   }
 
@@ -709,12 +731,12 @@
           });
           return { id: 'r' + (next.nextId++), name: String(mr.name), shapes: shapes, clue: blankClue(), with: null };
         });
-        (ms.clues || []).forEach(function (clue) {
+        joinClues((ms.clues || []).map(function (clue) {
           var own = (clue.regions || []).map(function (n) {
             return typeof n === 'number' ? regions[n] : regions.find(function (r) { return r.name === n; });
           }).filter(Boolean);
-          joinClue(own, [0, 1, 2, 3].map(function (k) { return padded((clue.text || [])[k], 3); }));
-        });
+          return { own: own, text: [0, 1, 2, 3].map(function (k) { return padded((clue.text || [])[k], 3); }) };
+        }));
         var levels = blankLevels();
         (ms.levels || []).slice(0, 4).forEach(function (l, k) {
           levels[k] = { intro: padded(l.intro, 4), closing: padded(l.closing, 4) };

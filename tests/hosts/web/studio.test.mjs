@@ -772,6 +772,20 @@ async function twoRegionsOneClue(browser, port, errors, scratch) {
       assert.equal(await page.locator('#region-also input[type="checkbox"]:checked').count(), 1, `${name}: the eye still in two clues`);
       assert.ok((await downloadGame(page, act)).equals(game), `${name} opened again builds the same game`);
     }
+    // Made elsewhere: "The left eye" asks the eye alone, which "Both eyes"
+    // takes too; opened, the studio keeps both clues.
+    both.manifest.screens[0].clues[1].regions = ['left eye'];
+    fs.writeFileSync(path.join(both.folder, 'game.json'), JSON.stringify(both.manifest));
+    const shared = path.join(scratch, 'shared-eye.snp');
+    const made = runMake(['game', path.join(both.folder, 'game.json'), '-o', shared]);
+    assert.equal(made.status, 0, made.stderr);
+    await page.setInputFiles('#game-input', shared);
+    await until('the game to build', async () => /Ready to play/.test(await page.locator('#status').innerText()));
+    const reopened = path.join(scratch, 'shared-eye-again.snp');
+    fs.writeFileSync(reopened, await downloadGame(page, act));
+    const listed = runMake(['clues', reopened]).stdout;
+    assert.match(listed, /"The left eye" -> region-0\n/, listed);
+    assert.match(listed, /"Both eyes" -> region-0, region-1\n/, listed);
   } finally {
     await context.close();
   }
