@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the windowed game costs the processor in each state, on a private X
-# server (Xvfb): the game process's CPU time (user + system of the whole
-# process from /proc/PID/stat: every thread, also those that ended in the
-# stretch) over a stretch of wall time, per state, next to the same figure
+# server (Xvfb): the game process's CPU time (every thread, also those that
+# ended in the stretch: see percentOf) over a stretch of wall time, per
+# state, next to the same figure
 # for the floors, measured in the same run: a bare SDL window that only
 # waits for events, and one that also pushes the pointer's two rectangles at
 # every motion. With PulseAudio, the sound server's CPU beyond its own idle
@@ -38,15 +38,45 @@ hz=$(getconf CLK_TCK)
 # Clock ticks on a processor of the whole process: user + system time of
 # every thread it ever had (the fields after the command's closing bracket).
 cpuTicks() { sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | awk '{ print $12 + $13 }'; }
+# Each thread alive now, "id nanoseconds" on a processor (schedstat).
+threadNs() {
+  local t ns rest
+  for t in /proc/"$1"/task/*; do
+    read -r ns rest <"$t/schedstat" 2>/dev/null && echo "${t##*/} $ns"
+  done
+}
+# Percent of one core the process `pid` spent over the interval: from the
+# threads' own nanosecond counts, which is exact, when no thread ended and
+# the whole process's count (which holds the threads that ended too, but in
+# clock ticks: utime and stime each rounded down, so up to 2 ticks off)
+# says no more went elsewhere; otherwise from the whole process's count.
+# `ns0`/`ns1`: threadNs at each end, `c0`/`c1`: cpuTicks, `wall` seconds.
+percentOf() {
+  printf '%s\n--\n%s\n' "$1" "$2" | awk -v c0="$3" -v c1="$4" -v wall="$5" -v hz="$hz" '
+    $1 == "--" { second = 1; next }
+    !second { start[$1] = $2; next }
+    { exact += $2 - ($1 in start ? start[$1] : 0); seen[$1] = 1 }
+    END {
+      for (t in start) if (!(t in seen)) ended = 1
+      coarse = (c1 - c0) / hz
+      exact /= 1e9
+      use = (ended || coarse - exact > 2 / hz) ? coarse : exact
+      printf "%.2f", use / wall * 100 }'
+}
 # Percent of one core the process `pid` spent over `seconds` of wall time,
 # in `figure`; with a sound server, its percent in `server` (else 0).
 measure() {
-  local pid=$1 c0 c1 s0=0 s1=0 t0 t1
-  c0=$(cpuTicks "$pid"); [ -n "${pulse_pid:-}" ] && s0=$(cpuTicks "$pulse_pid"); t0=$(date +%s.%N)
+  local pid=$1 c0 c1 n0 n1 s0=0 s1=0 m0="" m1="" t0 t1 wall
+  c0=$(cpuTicks "$pid"); n0=$(threadNs "$pid")
+  if [ -n "${pulse_pid:-}" ]; then s0=$(cpuTicks "$pulse_pid"); m0=$(threadNs "$pulse_pid"); fi
+  t0=$(date +%s.%N)
   sleep "$seconds"
-  c1=$(cpuTicks "$pid"); [ -n "${pulse_pid:-}" ] && s1=$(cpuTicks "$pulse_pid"); t1=$(date +%s.%N)
-  figure=$(echo "$c0 $c1 $t0 $t1 $hz" | awk '{printf "%.2f", ($2 - $1) / $5 / ($4 - $3) * 100}')
-  server=$(echo "$s0 $s1 $t0 $t1 $hz" | awk '{printf "%.2f", ($2 - $1) / $5 / ($4 - $3) * 100}')
+  c1=$(cpuTicks "$pid"); n1=$(threadNs "$pid")
+  if [ -n "${pulse_pid:-}" ]; then s1=$(cpuTicks "$pulse_pid"); m1=$(threadNs "$pulse_pid"); fi
+  t1=$(date +%s.%N)
+  wall=$(echo "$t0 $t1" | awk '{ print $2 - $1 }')
+  figure=$(percentOf "$n0" "$n1" "$c0" "$c1" "$wall")
+  server=$(percentOf "$m0" "$m1" "$s0" "$s1" "$wall")
 }
 # One xdotool moving the pointer over the window, back and forth, a move
 # every 19 ms plus the move's own time, for `moves` moves.
