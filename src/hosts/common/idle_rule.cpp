@@ -4,9 +4,9 @@
 
 namespace hosts {
 
-IdleRule::IdleRule(uint64_t counterHz)
+IdleRule::IdleRule(uint64_t counterHz, double longestSleepSeconds)
     : busy_(static_cast<uint64_t>(kBusySeconds * double(counterHz))),
-      longest_(std::max<uint64_t>(static_cast<uint64_t>(kLongestSleepSeconds * double(counterHz)), 1)) {}
+      longest_(std::max<uint64_t>(static_cast<uint64_t>(longestSleepSeconds * double(counterHz)), 1)) {}
 
 bool IdleRule::quiet(uint64_t now, int32_t tick, bool gameDrew, Seen seen, bool mayIdle) {
   // A new tick is a moment for jobs only in a game that watches the clock.

@@ -34,8 +34,9 @@ class IdleRule {
   // What a call (or a sleep) brought from the player.
   enum class Seen { nothing, pointer, input };
 
-  // On the host's counter of `counterHz` steps a second.
-  explicit IdleRule(uint64_t counterHz = 1);
+  // On the host's counter of `counterHz` steps a second; a game waiting
+  // for input alone sleeps at most `longestSleepSeconds` at a time.
+  explicit IdleRule(uint64_t counterHz = 1, double longestSleepSeconds = kLongestSleepSeconds);
 
   // The game read the clock.
   void clockRead() {
@@ -59,7 +60,8 @@ class IdleRule {
   // ...unless the game has read the clock this many times since (the play
   // loop reads it twice a pass, a tick wait once).
   static constexpr int kPassReads = 3;
-  // A game that waits for input alone is still woken this often, in case.
+  // A game that waits for input alone is still woken this often, in case
+  // (the window's default).
   static constexpr double kLongestSleepSeconds = 0.25;
 
  private:

@@ -49,6 +49,10 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr uint64_t kCounterHz = 1000000;
 constexpr double kCountsPerMs = 1000.0;
 constexpr const char* kCanvas = "#canvas";
+// A page waiting for input alone wakes only for it: every event handler
+// wakes the program, and a timer that ran four times a second was most of
+// what a still page cost the browser.
+constexpr double kLongestSleepSeconds = 10;
 constexpr int kTouchButton = 1;
 constexpr int kKeyButton = 1;  // the keyboard pointer's
 
@@ -70,6 +74,7 @@ WebHost::WebHost() {
   webpage::init();
   lastYield_ = emscripten_get_now();
   startClock(kCounterHz);
+  idle_ = hosts::IdleRule(kCounterHz, kLongestSleepSeconds);
   emscripten_set_mousemove_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, &WebHost::onMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::onMouse);
@@ -103,8 +108,9 @@ void WebHost::poll() {
   const double now = emscripten_get_now();
   const uint64_t change = machine::changeCount();
   const bool drew = change != lastChange_;
-  const hosts::IdleRule::Seen seen = input_ ? hosts::IdleRule::Seen::input : hosts::IdleRule::Seen::nothing;
-  input_ = false;
+  using Seen = hosts::IdleRule::Seen;
+  const Seen seen = input_ ? Seen::input : pointerMoved_ ? Seen::pointer : Seen::nothing;
+  input_ = pointerMoved_ = false;
   lastChange_ = change;
   const uint64_t count = static_cast<uint64_t>(now * kCountsPerMs);
   const bool quiet = idle_.quiet(count, clock_.tickAt(count), drew, seen);
@@ -132,6 +138,13 @@ void WebHost::rest(double now) {
 
 void WebHost::inputArrived() {
   input_ = true;
+  webpage::wake();
+}
+
+// A move of the mouse alone is the host's to draw: the game gets its few
+// calls to look at the new place, not the moment a press or a key gets.
+void WebHost::pointerArrived() {
+  pointerMoved_ = true;
   webpage::wake();
 }
 
@@ -168,7 +181,8 @@ bool WebHost::mouseEvent(int type, const EmscriptenMouseEvent& e) {
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       if (!pointer_.entered()) pointerAt(pointer_.enter(e.targetX, e.targetY, viewport_));
       else pointerAt(pointer_.move(e.movementX, e.movementY, viewport_));
-      break;
+      pointerArrived();
+      return true;
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
     case EMSCRIPTEN_EVENT_MOUSEUP: {
       const int button = hostButton(e.button);
@@ -302,7 +316,7 @@ void WebHost::layout() {
   webpage::setCanvasSize(device_.x, device_.y, device_.w, device_.h, dpr, backingW, backingH);
   redraw_ = true;
   shownValid_ = false;
-  input_ = true;
+  inputArrived();  // a waiting game sleeps on: the new size is shown now
 }
 
 void WebHost::present(double now) {

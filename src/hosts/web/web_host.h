@@ -57,12 +57,14 @@ class WebHost final : public hosts::LiveHost {
   void composeRgba(const machine::ScreenArea& area);
   void rest(double now);
   void inputArrived();
+  void pointerArrived();
 
   uint64_t counter() const override;  // performance.now() in microseconds
   void sound(int frequency) override;
   double lastYield_ = 0;    // ms, when the page last had the thread
   uint64_t lastChange_ = ~uint64_t{0};
-  bool input_ = false;  // an event arrived since the last poll
+  bool input_ = false;         // an event arrived since the last poll
+  bool pointerMoved_ = false;  // ...or a move of the mouse alone
 
   // Presenting.
   hosts::PresentPacer pacer_;

@@ -123,6 +123,8 @@ TEST(IdleRule, SleepsUntilTheFirstMomentAnythingCanChange) {
     if (c.clockRead) rule.clockRead();
     EXPECT_EQ(rule.wakeAt(now, c.nextTick, c.frameDue), c.wake) << c.what;
   }
+  // A host that is woken by every event it gets (the page) may sleep longer.
+  EXPECT_EQ(hosts::IdleRule(kHz, 10).wakeAt(now, now + 30000, 0), now + 10 * kHz);
 }
 
 TEST(IdleRule, WhatASleepBroughtCountsAsWhatAPollBrings) {
