@@ -12,6 +12,8 @@ score. Run it under xvfb-run; every process started here is ended by its
 PID.
 
 Usage: installed_play.py BUILD_DIR PREFIX
+       installed_play.py --installed PREFIX   the programs installed in
+       PREFIX already (the package's autopkgtest: /usr)
 """
 import os
 import pathlib
@@ -203,16 +205,19 @@ def quit_from_home(game, seconds):
 
 
 def main():
-    build, prefix = pathlib.Path(sys.argv[1]), sys.argv[2]
+    build, prefix = sys.argv[1], sys.argv[2]
     as_user = NOBODY if os.geteuid() == 0 else None
     work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-installed-"))
     games = None
     passed = False
     try:
         os.chmod(work, 0o755)
-        stage = work / "stage"
-        run("cmake", "--install", str(build), env=dict(os.environ, DESTDIR=str(stage)))
-        root = stage / prefix.lstrip("/")
+        if build == "--installed":
+            root = pathlib.Path(prefix)
+        else:
+            stage = work / "stage"
+            run("cmake", "--install", build, env=dict(os.environ, DESTDIR=str(stage)))
+            root = stage / prefix.lstrip("/")
         launcher = root / "games" / "snaphit-play"
         demo = root / "share" / "games" / "snaphit"
         installed = {p.name: p.stat().st_size for p in demo.iterdir()}
