@@ -142,7 +142,7 @@ def scaled(sprite, size, flip=False):
 
 def outlined(sprite, colour=(48, 32, 28)):
     """The sprite with a one-pixel dark rim: a thing whose colours are close
-    to its ground's (a tan sandal on sand, a grey poodle on the pavement)
+    to its ground's (a tan sandal on sand, a poodle on the pavement)
     then still stands out."""
     w, h = sprite.size
     padded = Image.new("RGBA", (w + 2, h + 2))

@@ -4,7 +4,10 @@ yellow building like the school; the pinata, a star of colours; the skis,
 one board like a skate; the stop sign with no word on it; the coiled snake,
 read as a bird) and some could not be told from a look-alike beside them
 (the apple and the tomato, the cherry blossom and the hibiscus, the squid
-and the octopus). Each is drawn large and scaled down like an emoji, so
+and the octopus), and some were not seen for what they are (the grey
+poodle on the grey pavement, the yo-yo without its string, the oyster
+without its pearl, the nesting dolls as one doll in a bowl, the school
+without a sign). Each is drawn large and scaled down like an emoji, so
 that its one telling feature (two boards, a donkey's head and ears, the
 tomato's green star, the apple's stalk and leaf) survives the scaling;
 some start from the font's own picture (the curling stone set on its
@@ -299,6 +302,74 @@ def hippo():
     return out
 
 
+def pink_poodle():
+    """The font's poodle in pink: in its own grey-white on the grey pavement
+    it read as a pile of rags, not a dog."""
+    src = artlib.emoji("POODLE")
+    alpha = src.getchannel("A")
+    h, s, v = src.convert("RGB").convert("HSV").split()
+    h = h.point(lambda _: 232)
+    s = s.point(lambda _: 120)
+    v = v.point(lambda x: min(255, 30 + x * 0.9))
+    out = Image.merge("HSV", (h, s, v)).convert("RGB").convert("RGBA")
+    out.putalpha(alpha)
+    return out
+
+
+def yoyo_on_string():
+    """A red yo-yo hanging from its string and finger loop: the font's disc
+    alone, its string a hairline, read as a red button or lid."""
+    img, d = _canvas(80, 128)
+    cord = (30, 30, 30, 255)
+    d.ellipse([30, 0, 50, 20], outline=cord, width=6)
+    d.ellipse([2, 50, 78, 126], fill=(110, 10, 16, 255))
+    d.ellipse([7, 55, 73, 121], fill=(226, 36, 44, 255))
+    d.ellipse([28, 76, 52, 100], fill=(110, 10, 16, 255))
+    d.ellipse([33, 81, 47, 95], fill=(250, 210, 60, 255))
+    d.ellipse([16, 62, 30, 76], fill=(255, 150, 150, 255))
+    d.line([(40, 18), (40, 86)], fill=cord, width=6)
+    return img
+
+
+def oyster_with_pearl():
+    """The font's open oyster with a big white pearl in it, rimmed: its own
+    pearl was a speck, and the shell read as a fried egg."""
+    img = artlib.emoji("OYSTER").copy()
+    w, h = img.size
+    d = ImageDraw.Draw(img)
+    cx, cy, r = w * 0.55, h * 0.42, w * 0.2
+    d.ellipse([cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4], fill=(60, 60, 80, 255))
+    d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(250, 250, 255, 255))
+    d.ellipse([cx - r * 0.6, cy - r * 0.6, cx - r * 0.05, cy - r * 0.05], fill=(255, 255, 255, 255))
+    d.ellipse([cx + r * 0.1, cy + r * 0.1, cx + r * 0.8, cy + r * 0.8], fill=(200, 205, 225, 255))
+    return img
+
+
+def nesting_dolls():
+    """Three nesting dolls in a row, big to small, each with a face and a
+    scarf: the font's one doll in its opened shell read as a lady in a cup."""
+    img, d = _canvas(150, 112)
+    rim = (90, 16, 20, 255)
+    x = 0
+    for s in (1.0, 0.78, 0.58):
+        w, h = 52 * s, 108 * s
+        top = 111 - h
+        body = [x, top + h * 0.3, x + w, 111]
+        head = [x + w * 0.12, top, x + w * 0.88, top + w * 0.76]
+        for box, fill in ((body, (214, 36, 40, 255)), (head, (214, 36, 40, 255))):
+            d.ellipse([box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3], fill=rim)
+            d.ellipse(box, fill=fill)
+        d.rectangle([body[0] + 3, body[1] + h * 0.04, body[2] - 3, body[3] - h * 0.12], fill=(214, 36, 40, 255))
+        face = [x + w * 0.26, top + w * 0.14, x + w * 0.74, top + w * 0.62]
+        d.ellipse(face, fill=(255, 224, 196, 255))
+        ey = top + w * 0.36
+        for ex in (x + w * 0.4, x + w * 0.6):
+            d.ellipse([ex - 2.5 * s, ey - 2.5 * s, ex + 2.5 * s, ey + 2.5 * s], fill=(30, 20, 20, 255))
+        d.ellipse([x + w * 0.32, top + h * 0.55, x + w * 0.68, top + h * 0.8], fill=(255, 210, 60, 255))
+        x += w + 8
+    return img
+
+
 SHAPES = {
     "PAIR OF SKIS": pair_of_skis,
     "PINATA": pinata,
@@ -312,22 +383,24 @@ SHAPES = {
     "CHERRY BLOSSOM TWIG": cherry_blossom,
     "SWIMMING SQUID": swimming_squid,
     "HIPPOPOTAMUS": hippo,
+    "PINK POODLE": pink_poodle,
+    "YO-YO ON ITS STRING": yoyo_on_string,
+    "OYSTER WITH PEARL": oyster_with_pearl,
+    "THREE NESTING DOLLS": nesting_dolls,
 }
 
 
-def post_office_sign(sprite):
-    """The post office's own sign: POST in white capitals of the game's 8x8
-    font on a red board across its roof, drawn at the size it shows."""
+def _roof_sign(sprite, text, board, rim, what):
+    """A word in white capitals of the game's 8x8 font on a board across
+    the top of a building, drawn at the size it shows."""
     sprite = sprite.copy()
     w, h = sprite.size
-    text = "POST"
     tw = 8 * len(text)
     if w < tw + 2:
-        raise artlib.ContentError(f"the post office is {w} pixels wide, too narrow for its sign")
+        raise artlib.ContentError(f"the {what} is {w} pixels wide, too narrow for its sign")
     x0 = (w - tw - 2) // 2
-    board = (x0, 0, x0 + tw + 1, 10)
     d = ImageDraw.Draw(sprite)
-    d.rectangle(board, fill=(200, 24, 30, 255), outline=(110, 10, 14, 255))
+    d.rectangle((x0, 0, x0 + tw + 1, 10), fill=board, outline=rim)
     px = sprite.load()
 
     def put(x, y, colour):
@@ -336,6 +409,17 @@ def post_office_sign(sprite):
 
     artlib.vga_text(put, x0 + 1, 1, text, (255, 255, 255, 255))
     return sprite
+
+
+def post_office_sign(sprite):
+    """The post office's own sign: POST on a red board across its roof."""
+    return _roof_sign(sprite, "POST", (200, 24, 30, 255), (110, 10, 14, 255), "post office")
+
+
+def school_sign(sprite):
+    """ABC on a green chalkboard across the school's roof: SCHOOL is too
+    wide for it, and without a sign it read as a town hall or a station."""
+    return _roof_sign(sprite, "ABC", (30, 110, 60, 255), (10, 50, 24, 255), "school")
 
 
 def stop_sign_word(sprite):
@@ -353,6 +437,7 @@ def stop_sign_word(sprite):
 
 FINISHES = {
     "EUROPEAN POST OFFICE": post_office_sign,
+    "SCHOOL": school_sign,
     PREFIX + "STOP SIGN": stop_sign_word,
 }
 
