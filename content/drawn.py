@@ -7,7 +7,7 @@ read as a bird) and some could not be told from a look-alike beside them
 and the octopus), and some were not seen for what they are (the grey
 poodle on the grey pavement, the yo-yo without its string, the oyster
 without its pearl, the nesting dolls as one doll in a bowl, the school
-without a sign). Each is drawn large and scaled down like an emoji, so
+without a sign, the scarf as a hood, the salt shaker as a jar). Each is drawn large and scaled down like an emoji, so
 that its one telling feature (two boards, a donkey's head and ears, the
 tomato's green star, the apple's stalk and leaf) survives the scaling;
 some start from the font's own picture (the curling stone set on its
@@ -370,6 +370,51 @@ def nesting_dolls():
     return img
 
 
+def striped_scarf():
+    """A scarf in red and white bands, looped round as if round a neck,
+    its two fringed ends hanging from the knot: the font's orange knot
+    read as a hood."""
+    from PIL import ImageFilter
+    w, h = 112, 128
+    mask = Image.new("L", (w, h), 0)
+    m = ImageDraw.Draw(mask)
+    m.ellipse([8, 4, 104, 56], outline=255, width=18)
+    m.polygon([(44, 40), (64, 40), (50, 112), (28, 108)], fill=255)
+    m.polygon([(56, 40), (74, 40), (88, 100), (68, 104)], fill=255)
+    stripes = Image.new("RGBA", (w, h), (214, 36, 40, 255))
+    s = ImageDraw.Draw(stripes)
+    for k in range(-h, w + h, 22):
+        s.polygon([(k, 0), (k + 11, 0), (k + 11 - h, h), (k - h, h)], fill=(250, 246, 236, 255))
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    img.paste((90, 16, 20, 255), (0, 0), mask.filter(ImageFilter.MaxFilter(7)))
+    img.paste(stripes, (0, 0), mask)
+    d = ImageDraw.Draw(img)
+    for x0, y0, x1, y1 in ((28, 108, 50, 112), (68, 104, 88, 100)):
+        for t in range(0, 6):
+            x = x0 + (x1 - x0) * t / 5
+            y = y0 + (y1 - y0) * t / 5
+            d.line([(x, y), (x, y + 14)], fill=(214, 36, 40, 255), width=3)
+    return img
+
+
+def salt_shaker():
+    """A glass salt shaker full of white salt, with a silver cap of big
+    dark holes and grains falling from it: the font's shaker read as a jar."""
+    img, d = _canvas(80, 128)
+    d.rounded_rectangle([6, 40, 74, 126], 16, fill=(70, 90, 110, 255))
+    d.rounded_rectangle([11, 45, 69, 121], 12, fill=(210, 230, 245, 255))
+    d.rounded_rectangle([15, 62, 65, 117], 10, fill=(255, 255, 255, 255))
+    d.rectangle([14, 50, 22, 110], fill=(235, 245, 252, 255))
+    d.rounded_rectangle([4, 18, 76, 44], 10, fill=(60, 64, 74, 255))
+    d.rounded_rectangle([8, 22, 72, 40], 8, fill=(190, 196, 206, 255))
+    for hx in (22, 40, 58):
+        d.ellipse([hx - 5, 26, hx + 5, 36], fill=(30, 32, 40, 255))
+    for gx, gy in ((22, 10), (40, 4), (58, 12), (31, 0), (50, 1)):
+        d.ellipse([gx - 3, gy - 3, gx + 3, gy + 3], fill=(120, 130, 150, 255))
+        d.ellipse([gx - 2, gy - 2, gx + 2, gy + 2], fill=(255, 255, 255, 255))
+    return img
+
+
 SHAPES = {
     "PAIR OF SKIS": pair_of_skis,
     "PINATA": pinata,
@@ -387,6 +432,8 @@ SHAPES = {
     "YO-YO ON ITS STRING": yoyo_on_string,
     "OYSTER WITH PEARL": oyster_with_pearl,
     "THREE NESTING DOLLS": nesting_dolls,
+    "STRIPED SCARF": striped_scarf,
+    "SALT SHAKER": salt_shaker,
 }
 
 
