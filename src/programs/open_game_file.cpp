@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "bytes/durable_file.h"
 #include "bytes/utf8_path.h"
+#include "hosts/common/player_folder.h"
 #include "file_reader.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +50,22 @@ OpenedGame openGameFile(const std::string& file, const std::string& folder) {
     if (plain(c) && stem.size() < kStemSize) stem += static_cast<char>(c);
   if (stem.empty()) stem = "game";
 
-  const fs::path dir = pathFromUtf8(folder);
+  const fs::path dir = pathFromUtf8(folder), source = pathFromUtf8(file);
   for (int n = 0; n < 1000; ++n) {
     const std::string into = candidate(name, stem, n);
-    const fs::path target = dir / pathFromUtf8(into);
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(target, error))) {
-      std::vector<uint8_t> there;
-      if (readWholeFile(utf8Of(target), there, why) && there == bytes) return {into, {}};
-      continue;
+    // Copied as the demo files are: never over a file, never half a file.
+    if (!folderHolds(dir, into)) {
+      std::vector<std::string> problems;
+      if (!copyAsNewFile(source, dir, into, problems) || !folderHolds(dir, into))
+        return {{}, file + ": " + (problems.empty() ? "could not copy it into " + folder : problems.front())};
     }
-    // Never over a file: one that appeared meanwhile only costs a name.
-    if (fs::copy_file(pathFromUtf8(file), target, fs::copy_options::none, error)) return {into, {}};
-    if (!fs::exists(fs::symlink_status(target, error)))
-      return {{}, "cannot copy " + file + " into " + folder + ": " + error.message()};
+    // Taken (by the copy just made, or before): played when it holds these
+    // bytes, else the next name.
+    std::vector<uint8_t> there;
+    if (readWholeFile(utf8Of(dir / pathFromUtf8(into)), there, why) && there == bytes) {
+      syncFolder(dir, why);  // the new name on the disk too; the game plays it either way
+      return {into, {}};
+    }
   }
   return {{}, "no free name for " + name + " in " + folder};
 }

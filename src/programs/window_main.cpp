@@ -41,11 +41,7 @@ struct Attached {
   Attached& operator=(const Attached&) = delete;
 };
 
-#ifdef _WIN32
-constexpr const char* kUsage = "usage: snaphit [-h | --help | --version | --copy-demo DEMO FOLDER]\n";
-#else
 constexpr const char* kUsage = "usage: snaphit [FILE.snp | -h | --help | --version | --copy-demo DEMO FOLDER]\n";
-#endif
 
 std::string currentFolder() {
   std::error_code ec;
@@ -162,6 +158,9 @@ void printHelp() {
       "overlay (snaphit.ovl) %s"
       "  %s\n"
       "%s"
+      "Given a game file (FILE.snp; a double click on one), it copies the file into\n"
+      "that folder, under a free name when a file there of its name has other bytes,\n"
+      "and starts with that game highlighted.\n"
       "\n"
       "Window keys (the game never sees them):\n"
       "  F10             square pixels / the 4:3 picture of a VGA monitor\n"
@@ -343,13 +342,11 @@ int runProgram(int argc, char** argv) {
   // A game file to play (a double click): copied into the folder the game
   // plays and highlighted there. Named from where the game was started.
   std::filesystem::path opened;
-#ifndef _WIN32
   if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
     std::error_code ec;
     opened = std::filesystem::absolute(pathFromUtf8(argv[1]), ec);
     if (ec) opened = pathFromUtf8(argv[1]);
   }
-#endif
   if (argc > 1 && opened.empty()) {
     // Said as the tools say a wrong command line.
     const bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
@@ -394,7 +391,6 @@ int runProgram(int argc, char** argv) {
       windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 #endif
   std::string chosen;
-#ifndef _WIN32
   if (!opened.empty()) {
     const OpenedGame game = openGameFile(utf8Of(opened), folder);
     if (!game.error.empty()) {
@@ -403,7 +399,6 @@ int runProgram(int argc, char** argv) {
     }
     chosen = game.name;
   }
-#endif
   // Nothing that goes wrong ends the program without a message and a status.
   try {
     return runWindow(folder, settingsFile, replayPath, recordPath, resultsPath, chosen);

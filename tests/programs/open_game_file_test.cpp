@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/writer.h"
+#include "bytes/utf8_path.h"
 #include "programs/open_game_file.h"
 #include "support/fixtures.h"
 
@@ -30,6 +31,11 @@ TEST(OpenGameFile, CopiesUnderAListedNameNeverOverAnotherFile) {
       {"longname.snp", {{"longname.snp", theirs}}, "longnam1.snp"},
       {"download.bin", {}, "download.snp"},
       {"..snp", {}, "game.snp"},
+      // Letters the game's list cannot hold are left out of the new name.
+      {"Spiel f\xc3\xbcr Gr\xc3\xb6\xc3\x9f" "e.snp", {}, "SpielfrG.snp"},
+      {"Spiel f\xc3\xbcr Gr\xc3\xb6\xc3\x9f" "e.snp", {{"SpielfrG.snp", theirs}}, "Spielfr1.snp"},
+      // The game lists names in any letter case: one differing in case only is taken too.
+      {"family.snp", {{"FAMILY.SNP", theirs}}, "family1.snp"},
   };
   for (const auto& c : cases) {
     TempDir from, folder;
@@ -39,8 +45,10 @@ TEST(OpenGameFile, CopiesUnderAListedNameNeverOverAnotherFile) {
     EXPECT_EQ(opened.error, "") << c.given;
     EXPECT_EQ(opened.name, c.taken) << c.given;
     EXPECT_EQ(folder.read(c.taken), mine) << c.given;
-    for (const auto& [name, bytes] : c.there)
-      if (name != c.taken) EXPECT_EQ(folder.read(name), bytes) << c.given << ": " << name << " kept";
+    for (const auto& [name, bytes] : c.there) {
+      if (name == c.taken) continue;
+      EXPECT_EQ(folder.read(name), bytes) << c.given << ": " << name << " kept";
+    }
   }
 }
 
@@ -55,5 +63,19 @@ TEST(OpenGameFile, AFileTheGameWouldNotPlayIsNotCopied) {
     EXPECT_EQ(opened.name, "") << name;
     EXPECT_NE(opened.error.find(name), std::string::npos) << opened.error;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(pathFromUtf8(folder.path())));
+}
+
+// A file from a read-only place (a CD, a mail program's cache) is copied
+// writable: the game keeps its scores in it.
+TEST(OpenGameFile, TheCopyIsWritable) {
+  TempDir from, folder;
+  from.write("family.snp", gameBytes("Mine"));
+  namespace fs = std::filesystem;
+  const fs::path given = pathFromUtf8(from.file("family.snp"));
+  fs::permissions(given, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const OpenedGame opened = openGameFile(from.file("family.snp"), folder.path());
+  fs::permissions(given, fs::perms::owner_all);
+  ASSERT_EQ(opened.error, "");
+  EXPECT_NE(fs::status(pathFromUtf8(folder.file(opened.name))).permissions() & fs::perms::owner_write, fs::perms::none);
 }

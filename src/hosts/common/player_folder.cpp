@@ -176,6 +176,21 @@ std::string tempName(const std::string& name) {
 
 }  // namespace
 
+bool folderHolds(const fs::path& folder, const std::string& name) { return holds(folder, name); }
+
+bool copyAsNewFile(const fs::path& source, const fs::path& folder, const std::string& name,
+                   std::vector<std::string>& problems) {
+  const fs::path temp = folder / pathFromUtf8(tempName(name));
+  const fs::path target = folder / pathFromUtf8(name);
+  std::string why;
+  const bool made = copyTo(source, temp, why);
+  if (made) putInPlace(temp, target, folder, name);
+  std::string left;
+  if (!removeTemp(temp, left)) problems.push_back("could not remove " + utf8Of(temp) + ": " + left);
+  if (!made) problems.push_back("could not copy " + name + " into " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
+  return made;
+}
+
 SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
   SeedReport report;
   std::string why;
@@ -207,13 +222,10 @@ SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
   for (const fs::path& source : sources) {
     const std::string name = utf8Of(source.filename());
     if (holds(folder, name)) continue;
-    const fs::path temp = folder / pathFromUtf8(tempName(name));
-    const fs::path target = folder / pathFromUtf8(name);
-    why.clear();
-    if (copyTo(source, temp, why)) putInPlace(temp, target, folder, name), copied = true;
-    if (!removeTemp(temp, why)) report.problems.push_back("could not remove " + utf8Of(temp) + ": " + why);
-    if (!holds(folder, name))
-      report.problems.push_back("could not copy " + name + " into " + utf8Of(folder) + (why.empty() ? "" : ": " + why));
+    std::vector<std::string> problems;
+    copied = copyAsNewFile(source, folder, name, problems) || copied;
+    if (!holds(folder, name) && problems.empty()) problems.push_back("could not copy " + name + " into " + utf8Of(folder));
+    report.problems.insert(report.problems.end(), problems.begin(), problems.end());
   }
   // The new names are on the disk only with the folder.
   if (copied && !syncFolder(folder, why)) report.problems.push_back("the copies may not be on the disk yet: " + why);

@@ -24,6 +24,17 @@ struct SeedReport {
 // writable by its owner.
 SeedReport seedPlayerFolder(const std::filesystem::path& demo, const std::filesystem::path& folder);
 
+// True when `folder` holds `name` in any letter case, as any kind of entry.
+bool folderHolds(const std::filesystem::path& folder, const std::string& name);
+
+// Copies `source` into `folder` as `name` the way the demo files are copied:
+// under a temporary name first, on the disk and writable by its owner, then
+// given the name by a step that never replaces an entry. True when the copy
+// was made; the name then holds it unless another entry took the name first
+// (the caller looks). What went wrong is added to `problems`.
+bool copyAsNewFile(const std::filesystem::path& source, const std::filesystem::path& folder, const std::string& name,
+                   std::vector<std::string>& problems);
+
 #ifdef _WIN32
 // %APPDATA%\snaphit (the roaming application data of the user); empty when
 // Windows names no such folder.
