@@ -31,6 +31,15 @@
       link, key and folder the install made and leaves %APPDATA%\\snaphit
       as it was; once through its pages (run this under xvfb-run), whose
       last starts the game
+  wine_tests.py open PREFIX INSTALLER NATIVE_BUILD
+      the installer maps .snp to the game (per user in HKCU, for every user
+      in HKLM, read with reg query); a game file with non-ASCII letters in
+      its name, opened as the shell opens it, is copied into
+      %APPDATA%\\snaphit and the game starts with it highlighted; opened
+      again it is not copied twice; another file of that name with other
+      bytes gets a free name; each uninstall removes the association and
+      gives a .snp type another program had back to it (run this under
+      xvfb-run)
 
 Every process started here is ended by its PID.
 """
@@ -116,12 +125,14 @@ def make_prefix(prefix):
 class WineGame:
     """One start of snaphit.exe under Wine, and its window."""
 
-    def __init__(self, exe, prefix, folder, log_path, cwd, console=True, env=None):
+    def __init__(self, exe, prefix, folder, log_path, cwd, console=True, env=None, args=()):
         self.folder = folder
         self.log = open(log_path, "ab")
         # Without a console, as from the desktop: through Windows' start,
-        # which hands a GUI program no standard handles.
+        # which hands a GUI program no standard handles (and, given a file,
+        # opens it with the program its type names).
         command = ["wine", str(exe)] if console else ["wine", "start", "/wait", "/unix", str(exe)]
+        command += [str(a) for a in args]
         self.proc = subprocess.Popen(command, env=dict(wine_env(prefix), **(env or {})), cwd=cwd,
                                      stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=self.log, start_new_session=True)
@@ -502,8 +513,11 @@ def replay(prefix, zip_path, native):
 # --- install ------------------------------------------------------------------------
 
 def reg_values(prefix, key):
-    """The values of one registry key as {name: text}, or None when it is missing."""
-    out = run(["wine", "reg", "query", key], env=wine_env(prefix), timeout=60)
+    """The values of one registry key as {name: text}, or None when it is
+    missing. The text is reg.exe's bytes one character each (it writes in
+    the prefix's code page): two values compare equal only byte for byte."""
+    out = subprocess.run(["wine", "reg", "query", key], env=wine_env(prefix), timeout=60, capture_output=True,
+                         encoding="latin-1")
     if out.returncode != 0:
         return None
     values = {}
@@ -650,11 +664,164 @@ def install(prefix, installer):
         mine.unlink(missing_ok=True)
 
 
+CLASSES = "Software\\Classes"
+PROGID = "SnapHit.GameFile"
+OPENED = "Spiel für Größe.snp"   # too long and not plain: the game lists it as SpielfrG.snp
+
+
+def association(prefix, root):
+    """What ROOT (HKCU, HKLM) says of .snp: its type, the types in its "Open
+    with" list, and our type's command and icon (None when missing)."""
+    snp = reg_values(prefix, f"{root}\\{CLASSES}\\.snp")
+    with_list = reg_values(prefix, f"{root}\\{CLASSES}\\.snp\\OpenWithProgids")
+    command = reg_values(prefix, f"{root}\\{CLASSES}\\{PROGID}\\shell\\open\\command")
+    icon = reg_values(prefix, f"{root}\\{CLASSES}\\{PROGID}\\DefaultIcon")
+    return {"type": None if snp is None else snp.get("(Default)"),
+            "open with": None if with_list is None else sorted(with_list),
+            "command": None if command is None else command.get("(Default)"),
+            "icon": None if icon is None else icon.get("(Default)"),
+            "ours": reg_values(prefix, f"{root}\\{CLASSES}\\{PROGID}") is not None}
+
+
+def highlighted_row(shot):
+    """The list's highlighted row (1..7) on a screenshot of the home screen, or 0."""
+    ink = (65, 65, 65)  # colour 5, the highlighted title's
+    rows = [r for r in range(7)
+            if sum(shot.getpixel((x, y)) == ink for x in range(80, 231) for y in range(74 + 9 * r, 82 + 9 * r)) > 20]
+    return rows[0] + 1 if len(rows) == 1 else 0
+
+
+def open_and_look(game, want_row, what):
+    """The game just started on an opened file shows WANT_ROW highlighted;
+    then it is left from its home screen."""
+    row = 0
+    for _ in range(20):
+        time.sleep(0.5)
+        game.move(10, 10)
+        row = highlighted_row(game.shot())
+        if row:
+            break
+    if row != want_row:
+        game.end()
+        fail(f"{what}: row {row} highlighted, not row {want_row}")
+    status = linux.quit_from_home(game, 20)
+    if status != 0:
+        fail(f"{what}: the game ended with status {status}")
+
+
+def retitled_game(native, work, name, words):
+    """The demo's quick game under the titles WORDS 1..4 (so it sorts after
+    the demo's own games), built by the Linux snaphit-make."""
+    import json
+    sources = work / f"src-{words}"
+    shutil.copytree(native / "demo-src", sources)
+    manifest = json.loads((sources / "quick.json").read_text())
+    for k, game in enumerate(manifest["games"]):
+        game["title"], game["code"] = f"{words} {k + 1}", f"{words[:4].upper()}{k + 1}"
+    (sources / "quick.json").write_text(json.dumps(manifest))
+    out = run([native / "tools/make/snaphit-make", "game", sources / "quick.json", "-o", work / name])
+    if out.returncode != 0:
+        fail(f"snaphit-make could not build the {words} game: {out.stdout}{out.stderr}")
+    return (work / name).read_bytes()
+
+
+def open_files(prefix, installer, native):
+    work = pathlib.Path(tempfile.mkdtemp(prefix="snaphit-wine-open-"))
+    folder = roaming(prefix) / "snaphit"
+    log = work / "game.log"
+    passed = False
+    try:
+        # Two game files of one name, as two mails would bring them: the
+        # catalogue then reads Grand Tour, Quick 1..4, Reise 1..4, Stadt 1..4.
+        first = retitled_game(native, work, "first.snp", "Reise")
+        second = retitled_game(native, work, "second.snp", "Stadt")
+        mail = [work / "Post", work / "Post – zwei"]
+        for box, data in zip(mail, [first, second]):
+            box.mkdir()
+            (box / OPENED).write_bytes(data)
+        shutil.rmtree(folder, ignore_errors=True)
+        env = wine_env(prefix)
+        local = reg_values(prefix, "HKCU\\Volatile Environment")["LOCALAPPDATA"]
+
+        # --- for the player alone: HKCU --------------------------------------------------
+        out = run(["wine", installer, "/S"], env=env, timeout=120)
+        if out.returncode != 0:
+            fail(f"the installer ended with status {out.returncode}: {out.stdout}{out.stderr}")
+        exe = f"{local}\\Programs\\Snap-Hit\\snaphit.exe"
+        want = {"type": PROGID, "open with": [PROGID], "command": f'"{exe}" "%1"', "icon": f'"{exe}",0',
+                "ours": True}
+        if association(prefix, "HKCU") != want:
+            fail(f"after the install HKCU says of .snp {association(prefix, 'HKCU')}, not {want}")
+        if association(prefix, "HKLM")["ours"]:
+            fail("the per-user install wrote a type into HKLM")
+        # Wine's shell reads only HKLM's classes: the command the registry
+        # names (the installed game, above) is run as the shell would run
+        # it, %1 the file's Windows name.
+        installed = roaming(prefix).parent / "Local" / "Programs" / "Snap-Hit"
+        program = run(["winepath", "-w", installed / "snaphit.exe"], env=env).stdout.strip()
+        windows_name = run(["winepath", "-w", mail[0] / OPENED], env=env).stdout.strip()
+
+        def shell_open(file_windows):
+            return WineGame(program, prefix, folder, log, work, args=[file_windows])
+
+        open_and_look(shell_open(windows_name), 6, "the first file opened")
+        have = sorted(p.name for p in folder.iterdir() if p.suffix == ".snp")
+        if have != ["SpielfrG.snp", "quick.snp", "tour.snp"] or (folder / "SpielfrG.snp").read_bytes() != first:
+            fail(f"the opened file was not copied in as SpielfrG.snp: {have}")
+        open_and_look(shell_open(windows_name), 6, "the first file opened again")
+        if sorted(p.name for p in folder.iterdir() if p.suffix == ".snp") != have:
+            fail("the same file opened twice was copied twice")
+        second_name = run(["winepath", "-w", mail[1] / OPENED], env=env).stdout.strip()
+        open_and_look(shell_open(second_name), 7, "a second file of the name with other bytes")
+        if (folder / "Spielfr1.snp").read_bytes() != second or (folder / "SpielfrG.snp").read_bytes() != first:
+            fail(f"the second file did not get a free name: {sorted(p.name for p in folder.iterdir())}")
+
+        run(["wine", installed / "uninstall.exe", "/S"], env=env, timeout=120)
+        if not wait_gone(installed):
+            fail("the per-user uninstall did not finish")
+        gone = {"type": None, "open with": None, "command": None, "icon": None, "ours": False}
+        if association(prefix, "HKCU") != gone:
+            fail(f"the uninstaller left in HKCU {association(prefix, 'HKCU')}")
+
+        # --- for every user, where another program had .snp: HKLM, through the shell ------
+        other = f"HKLM\\{CLASSES}\\.snp"
+        run(["wine", "reg", "add", other, "/ve", "/d", "Other.Snapshot", "/f"], env=env)
+        run(["wine", "reg", "add", other + "\\OpenWithProgids", "/v", "Other.Snapshot", "/t", "REG_NONE", "/f"],
+            env=env)
+        out = run(["wine", installer, "/S", "/ALLUSERS"], env=env, timeout=120)
+        if out.returncode != 0:
+            fail(f"the installer /ALLUSERS ended with status {out.returncode}: {out.stdout}{out.stderr}")
+        exe = "C:\\Program Files\\Snap-Hit\\snaphit.exe"
+        want = {"type": PROGID, "open with": ["Other.Snapshot", PROGID], "command": f'"{exe}" "%1"',
+                "icon": f'"{exe}",0', "ours": True}
+        if association(prefix, "HKLM") != want:
+            fail(f"after the install for every user HKLM says of .snp {association(prefix, 'HKLM')}, not {want}")
+        # A double click: Windows' start opens the file with its type's program.
+        open_and_look(WineGame(mail[1] / OPENED, prefix, folder, log, work, console=False), 7,
+                      "the second file opened through the shell")
+        run(["wine", "C:\\Program Files\\Snap-Hit\\uninstall.exe", "/S", "/ALLUSERS"], env=env, timeout=120)
+        if not wait_gone(prefix / "drive_c" / "Program Files" / "Snap-Hit"):
+            fail("the uninstall for every user did not finish")
+        want = {"type": "Other.Snapshot", "open with": ["Other.Snapshot"], "command": None, "icon": None, "ours": False}
+        if association(prefix, "HKLM") != want:
+            fail(f"the uninstaller left HKLM saying of .snp {association(prefix, 'HKLM')}, not {want}")
+        print(f"PASS: .snp mapped to snaphit.exe \"%1\" per user and for every user; '{OPENED}' opened was copied in "
+              "as SpielfrG.snp and highlighted, not copied twice, one of its name with other bytes became "
+              "Spielfr1.snp; the uninstallers removed the association and gave another program's type back")
+        passed = True
+    finally:
+        run(["wine", "reg", "delete", f"HKLM\\{CLASSES}\\.snp", "/f"], env=wine_env(prefix))
+        if not passed and log.exists() and log.stat().st_size:
+            print("--- game.log\n" + log.read_text(errors="replace"))
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     what, prefix = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()
-    for tool in ["wine", "wineboot", "wineserver"] + (["xdotool"] if what == "play" else []):
+    for tool in ["wine", "wineboot", "wineserver"] + (["xdotool"] if what in ("play", "open") else []):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} missing (bash scripts/setup.sh windows)")
             sys.exit(77)
@@ -664,6 +831,8 @@ def main():
         fail(f"no Wine prefix at {prefix} (the windows_wine_prefix test makes it)")
     if what == "install":
         return install(prefix, pathlib.Path(sys.argv[3]))
+    if what == "open":
+        return open_files(prefix, pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4]))
     zip_path, native = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
     if what == "play":
         return play(prefix, zip_path, native, pathlib.Path(sys.argv[5]))
