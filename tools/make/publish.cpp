@@ -35,10 +35,11 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 // tree, where `make web` puts a copy) or in the installed share folder.
 std::vector<fs::path> pagePlaces(const std::string& self) {
   std::error_code error;
-  fs::path exe = fs::exists("/proc/self/exe", error) ? fs::read_symlink("/proc/self/exe", error) : fs::path();
+  const fs::path proc = pathFromUtf8("/proc/self/exe"), page = pathFromUtf8("publish-page.html");
+  fs::path exe = fs::exists(proc, error) ? fs::read_symlink(proc, error) : fs::path();
   if (exe.empty() || error) exe = fs::absolute(pathFromUtf8(self), error);
   const fs::path dir = exe.parent_path();
-  return {dir / "publish-page.html", dir.parent_path() / "share" / "snaphit" / "publish-page.html"};
+  return {dir / page, dir.parent_path() / pathFromUtf8("share/snaphit") / page};
 }
 
 std::string readText(const fs::path& path, std::string& why) {
@@ -127,7 +128,7 @@ int runPublishCommand(const PublishOptions& options, const std::string& self, st
     return 1;
   }
   std::string output = options.output;
-  if (output.empty()) output = utf8Of(pathFromUtf8(games.front().name).replace_extension(".html"));
+  if (output.empty()) output = utf8Of(pathFromUtf8(games.front().name).replace_extension(pathFromUtf8(".html")));
   for (const std::string& file : options.games) {
     std::error_code error;
     if (fs::equivalent(pathFromUtf8(file), pathFromUtf8(output), error)) {
