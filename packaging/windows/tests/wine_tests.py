@@ -37,7 +37,8 @@
       its name, opened as the shell opens it, is copied into
       %APPDATA%\\snaphit and the game starts with it highlighted; opened
       again it is not copied twice; another file of that name with other
-      bytes gets a free name; each uninstall removes the association and
+      bytes gets a free name; a broken one is refused in a message box;
+      each uninstall removes the association and
       gives a .snp type another program had back to it (run this under
       xvfb-run)
 
@@ -709,6 +710,35 @@ def open_and_look(game, want_row, what):
         fail(f"{what}: the game ended with status {status}")
 
 
+def refused_in_a_box(prefix, path, log_path):
+    """A file the game would not play, opened through the shell: no game
+    window, a message box (closed here), status 1."""
+    with open(log_path, "ab") as log:
+        proc = subprocess.Popen(["wine", "start", "/wait", "/unix", str(path)], env=wine_env(prefix),
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+    try:
+        found = run(["timeout", "40", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Snap-Hit$"])
+        if found.returncode != 0 or not found.stdout.split():
+            fail(f"no message box said that {path.name} was refused")
+        box = found.stdout.split()[0]
+        shape = run(["xdotool", "getwindowgeometry", "--shell", box]).stdout
+        geometry = dict(line.split("=") for line in shape.split())
+        if (geometry["WIDTH"], geometry["HEIGHT"]) == (str(320 * linux.SCALE), str(200 * linux.SCALE)):
+            fail(f"the game started on {path.name}, a file it does not play")
+        for _ in range(20):
+            run(["timeout", "5", "xdotool", "windowfocus", "--sync", box])
+            run(["xdotool", "key", "--window", box, "Return"])
+            try:
+                return proc.wait(1.5)
+            except subprocess.TimeoutExpired:
+                pass
+        fail("the message box of a refused file did not close")
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGTERM)
+            proc.wait(10)
+
+
 def retitled_game(native, work, name, words):
     """The demo's quick game under the titles WORDS 1..4 (so it sorts after
     the demo's own games), built by the Linux snaphit-make."""
@@ -799,6 +829,12 @@ def open_files(prefix, installer, native):
         # A double click: Windows' start opens the file with its type's program.
         open_and_look(WineGame(mail[1] / OPENED, prefix, folder, log, work, console=False), 7,
                       "the second file opened through the shell")
+        # Cut short: its check no longer matches its length.
+        (mail[0] / "kaputt – halb.snp").write_bytes(first[:len(first) // 2])
+        before = sorted(p.name for p in folder.iterdir())
+        status = refused_in_a_box(prefix, mail[0] / "kaputt – halb.snp", log)
+        if status != 1 or sorted(p.name for p in folder.iterdir()) != before:
+            fail(f"a broken file: status {status}, the folder {sorted(p.name for p in folder.iterdir())}")
         run(["wine", "C:\\Program Files\\Snap-Hit\\uninstall.exe", "/S", "/ALLUSERS"], env=env, timeout=120)
         if not wait_gone(prefix / "drive_c" / "Program Files" / "Snap-Hit"):
             fail("the uninstall for every user did not finish")
@@ -807,7 +843,8 @@ def open_files(prefix, installer, native):
             fail(f"the uninstaller left HKLM saying of .snp {association(prefix, 'HKLM')}, not {want}")
         print(f"PASS: .snp mapped to snaphit.exe \"%1\" per user and for every user; '{OPENED}' opened was copied in "
               "as SpielfrG.snp and highlighted, not copied twice, one of its name with other bytes became "
-              "Spielfr1.snp; the uninstallers removed the association and gave another program's type back")
+              "Spielfr1.snp, a broken one was refused in a message box; the uninstallers removed the association "
+              "and gave another program's type back")
         passed = True
     finally:
         run(["wine", "reg", "delete", f"HKLM\\{CLASSES}\\.snp", "/f"], env=wine_env(prefix))

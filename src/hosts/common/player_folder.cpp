@@ -224,7 +224,8 @@ SeedReport seedPlayerFolder(const fs::path& demo, const fs::path& folder) {
     if (holds(folder, name)) continue;
     std::vector<std::string> problems;
     copied = copyAsNewFile(source, folder, name, problems) || copied;
-    if (!holds(folder, name) && problems.empty()) problems.push_back("could not copy " + name + " into " + utf8Of(folder));
+    if (!holds(folder, name) && problems.empty())
+      problems.push_back("could not copy " + name + " into " + utf8Of(folder));
     report.problems.insert(report.problems.end(), problems.begin(), problems.end());
   }
   // The new names are on the disk only with the folder.
