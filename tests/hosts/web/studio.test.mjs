@@ -34,7 +34,6 @@ const scratches = [];  // removed at the end
 const { launch, skip } = await browserOrSkip([
   [!fs.existsSync(path.join(webBuild, 'snaphit-studio.wasm')), `no studio in ${webBuild} (make web)`],
   [!fs.existsSync(makeTool), `no snaphit-make at ${makeTool}`],
-  [!fs.existsSync(phoneHeaders), `no phone photographs' headers in ${phoneHeaders} (scripts/setup.sh)`],
 ]);
 
 // --- photographs ------------------------------------------------------------
@@ -1190,7 +1189,8 @@ test('the studio', { skip }, async (t) => {
     await t.test('on a phone', () => onAPhone(browser, port, errors));
     await t.test('the regions follow the crop', () => regionsFollowTheCrop(browser, port, errors));
     await t.test('two regions found with one clue, one region in two', () => twoRegionsOneClue(browser, port, errors, scratches[0]));
-    await t.test('the whole story on a phone', () => aParentOnAPhone(browser, port, errors));
+    const noHeaders = !fs.existsSync(phoneHeaders) && `no phones' headers in ${phoneHeaders} (scripts/setup.sh)`;
+    await t.test('the whole story on a phone', { skip: noHeaders }, () => aParentOnAPhone(browser, port, errors));
     await t.test('a whole game made with touch alone', async (t) => {
       await makeAGame(browser, port, true, t, errors);
     });
