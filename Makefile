@@ -130,12 +130,14 @@ docs-studio-images: web
 	@SNAPHIT_WEB_BUILD=$(abspath $(WEB_BUILD)) SNAPHIT_MAKE=$(abspath $(BUILD))/tools/make/snaphit-make \
 	  SNAPHIT_STUDIO_SHOTS=$(CURDIR)/docs/images node --test tests/hosts/web/studio.test.mjs
 
-# docs/sharing.md's pictures, from the published page's and the link's browser tests.
+# docs/sharing.md's pictures, from the browser tests of the published page,
+# the link and the studio's Publish.
 .PHONY: docs-sharing-images
 docs-sharing-images: web
 	@SNAPHIT_WEB_BUILD=$(abspath $(WEB_BUILD)) SNAPHIT_MAKE=$(abspath $(BUILD))/tools/make/snaphit-make \
 	  SNAPHIT_DEMO=$(abspath $(BUILD))/demo SNAPHIT_WEB_FIXTURE=$(abspath $(BUILD))/web-fixture \
-	  SNAPHIT_SHARING_SHOTS=$(CURDIR)/docs/images node --test tests/hosts/web/publish.test.mjs tests/hosts/web/link.test.mjs
+	  SNAPHIT_SHARING_SHOTS=$(CURDIR)/docs/images node --test tests/hosts/web/publish.test.mjs tests/hosts/web/link.test.mjs \
+	  tests/hosts/web/studio-publish.test.mjs
 
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz

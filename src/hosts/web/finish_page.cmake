@@ -5,8 +5,12 @@ cmake_minimum_required(VERSION 3.25)
 # index.html with the same digest (so a page can tell which build served it;
 # the digest is taken over index.html.in), the list of the served files
 # (served-files.txt; the studio's in studio-files.txt) and their sizes, printed.
+# LATE_STUDIO_FILES are stored with the studio's but written from the
+# finished page (the page as one file, the list of served files): the
+# digest takes them in through the page's files and the SOURCES they are
+# made with.
 #   cmake -DDIR=<build-web> -DTEMPLATE=<sw.js.in> -DFILES=<a;b;...> -DSTUDIO_FILES=<c;...>
-#         -P finish_page.cmake
+#         -DLATE_STUDIO_FILES=<d;...> -DSOURCES=<paths> -P finish_page.cmake
 set(digests "")
 set(quoted "")
 set(studio_quoted "")
@@ -27,6 +31,14 @@ foreach(f IN LISTS FILES STUDIO_FILES)
   else()
     list(APPEND quoted "'${f}'")
   endif()
+endforeach()
+foreach(source IN LISTS SOURCES)
+  file(SHA256 ${source} digest)
+  get_filename_component(name ${source} NAME)
+  string(APPEND digests "${name}:${digest};")
+endforeach()
+foreach(f IN LISTS LATE_STUDIO_FILES)
+  list(APPEND studio_quoted "'${f}'")
 endforeach()
 string(SHA256 build "${digests}")
 string(SUBSTRING ${build} 0 16 build)

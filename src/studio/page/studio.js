@@ -1965,6 +1965,13 @@
     unrefuse();
     return made;
   }
+  // Publish, Share and the folder for a website (studio-publish.js) take
+  // the game as it stands from here.
+  window.SnaphitStudioGame = {
+    built: builtOrSaid,
+    fileBase: fileBase,
+    title: function () { return project.title || ''; }
+  };
   function overlay() {
     if (overlayBytes) return Promise.resolve(overlayBytes);
     return fetch('studio-overlay.ovl').then(function (r) { return r.ok ? r.arrayBuffer() : new ArrayBuffer(0); })
