@@ -2,12 +2,27 @@
 // static server as a process of its own, and reading the game's screen off
 // the canvas.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+
+// Where the tests find what the build made (ctest names each in the
+// environment; by hand they default to build/ and build-web/).
+export const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
+export const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
+export const demoDir = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
+// The page as one file that `snaphit-make publish` and the studio fill, and
+// what a test of them needs besides the browser.
+export const publishPage = path.join(webBuild, 'publish-page.html');
+export const publishNeeds = [
+  [!fs.existsSync(publishPage), `no ${publishPage} (make web)`],
+  [!fs.existsSync(makeTool), `no snaphit-make at ${makeTool}`],
+  [!fs.existsSync(path.join(demoDir, 'quick.snp')), `no demo files in ${demoDir}`],
+];
 
 export function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {

@@ -12,22 +12,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { browserOrSkip, screen, clickAt, until, settle, homeShown } from './helpers.mjs';
+import { pathToFileURL } from 'node:url';
+import {
+  browserOrSkip, screen, clickAt, until, settle, homeShown, makeTool, demoDir, publishPage, publishNeeds,
+} from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const tool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
-const demo = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
-const template = path.join(webBuild, 'publish-page.html');
+const tool = makeTool, demo = demoDir, template = publishPage;
 // docs/sharing.md's pictures are shot here when this names a folder.
 const shotsDir = process.env.SNAPHIT_SHARING_SHOTS || '';
 
-const { launch, skip } = await browserOrSkip([
-  [!fs.existsSync(template), `no ${template} (make web)`],
-  [!fs.existsSync(tool), `no snaphit-make at ${tool}`],
-  [!fs.existsSync(path.join(demo, 'quick.snp')), `no demo files in ${demo}`],
-]);
+const { launch, skip } = await browserOrSkip(publishNeeds);
 
 const NAME = 'OFFLINE';  // seven letters: the whole name field
 

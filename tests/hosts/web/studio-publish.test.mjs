@@ -14,22 +14,19 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { browserOrSkip, startServer, screen, count, rgbOf, until, homeShown } from './helpers.mjs';
+import { pathToFileURL } from 'node:url';
+import {
+  browserOrSkip, startServer, screen, count, rgbOf, until, homeShown, webBuild, makeTool, demoDir, publishPage,
+  publishNeeds,
+} from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const tool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
-const demo = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
-const template = path.join(webBuild, 'publish-page.html');
+const tool = makeTool, demo = demoDir, template = publishPage;
 // docs/sharing.md's pictures of the studio's buttons and what they make.
 const shotsDir = process.env.SNAPHIT_SHARING_SHOTS || '';
 
 const { launch, skip } = await browserOrSkip([
-  [!fs.existsSync(template), `no ${template} (make web)`],
+  ...publishNeeds,
   [!fs.existsSync(path.join(webBuild, 'snaphit-studio.wasm')), `no studio in ${webBuild} (make web)`],
-  [!fs.existsSync(tool), `no snaphit-make at ${tool}`],
-  [!fs.existsSync(path.join(demo, 'quick.snp')), `no demo files in ${demo}`],
 ]);
 
 // A studio game of three screens: the demo's quick game taken apart and put
