@@ -138,6 +138,9 @@ docs-sharing-images: web
 	  SNAPHIT_DEMO=$(abspath $(BUILD))/demo SNAPHIT_WEB_FIXTURE=$(abspath $(BUILD))/web-fixture \
 	  SNAPHIT_SHARING_SHOTS=$(CURDIR)/docs/images node --test tests/hosts/web/publish.test.mjs tests/hosts/web/link.test.mjs \
 	  tests/hosts/web/studio-publish.test.mjs
+	@SNAPHIT_WEB_BUILD=$(abspath $(WEB_BUILD)) SNAPHIT_MAKE=$(abspath $(BUILD))/tools/make/snaphit-make \
+	  SNAPHIT_DEMO=$(abspath $(BUILD))/demo SNAPHIT_SHARING_SHOTS=$(CURDIR)/docs/images \
+	  node --experimental-websocket --test tests/hosts/web/firefox.test.mjs
 
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz

@@ -37,7 +37,7 @@ packages=(
   strace                                    # the crash-consistency test injects faults at every system call
 )
 if [ $web -eq 1 ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten chromium firefox-esr)  # firefox-esr: the published page's check in Firefox
   command -v npm >/dev/null || packages+=(npm)
 fi
 if [ $windows -eq 1 ]; then
