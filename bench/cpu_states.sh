@@ -187,6 +187,11 @@ xdotool mousemove --window "$window" 300 240   # over the picture, still
 sleep 1
 shot clue
 measure "$game_pid"; report "a clue running, pointer still" "$floorStill" "0.3"
+# The demo's first clue runs out about 20 s after it is asked, with the
+# sounds and flashes of a lost clue, a state of its own; the next clue runs
+# for about half a minute. The moving pointer is measured in that one.
+sleep 15
+shot clue-next
 startMoving "$window"
 measure "$game_pid"; report "a clue running, pointer moving" "$floorRects" "1.3x"
 stopMoving

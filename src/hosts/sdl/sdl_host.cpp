@@ -154,6 +154,7 @@ void SdlHost::pump(bool mayIdle) {
   // nothing.
   if (now - lastPump_ >= pumpInterval_ || now - lastChores_ >= clock_.counterHz()) {
     SDL_PumpEvents();
+    ++spoke_;
     lastPump_ = lastChores_ = now;
   }
   SDL_Event e;

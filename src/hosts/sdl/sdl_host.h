@@ -171,6 +171,9 @@ class SdlHost final : public hosts::LiveHost {
   uint64_t lastPump_ = 0, pumpInterval_ = 0;  // when the window system was last asked for events
   uint64_t lastChores_ = 0;                    // when SDL was last asked for events itself
   std::unique_ptr<sdlhost::WindowWait> wait_;  // the sleep on the window system's connection
+  // Uses of the connection besides presents (asking for events, warps,
+  // cursor changes), and presents_ + spoke_ when a wait last brought nothing.
+  uint64_t spoke_ = 0, quietAt_ = ~uint64_t{0};
 
   // Pointer.
   bool pointerInside_ = false;  // the OS pointer is over our window

@@ -162,6 +162,7 @@ void SdlHost::followDriver() {
   // Noted first: an event may be stamped while the warp is made.
   echoes_.warped(w, SDL_GetTicks());
   SDL_WarpMouseInWindow(window_, w.x, w.y);
+  ++spoke_;
   strayed_ = false;
   updateCursor();
 }
@@ -170,6 +171,7 @@ void SdlHost::updateCursor() {
   const bool show = !pointerInside_ || strayed_;
   if (show == cursorShown_) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  ++spoke_;
   cursorShown_ = show;
   // A button held into the edge is let go there, where the game's pointer
   // stays; its release, later and under the desktop arrow, is not the game's.

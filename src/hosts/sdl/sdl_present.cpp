@@ -92,11 +92,15 @@ void SdlHost::sleepUntilDue(uint64_t now) {
   ++sleeps_;
   const int timeout = static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
   if (wait_->own()) {
+    const uint64_t spokeAt = presents_ + spoke_;
     // Nothing came: nothing to ask SDL for.
-    if (wait_->wait(timeout)) {
+    if (wait_->wait(timeout, spokeAt != quietAt_)) {
       SDL_PumpEvents();
+      ++spoke_;
       lastChores_ = counter();
       while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handleEvent(e, brought);
+    } else {
+      quietAt_ = spokeAt;
     }
   } else {
     if (SDL_WaitEventTimeout(&e, timeout) == 1) {

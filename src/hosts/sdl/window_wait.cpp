@@ -55,12 +55,15 @@ int WindowWait::onEvent(void* self, SDL_Event*) {
   return 1;
 }
 
-bool WindowWait::wait(int ms) {
+bool WindowWait::wait(int ms, bool spoke) {
 #ifdef SNAPHIT_OWN_WAIT
   auto* display = static_cast<Display*>(display_);
   // What Xlib holds already, or reads now after sending what the host drew,
-  // needs no sleep.
-  if (XPending(display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  // needs no sleep. When nobody used the connection since a wait that timed
+  // out, nothing can have come in but through the socket: no need to read it
+  // (a wait at every tick then costs one system call, the poll).
+  const int queued = spoke ? XPending(display) : XEventsQueued(display, QueuedAlready);
+  if (queued > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   pollfd fds[2] = {{socket_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   const int ready = poll(fds, 2, ms);
   if (ready == 0) return false;
@@ -76,6 +79,7 @@ bool WindowWait::wait(int ms) {
   return true;
 #else
   (void)ms;
+  (void)spoke;
   return true;
 #endif
 }

@@ -25,8 +25,10 @@ class WindowWait {
   bool own() const { return display_ != nullptr; }
   // Sleeps up to `ms` until the window system has something for us or
   // another thread pushed an event; true when SDL is then to be asked for
-  // events, false when the time ran out and nothing came.
-  bool wait(int ms);
+  // events, false when the time ran out and nothing came. `spoke`: the host
+  // used the connection since the last wait that brought nothing (asked for
+  // events, drew, moved or changed the cursor).
+  bool wait(int ms, bool spoke = true);
 
  private:
   static int onEvent(void* self, SDL_Event* e);
