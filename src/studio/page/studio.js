@@ -2112,13 +2112,7 @@
   });
   $('new-game').addEventListener('click', function () {
     if (project.screens.length && !window.confirm('Start a new game? The one in the studio is dropped (download it first to keep it).')) return;
-    project = blankProject();
-    current = -1;
-    selected = -1;
-    problems = {};
-    setFields();
-    changed(true);
-    listLevelTexts();
+    replaceProject(blankProject());
   });
 
   document.addEventListener('dragover', function (e) { e.preventDefault(); document.body.classList.add('dropping'); });
