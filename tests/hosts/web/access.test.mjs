@@ -14,11 +14,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { browserOrSkip, startServer, screen, until, settle, homeShown, promptShown, clueShown } from './helpers.mjs';
+import { browserOrSkip, startServer, screen, until, settle, homeShown, promptShown, clueShown, webBuild, fixtureDir } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const axePath = path.join(here, 'node_modules/axe-core/axe.min.js');
 
 const { launch, skip } = await browserOrSkip([

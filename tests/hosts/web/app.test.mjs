@@ -14,12 +14,10 @@ import { fileURLToPath } from 'node:url';
 import { pageSizes } from './page-sizes.mjs';
 import {
   browserOrSkip, startServer, screen, until, homeShown, clickAt,
-  promptShown, playToScore,
+  promptShown, playToScore, webBuild, fixtureDir,
 } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const addedGame = path.join(fixtureDir, 'added/added.snp');
 
 const missingBuild = !fs.existsSync(path.join(webBuild, 'served-files.txt'));

@@ -8,14 +8,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import {
-  browserOrSkip, startServer, rgbOf, screen, count, clickAt, until, homeShown, playToScore,
+  browserOrSkip, startServer, rgbOf, screen, count, clickAt, until, homeShown, playToScore, webBuild, fixtureDir,
 } from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const shotsDir = process.env.SNAPHIT_WEB_SHOTS || '';
 
 const { launch, skip } = await browserOrSkip([

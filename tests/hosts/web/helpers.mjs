@@ -15,6 +15,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
 export const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
 export const demoDir = process.env.SNAPHIT_DEMO || path.join(here, '../../../build/demo');
+export const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 // The page as one file that `snaphit-make publish` and the studio fill, and
 // what a test of them needs besides the browser.
 export const publishPage = path.join(webBuild, 'publish-page.html');

@@ -12,11 +12,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { browserOrSkip, startServer, until, rowShown, storedBytes, kWebTestRow } from './helpers.mjs';
+import { browserOrSkip, startServer, until, rowShown, storedBytes, kWebTestRow, webBuild, fixtureDir } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const fixtureDir = process.env.SNAPHIT_WEB_FIXTURE || path.join(here, '../../../build/web-fixture');
 const gameFile = path.join(fixtureDir, 'files', 'webtest.snp');
 const otherFile = path.join(fixtureDir, 'added', 'added.snp');
 // docs/sharing.md's pictures are shot here when this names a folder.

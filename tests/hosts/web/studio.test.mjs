@@ -16,16 +16,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
 import { execFileSync, spawnSync } from 'node:child_process';
 import {
   browserOrSkip, startServer, same, screen, clickAt, tapAt, settle, until as untilAtMost, homeShown,
-  promptShown, prompt,
+  promptShown, prompt, webBuild, makeTool,
 } from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.SNAPHIT_WEB_BUILD || path.join(here, '../../../build-web');
-const makeTool = process.env.SNAPHIT_MAKE || path.join(here, '../../../build/tools/make/snaphit-make');
 const shotsDir = process.env.SNAPHIT_STUDIO_SHOTS || '';
 // Real phones' EXIF headers (an EXIF reader's samples, a Debian package).
 const phoneHeaders = '/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples';
